@@ -9,16 +9,18 @@
 namespace
 {
 
-// A result that is not finite from finite operands is an error: 153 when the
-// operation's zero condition holds, else 7 for a NaN and 152 for an infinity.
+// A result that is not finite from finite operands is an error:
+// kTQExecErrorDivisionByZero when the operation's zero condition holds, else
+// kTQExecErrorResultNotANumber for a NaN and kTQExecErrorResultInfinite for an
+// infinity.
 // Operands that already were not finite pass their result through.
 bool Checked(TQExecContext &ctxt, double left, double right, double result, bool by_zero, double &r_result)
 {
     if (!std::isfinite(result) && std::isfinite(left) && std::isfinite(right))
     {
-        ctxt.throwError(by_zero          ? kTQExecErrorDivideByZero
-                        : std::isnan(result) ? kTQExecErrorNotANumber
-                                             : kTQExecErrorOverflow);
+        ctxt.throwError(by_zero              ? kTQExecErrorDivisionByZero
+                        : std::isnan(result) ? kTQExecErrorResultNotANumber
+                                             : kTQExecErrorResultInfinite);
         return false;
     }
     r_result = result;
@@ -139,15 +141,6 @@ bool ArrayWithArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, Numb
     return true;
 }
 
-// Mismatch codes of the array-with-array forms.
-constexpr uint16_t kMismatchPlus = 8;
-constexpr uint16_t kMismatchMinus = 311;
-constexpr uint16_t kMismatchTimes = 332;
-constexpr uint16_t kMismatchOver = 374;
-constexpr uint16_t kMismatchDiv = 147;
-constexpr uint16_t kMismatchMod = 593;
-constexpr uint16_t kMismatchWrap = 642;
-
 }  // namespace
 
 bool TQEvalPlus(TQExecContext &ctxt, double left, double right, double &r_result)
@@ -257,35 +250,35 @@ bool TQEvalArrayWrapNumber(TQExecContext &ctxt, TQArrayRef array, double number,
 
 bool TQEvalArrayPlusArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalPlus, kMismatchPlus, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalPlus, kTQExecErrorPlusArrayMismatch, r_array);
 }
 
 bool TQEvalArrayMinusArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalMinus, kMismatchMinus, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalMinus, kTQExecErrorMinusArrayMismatch, r_array);
 }
 
 bool TQEvalArrayTimesArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalTimes, kMismatchTimes, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalTimes, kTQExecErrorTimesArrayMismatch, r_array);
 }
 
 bool TQEvalArrayOverArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalOver, kMismatchOver, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalOver, kTQExecErrorOverArrayMismatch, r_array);
 }
 
 bool TQEvalArrayDivArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalDiv, kMismatchDiv, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalDiv, kTQExecErrorDivArrayMismatch, r_array);
 }
 
 bool TQEvalArrayModArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalMod, kMismatchMod, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalMod, kTQExecErrorModArrayMismatch, r_array);
 }
 
 bool TQEvalArrayWrapArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array)
 {
-    return ArrayWithArray(ctxt, left, right, TQEvalWrap, kMismatchWrap, r_array);
+    return ArrayWithArray(ctxt, left, right, TQEvalWrap, kTQExecErrorWrapArrayMismatch, r_array);
 }

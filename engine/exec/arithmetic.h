@@ -10,13 +10,10 @@
 
 class TQExecContext;
 
-// Execution error codes of a result out of range.
-constexpr uint16_t kTQExecErrorNotANumber = 7;
-constexpr uint16_t kTQExecErrorOverflow = 152;
-constexpr uint16_t kTQExecErrorDivideByZero = 153;
-
-// Each writes its result and answers true, or records 7, 152 or 153 through
-// the context (which fails it) and leaves the result alone.
+// Each writes its result and answers true, or records
+// kTQExecErrorResultNotANumber, kTQExecErrorResultInfinite or
+// kTQExecErrorDivisionByZero through the context (which fails it) and leaves
+// the result alone.
 [[nodiscard]] bool TQEvalPlus(TQExecContext &ctxt, double left, double right, double &r_result);
 [[nodiscard]] bool TQEvalMinus(TQExecContext &ctxt, double left, double right, double &r_result);
 [[nodiscard]] bool TQEvalTimes(TQExecContext &ctxt, double left, double right, double &r_result);
@@ -48,7 +45,7 @@ uint32_t TQEvalBitNot(uint32_t right);
 
 // Array with array: the left copied, each key of the right combined with the
 // left element of that key. A missing key or a non-numeric element records
-// the operation's mismatch code (8, 311, 332, 374, 147, 593, 642).
+// the operation's mismatch code (kTQExecErrorPlusArrayMismatch and so on).
 [[nodiscard]] bool TQEvalArrayPlusArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array);
 [[nodiscard]] bool TQEvalArrayMinusArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array);
 [[nodiscard]] bool TQEvalArrayTimesArray(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array);

@@ -22,11 +22,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorMatrixMultiply = 305;
-constexpr uint16_t kErrorTranspose = 601;
-constexpr uint16_t kErrorBadVersion = 632;
-constexpr uint16_t kErrorDotProduct = 891;
-
 TQStringCompareOption OptionOf(TQExecContext &ctxt)
 {
     return TQStringCompareOption(ctxt.options & 3);
@@ -938,7 +933,7 @@ void TQArraysEvalMatrixMultiply(TQExecContext &ctxt, TQArrayRef left, TQArrayRef
     TQMatrixDestroy(t_right);
     TQMatrixDestroy(t_product);
     if (!t_ok)
-        ctxt.throwError(kErrorMatrixMultiply);
+        ctxt.throwError(kTQExecErrorMatrixMultiplyMismatch);
 }
 
 void TQArraysEvalVectorDotProduct(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, double &r_result)
@@ -952,7 +947,7 @@ void TQArraysEvalVectorDotProduct(TQExecContext &ctxt, TQArrayRef left, TQArrayR
             !TQArrayFetchValue(right, ctxt.getCaseSensitive(), t_element.key, t_value) ||
             !ctxt.convertToReal(t_value, t_right))
         {
-            ctxt.throwError(kErrorDotProduct);
+            ctxt.throwError(kTQExecErrorVectorDotProductMismatch);
             return;
         }
         t_sum += t_left * t_right;
@@ -982,7 +977,7 @@ void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef array, TQArrayRef &r_
     {
         if (t_result != nullptr)
             TQValueRelease(t_result);
-        ctxt.throwError(kErrorTranspose);
+        ctxt.throwError(kTQExecErrorTransposeNotRectangular);
     }
 }
 
@@ -1061,7 +1056,7 @@ void TQArraysEvalArrayEncode(TQExecContext &ctxt, TQArrayRef array, TQStringRef 
     uint32_t t_version = 8100;
     if (version != nullptr && !ParseVersion(version, t_version))
     {
-        ctxt.throwError(kErrorBadVersion);
+        ctxt.throwError(kTQExecErrorSaveVersion);
         return;
     }
     TQFileHandle *t_handle = TQMemoryFileHandleCreate();

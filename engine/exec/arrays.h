@@ -83,11 +83,14 @@ void TQMatrixDestroy(TQMatrix &x_matrix);
 void TQArraysEvalKeys(TQExecContext &ctxt, TQArrayRef array, TQStringRef &r_string);
 // "min,max" per dimension, one line each; empty text when there are none.
 void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef array, TQStringRef &r_string);
-// 305 when the operands are no matching matrices.
+// kTQExecErrorMatrixMultiplyMismatch when the operands are no matching
+// matrices.
 void TQArraysEvalMatrixMultiply(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, TQArrayRef &r_array);
-// 891 for an element that is no number or a key the right lacks.
+// kTQExecErrorVectorDotProductMismatch for an element that is no number or a
+// key the right lacks.
 void TQArraysEvalVectorDotProduct(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, double &r_result);
-// 601 when the array is no complete two-dimensional table.
+// kTQExecErrorTransposeNotRectangular when the array is no complete
+// two-dimensional table.
 void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef array, TQArrayRef &r_array);
 // An empty array is no array here.
 void TQArraysEvalIsAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result);
@@ -98,7 +101,8 @@ void TQArraysEvalIsNotAmongTheKeysOf(TQExecContext &ctxt, TQNameRef key, TQArray
 // ---- encoding ----
 
 // Without a version, or one from 7.0 on, a 6 and one typed value; below 7.0
-// a 5 and the stack-file typed array form. 632 for a version that is none.
+// a 5 and the stack-file typed array form. kTQExecErrorSaveVersion for a
+// version that is none.
 void TQArraysEvalArrayEncode(TQExecContext &ctxt, TQArrayRef array, TQStringRef version, TQDataRef &r_data);
 // The value encoded, whatever its kind; failure for data that is no encoding.
 void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef data, TQValueRef &r_value);

@@ -105,13 +105,13 @@ void TQMultimediaEvalSound(TQExecContext &, TQStringRef &r_result)
 void TQInterfaceExecImportAudioClip(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
-        return ctxt.throwError(kTQExecErrorImportCantModify);
+        return ctxt.throwError(kTQExecErrorImportCannotModify);
     bool t_opened = false;
     TQAudioClip *t_clip = TQAudioClipCreateFromFile(path, t_opened);
     if (t_clip == nullptr)
-        return ctxt.throwError(t_opened ? kTQExecErrorImportDecode : kTQExecErrorImportOpen);
+        return ctxt.throwError(t_opened ? kTQExecErrorImportCannotDecode : kTQExecErrorImportCannotOpen);
     t_stack->appendAudioClip(t_clip);
 }

@@ -9,8 +9,9 @@ class TQExecContext;
 class TQStack;
 
 // Imports the sound file into a new audio clip of the default stack, named
-// after the path's last component. Errors 262 (the file does not open or
-// the disk is closed), 264 (the stack cannot be modified) and 263 (not a
+// after the path's last component. Errors kTQExecErrorImportCannotOpen (the
+// file does not open or the disk is closed), kTQExecErrorImportCannotModify
+// (the stack cannot be modified) and kTQExecErrorImportCannotDecode (not a
 // readable sound).
 void TQInterfaceExecImportAudioClip(TQExecContext &ctxt, TQStringRef path);
 

@@ -16,12 +16,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorDecodeNoSlot = 45;
-constexpr uint16_t kErrorDecodeBadDirective = 46;
-constexpr uint16_t kErrorDecodeNoData = 47;
-constexpr uint16_t kErrorEncodeBadValue = 49;
-constexpr uint16_t kErrorEncodeNoValue = 50;
-
 // Data values and strings hold at most this many units; longer output fails.
 constexpr uint64_t kDataLimit = UINT32_MAX - 1;
 
@@ -185,13 +179,13 @@ public:
             if (t_count == 0)
             {
                 if (t_letter == '@')
-                    return fail(m_next < m_count ? kErrorEncodeBadValue : kErrorEncodeNoValue);
+                    return fail(m_next < m_count ? kTQExecErrorBinaryEncodeBadValue : kTQExecErrorBinaryEncodeNoValue);
                 if (m_next < m_count)
                     m_next++;
                 continue;
             }
             if (m_next >= m_count)
-                return fail(kErrorEncodeNoValue);
+                return fail(kTQExecErrorBinaryEncodeNoValue);
             if (!directive(t_letter, t_count, t_encoding))
                 return false;
         }
@@ -244,12 +238,12 @@ private:
         }
         NumericLetter t_numeric;
         if (!NumericLetterOf(letter, t_numeric))
-            return fail(kErrorEncodeBadValue);
+            return fail(kTQExecErrorBinaryEncodeBadValue);
         int64_t t_repeat = count == kTQBinaryCountAll ? 1 : count;
         for (int64_t i = 0; i < t_repeat; i++)
         {
             if (i > 0 && m_next >= m_count)
-                return fail(kErrorEncodeNoValue);
+                return fail(kTQExecErrorBinaryEncodeNoValue);
             if (!number(t_numeric))
                 return false;
         }
@@ -299,7 +293,7 @@ private:
                     t_bytes[i / 8] |= uint8_t(1u << (high_first ? 7 - i % 8 : i % 8));
         TQValueRelease(t_text);
         if (!t_done)
-            return fail(kErrorEncodeBadValue, t_value);
+            return fail(kTQExecErrorBinaryEncodeBadValue, t_value);
         return t_bytes != nullptr || fail();
     }
 
@@ -327,7 +321,7 @@ private:
             }
         TQValueRelease(t_text);
         if (!t_done)
-            return fail(kErrorEncodeBadValue, t_value);
+            return fail(kTQExecErrorBinaryEncodeBadValue, t_value);
         return t_bytes != nullptr || fail();
     }
 
@@ -336,7 +330,7 @@ private:
         TQValueRef t_value = m_values[m_next++];
         double t_real;
         if (!m_ctxt.convertToReal(t_value, t_real))
-            return fail(kErrorEncodeBadValue, t_value);
+            return fail(kTQExecErrorBinaryEncodeBadValue, t_value);
         uint8_t t_bytes[8];
         if (numeric.is_real && numeric.width == 4)
         {
@@ -473,11 +467,12 @@ public:
             if (t_count == 0)
             {
                 if (t_letter == '@')
-                    return fail(m_slot < m_slot_count ? kErrorDecodeBadDirective : kErrorDecodeNoSlot);
+                    return fail(m_slot < m_slot_count ? kTQExecErrorBinaryDecodeBadDirective
+                                                      : kTQExecErrorBinaryDecodeNoVariable);
                 continue;
             }
             if (m_slot >= m_slot_count && t_letter != 'x')
-                return fail(kErrorDecodeNoSlot);
+                return fail(kTQExecErrorBinaryDecodeNoVariable);
             bool t_go_on = true;
             if (!directive(t_letter, t_count, t_encoding, t_go_on))
                 return false;
@@ -547,12 +542,12 @@ private:
         }
         NumericLetter t_numeric;
         if (!NumericLetterOf(letter, t_numeric))
-            return fail(kErrorDecodeBadDirective);
+            return fail(kTQExecErrorBinaryDecodeBadDirective);
         int64_t t_repeat = count == kTQBinaryCountAll ? 1 : count;
         for (int64_t i = 0; i < t_repeat; i++)
         {
             if (i > 0 && ++m_slot >= m_slot_count)
-                return fail(kErrorDecodeNoData);
+                return fail(kTQExecErrorBinaryDecodeBadData);
             if (remaining() < t_numeric.width)
             {
                 m_offset = m_length;
@@ -788,7 +783,7 @@ void TQFiltersEvalBinaryDecode(TQExecContext &ctxt, TQStringRef format, TQDataRe
 {
     if (data == nullptr)
     {
-        ctxt.throwError(kErrorDecodeNoData);
+        ctxt.throwError(kTQExecErrorBinaryDecodeBadData);
         return;
     }
     Decoder t_decoder(ctxt, data, slots, slot_count);

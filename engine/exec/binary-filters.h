@@ -27,6 +27,7 @@ void TQFiltersEvalBinaryEncode(TQExecContext &ctxt, TQStringRef format, TQValueR
 
 // slots (slot_count of them, all null on entry) receive new values the
 // caller owns, also after a failure. r_converted counts the slots passed
-// over (filled or left empty by the format). Null data records 47.
+// over (filled or left empty by the format). Null data records
+// kTQExecErrorBinaryDecodeBadData.
 void TQFiltersEvalBinaryDecode(TQExecContext &ctxt, TQStringRef format, TQDataRef data, TQValueRef *slots,
                                uindex_t slot_count, int32_t &r_converted);

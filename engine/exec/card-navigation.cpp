@@ -195,7 +195,7 @@ void SaveStack(TQExecContext &ctxt, TQStack *stack, TQStringRef path, TQStringRe
     TQResultSetEmpty(ctxt);
     if (!TQExecContextCheckSecurityDisk(ctxt))
     {
-        ctxt.throwError(kTQExecErrorSaveDisk);
+        ctxt.throwError(kTQExecErrorSecurityDisk);
         return;
     }
     if (version_text != nullptr && !TQStackParseSaveVersion(version_text, version))
@@ -591,7 +591,7 @@ void TQInterfaceExecStartEditingGroup(TQExecContext &ctxt, TQObject *group)
         return;
     if (t_stack->getCantModify())
     {
-        ctxt.throwError(kTQExecErrorEditCantModify);
+        ctxt.throwError(kTQExecErrorEditCannotModify);
         return;
     }
     t_stack->startEditingBackground(static_cast<TQGroup *>(group));
@@ -645,7 +645,6 @@ void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const
 namespace
 {
 
-constexpr uint16_t kErrorShowEffect = 543;
 constexpr int32_t kModePalette = 4;
 
 // Through the property, so that the object's own setter does its work.
@@ -661,8 +660,6 @@ bool MoveToLocation(TQExecContext &ctxt, TQObject *object, uint32_t part, const 
     ctxt.status = kTQExecStatusError;
     return false;
 }
-
-constexpr uint16_t kErrorEffectAborted = 240;
 
 // The object's stack takes the picture of its card before the change.
 TQStack *SnapshotForEffect(TQObject *object)
@@ -684,7 +681,7 @@ void PlayQueuedEffects(TQExecContext &ctxt, TQStack *stack, TQObject *object)
     bool t_aborted = false;
     stack->runVisualEffects(object->getRect(), t_aborted);
     if (t_aborted)
-        ctxt.throwError(kErrorEffectAborted);
+        ctxt.throwError(kTQExecErrorAborted);
 }
 
 TQStack *MessageBoxStack()
@@ -715,7 +712,7 @@ void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
         effect->exec(ctxt);
         if (ctxt.status != kTQExecStatusNormal)
         {
-            ctxt.throwError(kTQExecErrorHideEffect);
+            ctxt.throwError(kTQExecErrorBadEffect);
             return;
         }
     }
@@ -751,7 +748,7 @@ void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
         effect->exec(ctxt);
         if (ctxt.status != kTQExecStatusNormal)
         {
-            ctxt.throwError(kErrorShowEffect);
+            ctxt.throwError(kTQExecErrorShowEffectFailed);
             return;
         }
     }

@@ -16,22 +16,6 @@ class TQObject;
 class TQStack;
 class TQStatement;
 
-// Execution errors of these operations.
-constexpr uint16_t kTQExecErrorGoWindow = 229;
-constexpr uint16_t kTQExecErrorGoMenu = 230;
-constexpr uint16_t kTQExecErrorRevertHome = 512;
-constexpr uint16_t kTQExecErrorSaveVersion = 632;
-constexpr uint16_t kTQExecErrorSaveDisk = 679;
-constexpr uint16_t kTQExecErrorShowCardsAborted = 488;
-constexpr uint16_t kTQExecErrorRelayerTarget = 767;
-constexpr uint16_t kTQExecErrorRelayerLayer = 768;
-constexpr uint16_t kTQExecErrorRelayerNotControl = 770;
-constexpr uint16_t kTQExecErrorRelayerOtherCard = 771;
-constexpr uint16_t kTQExecErrorRelayerNeedsControl = 774;
-constexpr uint16_t kTQExecErrorRelayerIntoItself = 775;
-constexpr uint16_t kTQExecErrorRelayerGone = 776;
-constexpr uint16_t kTQExecErrorNotACard = 297;
-
 // Visibility of a go: 0 unchanged, 1 shown, 2 hidden ("invisibly").
 constexpr uint32_t kTQGoVisibilityUnchanged = 0;
 constexpr uint32_t kTQGoVisibilityVisible = 1;
@@ -50,7 +34,7 @@ constexpr uint32_t kTQRelayerBack = 4;
 void TQInterfaceExecGoCardAsMode(TQExecContext &ctxt, TQCard *card, int32_t mode, uint32_t visibility,
                                  bool this_window);
 // Into the window of another stack: that needs windows, so a window that is
-// not the card's own stack's records 229.
+// not the card's own stack's records kTQExecErrorGoWindow.
 void TQInterfaceExecGoCardInWindow(TQExecContext &ctxt, TQCard *card, TQStringRef window, uint32_t visibility,
                                    bool this_window);
 void TQInterfaceExecGoRecentCard(TQExecContext &ctxt);
@@ -65,7 +49,7 @@ void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card);
 [[nodiscard]] bool TQInterfaceLoadStackFromText(TQExecContext &ctxt, TQStringRef text, TQStack *&r_stack);
 
 // Loads the stack again from its file and opens it in the mode it was in;
-// the home stack cannot be reverted (512).
+// the home stack cannot be reverted (kTQExecErrorRevertHome).
 void TQStackRevert(TQExecContext &ctxt, TQStack *stack);
 
 // ---- pushed cards ----
@@ -98,9 +82,6 @@ void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- moving and hiding ----
-constexpr uint16_t kTQExecErrorMoveAborted = 324;
-constexpr uint16_t kTQExecErrorHideEffect = 245;
-constexpr uint16_t kTQExecErrorEffectAborted = 240;
 // Duration units: the ids of "milliseconds", "seconds" and "ticks".
 constexpr uint32_t kTQMoveUnitMilliseconds = kTQFunctionMilliseconds;
 constexpr uint32_t kTQMoveUnitSeconds = kTQFunctionSeconds;
@@ -111,10 +92,9 @@ void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQP
 // path as given; none: nothing.
 void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
                                     bool relative, double duration, uint32_t unit, bool wait, bool messages);
-// Background editing: the group's stack starts editing it (569 when the
-// stack may not be changed); stopping ends it in the group's stack or the
-// default stack.
-constexpr uint16_t kTQExecErrorEditCantModify = 569;
+// Background editing: the group's stack starts editing it
+// (kTQExecErrorEditCannotModify when the stack may not be changed); stopping
+// ends it in the group's stack or the default stack.
 void TQInterfaceExecStartEditingGroup(TQExecContext &ctxt, TQObject *group);
 void TQInterfaceExecStopEditingGroup(TQExecContext &ctxt, TQObject *group);
 void TQInterfaceExecStopEditingDefaultStack(TQExecContext &ctxt);
@@ -122,14 +102,15 @@ void TQInterfaceExecStopEditingDefaultStack(TQExecContext &ctxt);
 void TQInterfaceExecStopMovingObject(TQExecContext &ctxt, TQObject *object);
 void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);
 // While the screen is locked the object is only hidden; otherwise the effect
-// statement queues its effect first (245 when it fails).
+// statement queues its effect first (kTQExecErrorBadEffect when it fails).
 void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
                                          TQStatement *effect);
 // With a location the object moves there first; a location it cannot take
 // fails the status without a code.
 void TQInterfaceExecShowObject(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location);
 // While the screen is locked the effect is ignored; otherwise the effect
-// statement queues its effect after the move (543 when it fails).
+// statement queues its effect after the move (kTQExecErrorShowEffectFailed
+// when it fails).
 void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
                                          const TQPoint *location, TQStatement *effect);
 void TQInterfaceExecHideGroups(TQExecContext &ctxt);

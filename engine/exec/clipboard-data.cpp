@@ -273,7 +273,7 @@ void SetPlain(TQExecContext &ctxt, bool drag, TQNameRef key, TQValueRef value)
         return;
     }
     if (!AddByFormat(ctxt, t_board, t_format, value))
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 void SetPlainWhole(TQExecContext &ctxt, bool drag, TQValueRef value)
@@ -371,7 +371,7 @@ void GetFull(TQExecContext &ctxt, bool drag, TQNameRef key, TQValueRef &r_value)
         t_done = key != nullptr && CopyFull(t_board, TQClipboardFormatFromName(key, false), r_value);
     }
     if (!t_done)
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 bool SetFullKey(TQExecContext &ctxt, TQClipboard &board, TQNameRef key, TQValueRef value)
@@ -394,7 +394,7 @@ void SetFull(TQExecContext &ctxt, bool drag, TQNameRef key, TQValueRef value)
         t_done = SetFullKey(ctxt, t_board, key, value);
     }
     if (!t_done)
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 void SetFullWhole(TQExecContext &ctxt, bool drag, TQValueRef value)
@@ -402,7 +402,7 @@ void SetFullWhole(TQExecContext &ctxt, bool drag, TQValueRef value)
     TQValueHolder<TQArrayObj> t_array;
     if (!ctxt.convertToArray(value, true, t_array.Ref()))
     {
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
         return;
     }
     TQClipboard &t_board = Board(drag);
@@ -419,7 +419,7 @@ void SetFullWhole(TQExecContext &ctxt, bool drag, TQValueRef value)
             t_board.clear();
     }
     if (!t_done)
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 // ---- Raw view ----
@@ -466,7 +466,7 @@ bool StoreRaw(TQExecContext &ctxt, TQClipboard &board, TQNameRef key, TQValueRef
     if (key == nullptr || !ctxt.convertToData(value, t_data.Ref()) ||
         !t_item->addRepresentation(TQNameGetString(key), t_data.Get()))
     {
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
         return false;
     }
     return true;
@@ -487,7 +487,7 @@ void SetRawWhole(TQExecContext &ctxt, bool drag, TQValueRef value)
     TQValueHolder<TQArrayObj> t_array;
     if (!ctxt.convertToArray(value, true, t_array.Ref()))
     {
-        ctxt.throwError(kTQExecErrorClipboardFormat);
+        ctxt.throwError(kTQExecErrorClipboardBadFormat);
         return;
     }
     t_board.clear();
@@ -861,7 +861,7 @@ void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQNameRef key, TQValueRef 
 
 void TQPasteboardGetFullClipboardData(TQExecContext &ctxt, TQValueRef &)
 {
-    ctxt.throwError(kTQExecErrorClipboardFormat);
+    ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 void TQPasteboardSetFullClipboardData(TQExecContext &ctxt, TQValueRef value)
@@ -871,7 +871,7 @@ void TQPasteboardSetFullClipboardData(TQExecContext &ctxt, TQValueRef value)
 
 void TQPasteboardGetFullDragData(TQExecContext &ctxt, TQValueRef &)
 {
-    ctxt.throwError(kTQExecErrorClipboardFormat);
+    ctxt.throwError(kTQExecErrorClipboardBadFormat);
 }
 
 void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQValueRef value)
@@ -901,7 +901,7 @@ void TQPasteboardSetRawDragData(TQExecContext &ctxt, TQNameRef key, TQValueRef v
 
 void TQPasteboardGetRawClipboardData(TQExecContext &ctxt, TQValueRef &)
 {
-    ctxt.throwError(Board(false).isLocked() ? kTQExecErrorClipboardFormat : kTQExecErrorClipboardNotLocked);
+    ctxt.throwError(Board(false).isLocked() ? kTQExecErrorClipboardBadFormat : kTQExecErrorClipboardNotLocked);
 }
 
 void TQPasteboardSetRawClipboardData(TQExecContext &ctxt, TQValueRef value)
@@ -911,7 +911,7 @@ void TQPasteboardSetRawClipboardData(TQExecContext &ctxt, TQValueRef value)
 
 void TQPasteboardGetRawDragData(TQExecContext &ctxt, TQValueRef &)
 {
-    ctxt.throwError(Board(true).isLocked() ? kTQExecErrorClipboardFormat : kTQExecErrorClipboardNotLocked);
+    ctxt.throwError(Board(true).isLocked() ? kTQExecErrorClipboardBadFormat : kTQExecErrorClipboardNotLocked);
 }
 
 void TQPasteboardSetRawDragData(TQExecContext &ctxt, TQValueRef value)

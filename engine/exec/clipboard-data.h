@@ -11,12 +11,6 @@
 class TQClipboard;
 class TQExecContext;
 
-// Execution errors of the board views.
-constexpr uint16_t kTQExecErrorClipboardFormat = 874;
-constexpr uint16_t kTQExecErrorClipboardNoItem = 875;
-constexpr uint16_t kTQExecErrorClipboardNotLocked = 876;
-constexpr uint16_t kTQExecErrorClipboardExternal = 878;
-
 enum TQClipboardFormat : uint32_t
 {
     kTQClipboardFormatNone = 0,
@@ -62,7 +56,8 @@ enum TQClipboardView : uint32_t
     kTQClipboardViewRaw = 2,
 };
 // Whether the key is among the keys of the view, as the keys list would have
-// it; the raw view wants the board locked (else 876).
+// it; the raw view wants the board locked (else
+// kTQExecErrorClipboardNotLocked).
 void TQPasteboardEvalIsAmongTheKeysOf(TQExecContext &ctxt, bool drag_board, TQClipboardView view, TQNameRef key,
                                       bool &r_result);
 

@@ -44,7 +44,7 @@ void TQEngineExecGet(TQExecContext &ctxt, TQExecValue &x_value)
 void TQEngineExecPutOutput(TQExecContext &ctxt, TQStringRef text)
 {
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
-        ctxt.throwError(kTQExecErrorPutOutput);
+        ctxt.throwError(kTQExecErrorPutNoServer);
 }
 
 void TQEngineExecPutOutputUnicode(TQExecContext &ctxt, TQDataRef data)
@@ -53,7 +53,7 @@ void TQEngineExecPutOutputUnicode(TQExecContext &ctxt, TQDataRef data)
     TQStringRef t_text;
     if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(TQDataGetBytePtr(data)), t_units, t_text))
     {
-        ctxt.throwError(kTQExecErrorPutOutput);
+        ctxt.throwError(kTQExecErrorPutNoServer);
         return;
     }
     TQEngineExecPutOutput(ctxt, t_text);
@@ -65,7 +65,7 @@ void TQEngineExecPutIntoMessage(TQExecContext &ctxt, TQStringRef text, uint32_t 
     uint32_t t_kind = preposition == 7 ? kTQMessageBoxReplace : preposition == 4 ? kTQMessageBoxPrepend
                                                                                   : kTQMessageBoxAppend;
     if (!TQMessageBoxModify(ctxt, t_kind, text))
-        ctxt.throwError(kTQExecErrorPutOutput);
+        ctxt.throwError(kTQExecErrorPutNoServer);
 }
 
 void TQEngineEvalValue(TQExecContext &ctxt, TQStringRef text, TQValueRef &r_value)
@@ -78,7 +78,7 @@ void TQEngineEvalValue(TQExecContext &ctxt, TQStringRef text, TQValueRef &r_valu
     if (!ctxt.evalTextAsExpression(text, r_value))
     {
         r_value = nullptr;
-        ctxt.throwError(kTQExecErrorValue, text);
+        ctxt.throwError(kTQExecErrorValueBadExpression, text);
     }
 }
 
@@ -105,6 +105,6 @@ void TQEngineEvalValueInObject(TQExecContext &ctxt, TQStringRef text, TQObject *
         if (r_value != nullptr)
             TQValueRelease(r_value);
         r_value = nullptr;
-        ctxt.throwError(kTQExecErrorValue, text);
+        ctxt.throwError(kTQExecErrorValueBadExpression, text);
     }
 }

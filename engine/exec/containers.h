@@ -10,9 +10,6 @@
 
 class TQObject;
 
-constexpr uint16_t kTQExecErrorPutOutput = 467;
-constexpr uint16_t kTQExecErrorValue = 618;
-
 // Message box changes: 1 and 4 replace, 2 append, 3 prepend.
 constexpr uint32_t kTQMessageBoxReplace = 1;
 constexpr uint32_t kTQMessageBoxAppend = 2;
@@ -30,7 +27,8 @@ void TQEngineExecPutOutput(TQExecContext &ctxt, TQStringRef text);
 void TQEngineExecPutOutputUnicode(TQExecContext &ctxt, TQDataRef data);
 // Preposition 7 into, 4 before, 1 after.
 void TQEngineExecPutIntoMessage(TQExecContext &ctxt, TQStringRef text, uint32_t preposition);
-// An empty text is empty; 618 with the text as hint when it fails.
+// An empty text is empty; kTQExecErrorValueBadExpression with the text as
+// hint when it fails.
 void TQEngineEvalValue(TQExecContext &ctxt, TQStringRef text, TQValueRef &r_value);
 void TQEngineEvalValueInObject(TQExecContext &ctxt, TQStringRef text, TQObject *object, uint32_t part,
                                TQValueRef &r_value);

@@ -8,13 +8,6 @@
 
 bool g_colormap_locked = false;
 
-namespace
-{
-
-constexpr uint16_t kErrorDoInBrowser = 702;
-
-}  // namespace
-
 void TQExecExit(TQExecStatus &r_status, uint32_t kind)
 {
     if (kind == kTQExitToTop)
@@ -54,7 +47,7 @@ void TQExecThrow(TQExecContext &ctxt, TQStringRef text)
 void TQExecDoInBrowser(TQExecContext &ctxt, TQStringRef)
 {
     if (TQExecErrors != nullptr)
-        TQExecErrors->addCode(kErrorDoInBrowser, 0, 0);
+        TQExecErrors->addCode(kTQExecErrorDoInBrowserUnavailable, 0, 0);
     ctxt.status = kTQExecStatusError;
 }
 

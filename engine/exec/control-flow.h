@@ -25,7 +25,8 @@ void TQExecPassToTop(TQExecStatus &r_status);
 // The text becomes the whole, locked execution-error list; the context fails.
 void TQExecThrow(TQExecContext &ctxt, TQStringRef text);
 
-// Refused in this build: 702 at line 0, column 0; the context fails.
+// Refused in this build: kTQExecErrorDoInBrowserUnavailable at line 0,
+// column 0; the context fails.
 void TQExecDoInBrowser(TQExecContext &ctxt, TQStringRef script);
 
 struct TQMenuCommand

@@ -175,7 +175,7 @@ void TQDebuggingSetTraceStack(TQExecContext &ctxt, TQStringRef name)
     TQStack *t_stack = TQEngineFindStackByName(name);
     if (t_stack == nullptr)
     {
-        ctxt.throwError(kTQExecErrorTraceStack, name);
+        ctxt.throwError(kTQExecErrorNoStackNamed, name);
         return;
     }
     TQDebuggingForgetTraceStack();

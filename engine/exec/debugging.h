@@ -9,8 +9,6 @@
 
 #include <cstdint>
 
-constexpr uint16_t kTQExecErrorTraceStack = 454;
-
 // Assert modes.
 constexpr uint32_t kTQAssertPlain = 0;
 constexpr uint32_t kTQAssertTrue = 1;

@@ -20,7 +20,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorNoDiskAccess = 679;
 constexpr int32_t kModeModal = 5;
 constexpr int32_t kModeSheet = 6;
 constexpr int32_t kAlignCentre = 3;
@@ -257,7 +256,7 @@ void RunFileDialog(TQExecContext &ctxt, TQDialogNativeChoosers::FileKind kind, b
 {
     if (!TQSecurityCanAccessDisk())
     {
-        ctxt.throwError(kErrorNoDiskAccess);
+        ctxt.throwError(kTQExecErrorSecurityDisk);
         return;
     }
     TQStringRef t_chosen = nullptr;

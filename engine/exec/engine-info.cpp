@@ -19,8 +19,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorCommandArgumentZero = 862;
-
 // Out of memory while building: the caller reports the failed status.
 void Fail(TQExecContext &ctxt)
 {
@@ -402,7 +400,7 @@ void TQEngineEvalCommandArgumentAtIndex(TQExecContext &ctxt, uint32_t index, TQV
 {
     if (index == 0)
     {
-        ctxt.throwError(kExecErrorCommandArgumentZero);
+        ctxt.throwError(kTQExecErrorCommandArgumentBadIndex);
         return;
     }
     TQValueRef t_value = nullptr;

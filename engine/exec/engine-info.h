@@ -49,5 +49,6 @@ void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
 // ---- the command line ----
 void TQEngineEvalCommandName(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalCommandArguments(TQExecContext &ctxt, TQArrayRef &r_result);
-// Index 0 records 862; an index without an argument gives the empty text.
+// Index 0 records kTQExecErrorCommandArgumentBadIndex; an index without an
+// argument gives the empty text.
 void TQEngineEvalCommandArgumentAtIndex(TQExecContext &ctxt, uint32_t index, TQValueRef &r_result);

@@ -18,8 +18,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorLibraryMapping = 907;
-
 TQStringRef Retained(TQStringRef string)
 {
     return static_cast<TQStringRef>(TQValueRetain(string != nullptr ? string : kTQEmptyString));
@@ -291,7 +289,7 @@ void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStri
     TQStringRef t_path = g_dispatch != nullptr ? g_dispatch->fetchLibraryMapping(p_index) : nullptr;
     if (t_path == nullptr || TQStringIsEmpty(t_path))
     {
-        ctxt.throwError(kExecErrorLibraryMapping);
+        ctxt.throwError(kTQExecErrorBadLibraryMapping);
         return;
     }
     r_value = Retained(t_path);
@@ -300,5 +298,5 @@ void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStri
 void TQEngineSetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStringRef p_value)
 {
     if (g_dispatch == nullptr || !g_dispatch->setLibraryMapping(p_index, p_value))
-        ctxt.throwError(kExecErrorLibraryMapping);
+        ctxt.throwError(kTQExecErrorBadLibraryMapping);
 }

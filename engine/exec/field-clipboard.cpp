@@ -11,7 +11,7 @@ void CopyOrCut(TQExecContext &ctxt, const TQObjectTextRange &range, bool cut)
 {
     if (range.object == nullptr || range.object->getType() != kTQObjectTypeField)
     {
-        ctxt.throwError(65);
+        ctxt.throwError(kTQExecErrorNoTextHolder);
         return;
     }
     TQField *t_field = static_cast<TQField *>(range.object);

@@ -3,8 +3,8 @@
 // resource functions (which this build answers with "not supported") and the
 // global properties of the file layer.
 //
-// Secure-mode refusals record 679 (disk) or 682 (registry) and fail the
-// context; operational failures are texts in the result. Main thread only.
+// Secure-mode refusals record kTQExecErrorSecurityDisk or
+// kTQExecErrorSecurityRegistry and fail the context; operational failures are texts in the result. Main thread only.
 #pragma once
 
 #include "foundation/value.h"

@@ -136,7 +136,7 @@ bool PollWait(TQFileReader &x_reader, bool ended, bool any_event, bool zero_is_l
     if (t_aborted)
     {
         if (x_reader.ctxt != nullptr)
-            x_reader.ctxt->throwError(470);
+            x_reader.ctxt->throwError(kTQExecErrorReadAborted);
         x_reader.status = kTQReadStatusError;
         return false;
     }
@@ -1809,7 +1809,7 @@ void TQFilesWriteChunks(TQExecContext &ctxt, TQFileHandle *handle, TQStringRef t
         TQValueRelease(t_piece);
         if (!t_number)
         {
-            ctxt.throwError(222);
+            ctxt.throwError(kTQExecErrorWriteNotANumber);
             r_status = kTQReadStatusError;
             return;
         }
@@ -1983,7 +1983,7 @@ void TQFilesSeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool re
     uindex_t t_index;
     if (!TQOpenFileTableFind(name, t_index))
     {
-        ctxt.throwError(523);
+        ctxt.throwError(kTQExecErrorSeekFileNotOpen);
         return;
     }
     TQFileTableEntry &t_entry = g_open_files[t_index];
@@ -1993,7 +1993,7 @@ void TQFilesSeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool re
                         : relative ? TQFileHandleSeekCurrent(t_handle, offset)
                                    : TQFileHandleSeekSet(t_handle, offset);
     if (t_status != kTQStreamStatusSuccess)
-        ctxt.throwError(522);
+        ctxt.throwError(kTQExecErrorSeekBadPosition);
 }
 
 void TQFilesExecSeekTo(TQExecContext &ctxt, int64_t position, TQNameRef name)
@@ -2107,7 +2107,7 @@ void TQFilesExecKillProcess(TQExecContext &ctxt, TQStringRef name, TQStringRef s
                     break;
                 if (WaitAbort(0.1))
                 {
-                    ctxt.throwError(538);
+                    ctxt.throwError(kTQExecErrorProcessWaitAborted);
                     TQValueRelease(t_name);
                     return;
                 }
@@ -2146,16 +2146,16 @@ void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_o
     r_output = nullptr;
     if ((g_secure_mode_mask & kTQSecurityProcess) != 0)
     {
-        ctxt.throwError(541, command);
+        ctxt.throwError(kTQExecErrorShellRefused, command);
         return;
     }
     if (g_shellcommand == nullptr || TQStringIsEmpty(g_shellcommand))
     {
-        ctxt.throwError(539, TQSTR("no shell"));
+        ctxt.throwError(kTQExecErrorShellFailed, TQSTR("no shell"));
         return;
     }
     if (g_system_interface == nullptr || TQSystemRunShellCommand(command, r_output) != 0)
-        ctxt.throwError(539, command);
+        ctxt.throwError(kTQExecErrorShellFailed, command);
 }
 
 void TQFilesExecLaunchUrl(TQExecContext &ctxt, TQStringRef url)
@@ -2256,7 +2256,7 @@ void TQFilesEvalFileListing(TQExecContext &ctxt, TQStringRef folder, bool files,
     r_text = nullptr;
     if (!TQSecurityCanAccessDisk())
     {
-        ctxt.throwError(kTQSecurityErrorDisk);
+        ctxt.throwError(kTQExecErrorSecurityDisk);
         return;
     }
     TQListRef t_list = nullptr;

@@ -17,12 +17,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorFontNames = 214;
-constexpr uint16_t kErrorFontSizes = 215;
-constexpr uint16_t kErrorFontStyles = 217;
-constexpr uint16_t kErrorMeasureText = 797;
-constexpr uint16_t kErrorFontLanguage = 908;
-
 // The names that stand for the fonts of the desktop's controls.
 const char *const kThemeFontNames = "(Default)\n(Styled Text)\n(Menu)\n(Text)\n(Message)\n(Tooltip)\n(System)";
 
@@ -52,13 +46,13 @@ void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef
     TQValueRelease(t_type);
     if (!t_listed)
     {
-        ctxt.throwError(kErrorFontNames);
+        ctxt.throwError(kTQExecErrorFontNamesBadType);
         return;
     }
     bool t_made = TQStringFormat(r_result, "%s\n%@", kThemeFontNames, t_list);
     TQValueRelease(t_list);
     if (!t_made)
-        ctxt.throwError(kErrorFontNames);
+        ctxt.throwError(kTQExecErrorFontNamesBadType);
 }
 
 void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef font, TQStringRef &r_result)
@@ -68,7 +62,7 @@ void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef font, TQStringRef &r_r
     bool t_listed = t_table != nullptr && FamilyOf(font, t_family) && t_table->listSizes(t_family, r_result);
     TQValueRelease(t_family);
     if (!t_listed)
-        ctxt.throwError(kErrorFontSizes);
+        ctxt.throwError(kTQExecErrorFontSizesParameter);
 }
 
 void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result)
@@ -79,7 +73,7 @@ void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t s
         t_table != nullptr && FamilyOf(font, t_family) && t_table->listStyles(t_family, uint16_t(size), r_result);
     TQValueRelease(t_family);
     if (!t_listed)
-        ctxt.throwError(kErrorFontStyles);
+        ctxt.throwError(kTQExecErrorFontStylesBadSize);
 }
 
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef font, TQNameRef &r_result)
@@ -91,7 +85,7 @@ void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef font, TQNameRef &r_
     if (!t_named)
     {
         TQValueRelease(t_name);
-        ctxt.throwError(kErrorFontLanguage);
+        ctxt.throwError(kTQExecErrorFontLanguageParameter);
         return;
     }
     uint8_t t_charset = g_ui_driver->getFontCharset(t_name);
@@ -104,7 +98,7 @@ void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t,
 {
     if (object == nullptr)
     {
-        ctxt.throwError(kErrorMeasureText);
+        ctxt.throwError(kTQExecErrorMeasureTextFailed);
         return;
     }
     TQStringRef t_text = nullptr;
@@ -119,7 +113,7 @@ void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t,
             memcpy(t_units.data(), t_native.data(), t_units.size() * sizeof(unichar_t));
         if (!TQStringCreateWithChars(t_units.data(), uindex_t(t_units.size()), t_text))
         {
-            ctxt.throwError(kErrorMeasureText);
+            ctxt.throwError(kTQExecErrorMeasureTextFailed);
             return;
         }
     }
@@ -142,7 +136,7 @@ void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t,
         return;
     }
     if (!t_made)
-        ctxt.throwError(kErrorMeasureText);
+        ctxt.throwError(kTQExecErrorMeasureTextFailed);
 }
 
 void TQFontsExecStartUsingFont(TQExecContext &ctxt, TQStringRef path, bool globally)

@@ -40,10 +40,6 @@ extern const TQCustomPropertyType kTQPrinterPrintDeviceOutputType;
 extern const TQCustomPropertyType kTQPrintingPrinterPageRangeType;
 extern const TQCustomPropertyType kTQMultimediaRecordFormatType;
 
-// Execution errors of a global property that this engine cannot read or set.
-constexpr uint16_t kTQExecErrorGlobalNotReadable = 456;
-constexpr uint16_t kTQExecErrorGlobalNotSettable = 448;
-
 // ---- Engine ----
 void TQEngineGetCaseSensitive(TQExecContext &ctxt, bool &r_value);
 void TQEngineSetCaseSensitive(TQExecContext &ctxt, bool p_value);

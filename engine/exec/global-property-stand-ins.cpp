@@ -1,5 +1,5 @@
 // Global property accessors of layers the engine does not hold yet: each
-// fails reading with 456, so a script never sees a value that nothing keeps.
+// fails reading with kTQExecErrorGlobalNotReadable, so a script never sees a value that nothing keeps.
 
 #include "engine/exec/global-property-accessors.h"
 

@@ -27,7 +27,7 @@ void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *object
         }
         if (t_object->getType() == kTQObjectTypeGroup && (t_object->getFlags() & kTQGroupFlagSharedBehavior) != 0)
         {
-            ctxt.throwError(kTQExecErrorGroupShared);
+            ctxt.throwError(kTQExecErrorGroupSharedGroup);
             return;
         }
         if (t_first_card == nullptr)
@@ -97,7 +97,7 @@ void TQInterfaceExecPlaceGroupOnCard(TQExecContext &ctxt, TQGroup *group, TQCard
         return;
     if (t_owner->getType() != kTQObjectTypeCard && t_owner->getType() != kTQObjectTypeStack)
     {
-        ctxt.throwError(kTQExecErrorPlaceOwner);
+        ctxt.throwError(kTQExecErrorPlaceBadGroup);
         return;
     }
     if (group->getStackObject() != card->getStackObject() || card->hasControlId(group->getId()))
@@ -157,7 +157,7 @@ void TQInterfaceExecUngroupSelection(TQExecContext &ctxt)
     TQObject *t_first = g_selection_list.getFirstObject();
     if (t_first == nullptr || t_first->getType() != kTQObjectTypeGroup)
     {
-        ctxt.throwError(kTQExecErrorUngroupSelection);
+        ctxt.throwError(kTQExecErrorUngroupNotAGroup);
         return;
     }
     TQInterfaceExecUngroupObject(ctxt, static_cast<TQGroup *>(t_first));

@@ -13,14 +13,6 @@ class TQCard;
 class TQGroup;
 class TQObject;
 
-constexpr uint16_t kTQExecErrorPlaceOtherCard = 386;
-constexpr uint16_t kTQExecErrorPlaceOwner = 389;
-constexpr uint16_t kTQExecErrorUngroupSelection = 607;
-constexpr uint16_t kTQExecErrorRemoveNestedGroup = 721;
-constexpr uint16_t kTQExecErrorGroupShared = 723;
-constexpr uint16_t kTQExecErrorGroupOtherCards = 782;
-constexpr uint16_t kTQExecErrorGroupNotOnCard = 796;
-
 // The objects (all on one card) become the children of a group: the last
 // one ungrouped, else a copy of the template group. "it" gets its long id.
 void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *objects, uindex_t count);
@@ -30,14 +22,13 @@ void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uin
 // The selected controls into a group, whose long id goes into "it" ("it"
 // is emptied when nothing was grouped); a failed check fails the statement.
 void TQInterfaceExecGroupSelection(TQExecContext &ctxt);
-// The first selected object, a group, is ungrouped; 607 otherwise.
+// The first selected object, a group, is ungrouped;
+// kTQExecErrorUngroupNotAGroup otherwise.
 void TQInterfaceExecUngroupSelection(TQExecContext &ctxt);
 
 // Undoes the last recorded action (a second undo redoes it).
 void TQInterfaceExecUndo(TQExecContext &ctxt);
 // The top stack, when there is one, is loaded again from its file.
 void TQInterfaceExecRevert(TQExecContext &ctxt);
-// 888 for an object that is not a stack.
+// kTQExecErrorRevertNotStack for an object that is not a stack.
 void TQInterfaceExecRevertStack(TQExecContext &ctxt, TQObject *object);
-constexpr uint16_t kTQExecErrorRevertNotStack = 888;
-

@@ -64,7 +64,7 @@ void TQGraphicsExecFlipSelection(TQExecContext &ctxt, bool horizontal)
     if (t_image == nullptr)
         return;
     if (IsFileReference(t_image))
-        return ctxt.throwError(kTQExecErrorFlipFileImage);
+        return ctxt.throwError(kTQExecErrorFlipBadImage);
     if (!t_image->makeEditable())
     {
         ctxt.status = kTQExecStatusError;
@@ -80,7 +80,7 @@ void TQGraphicsExecRotateSelection(TQExecContext &ctxt, int32_t angle)
     if (angle == 0 || t_image == nullptr)
         return;
     if (IsFileReference(t_image))
-        return ctxt.throwError(kTQExecErrorRotateFileImage);
+        return ctxt.throwError(kTQExecErrorRotateBadImage);
     if (!t_image->makeEditable() || !t_image->getEditable()->rotateSelection(angle))
         ctxt.status = kTQExecStatusError;
 }
@@ -93,7 +93,7 @@ void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *object, int32_t an
     if (t_image == nullptr)
         return;
     if (IsFileReference(t_image))
-        return ctxt.throwError(kTQExecErrorRotateFileImage);
+        return ctxt.throwError(kTQExecErrorRotateBadImage);
     angle = ReducedAngle(angle);
     if (angle != 0 && !t_image->rotate(angle))
         ctxt.status = kTQExecStatusError;
@@ -105,7 +105,7 @@ void TQGraphicsExecCropImage(TQExecContext &ctxt, TQObject *object, const TQRect
     if (t_image == nullptr)
         return;
     if (IsFileReference(t_image))
-        return ctxt.throwError(kTQExecErrorCropFileImage);
+        return ctxt.throwError(kTQExecErrorCropBadImage);
     if (!t_image->crop(rect))
         ctxt.status = kTQExecStatusError;
 }
@@ -185,13 +185,13 @@ TQImage *ExportImage(TQExecContext &ctxt, TQObject *object)
         object = DefaultExportImage();
         if (object == nullptr || object->getOpenCount() == 0)
         {
-            ctxt.throwError(kTQExecErrorExportNoImage);
+            ctxt.throwError(kTQExecErrorExportBadSource);
             return nullptr;
         }
     }
     if (object->getType() != kTQObjectTypeImage)
     {
-        ctxt.throwError(kTQExecErrorExportNotImage);
+        ctxt.throwError(kTQExecErrorExportNoImageSource);
         return nullptr;
     }
     return static_cast<TQImage *>(object);
@@ -239,7 +239,7 @@ void TQInterfaceExportBitmapToData(TQExecContext &ctxt, const TQImageBitmap *bit
     {
         TQValueRelease(r_data);
         r_data = nullptr;
-        ctxt.throwError(kTQExecErrorExportEncode);
+        ctxt.throwError(kTQExecErrorExportFailed);
     }
 }
 
@@ -251,9 +251,9 @@ void TQInterfaceExportBitmapToFile(TQExecContext &ctxt, const TQImageBitmap *bit
         return;
     TQDataRef t_data = nullptr, t_mask = nullptr;
     if (!TQInterfaceEncodeBitmap(bitmap, format, palette, dither, metadata, mask_path != nullptr, t_data, t_mask))
-        ctxt.throwError(kTQExecErrorExportEncode);
+        ctxt.throwError(kTQExecErrorExportFailed);
     else if ((mask_path != nullptr && !TQFileSaveBinary(mask_path, t_mask)) || !TQFileSaveBinary(path, t_data))
-        ctxt.throwError(kTQExecErrorExportFile);
+        ctxt.throwError(kTQExecErrorExportCannotWrite);
     TQValueRelease(t_data);
     TQValueRelease(t_mask);
 }
@@ -283,7 +283,7 @@ void TQInterfaceExecExportImageToData(TQExecContext &ctxt, TQObject *object, uin
     }
     TQImageBitmap *t_bitmap = nullptr;
     if (!t_image->copyRenderedBitmap(t_bitmap))
-        return ctxt.throwError(kTQExecErrorExportEncode);
+        return ctxt.throwError(kTQExecErrorExportFailed);
     TQInterfaceExportBitmapToData(ctxt, t_bitmap, format, palette, Dithers(t_image), metadata, r_data);
     TQImageBitmapDestroy(t_bitmap);
 }
@@ -297,7 +297,7 @@ void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *object, uin
         return;
     TQImageBitmap *t_bitmap = nullptr;
     if (!t_image->copyRenderedBitmap(t_bitmap))
-        return ctxt.throwError(kTQExecErrorExportEncode);
+        return ctxt.throwError(kTQExecErrorExportFailed);
     TQInterfaceExportBitmapToFile(ctxt, t_bitmap, format, palette, Dithers(t_image), metadata, path, mask_path);
     TQImageBitmapDestroy(t_bitmap);
 }
@@ -309,7 +309,7 @@ TQFileHandle *OpenForImport(TQExecContext &ctxt, TQStringRef path)
 {
     TQFileHandle *t_handle = TQSystemOpenFile(path, kTQSystemOpenModeRead, true, false, 0);
     if (t_handle == nullptr)
-        ctxt.throwError(kTQExecErrorImportOpen);
+        ctxt.throwError(kTQExecErrorImportCannotOpen);
     return t_handle;
 }
 
@@ -318,12 +318,12 @@ TQFileHandle *OpenForImport(TQExecContext &ctxt, TQStringRef path)
 void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringRef mask_path, TQObject *container)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
     {
-        ctxt.throwError(kTQExecErrorImportCantModify);
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        ctxt.throwError(kTQExecErrorImportCannotModify);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     }
     TQFileHandle *t_file = OpenForImport(ctxt, path);
     if (t_file == nullptr)
@@ -369,7 +369,7 @@ void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringR
     if (t_image == nullptr || !t_ok)
     {
         delete t_image;
-        return ctxt.throwError(kTQExecErrorImportDecode);
+        return ctxt.throwError(kTQExecErrorImportCannotDecode);
     }
     TQInterfacePlaceNewImage(ctxt, t_image);
 }
@@ -403,7 +403,7 @@ void TQGraphicsExecImportEps(TQExecContext &ctxt, TQStringRef path)
         return;
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
-        return ctxt.throwError(kTQExecErrorImportCantModify);
+        return ctxt.throwError(kTQExecErrorImportCannotModify);
     TQObject *t_running = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     TQStack *t_busy_stack = t_running != nullptr ? t_running->getStackObject() : nullptr;
     TQCursorShowBusy(t_busy_stack, false);
@@ -414,7 +414,7 @@ void TQGraphicsExecImportEps(TQExecContext &ctxt, TQStringRef path)
         if (t_eps == nullptr || !t_eps->importFile(path, t_file))
         {
             delete t_eps;
-            ctxt.throwError(kTQExecErrorImportDecode);
+            ctxt.throwError(kTQExecErrorImportCannotDecode);
         }
         else
         {

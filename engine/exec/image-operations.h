@@ -13,21 +13,8 @@
 class TQExecContext;
 class TQObject;
 
-// Errors: a file reference cannot be flipped while painted (211), rotated
-// (514) or cropped (136).
-constexpr uint16_t kTQExecErrorFlipFileImage = 211;
-constexpr uint16_t kTQExecErrorRotateFileImage = 514;
-constexpr uint16_t kTQExecErrorCropFileImage = 136;
-
 struct TQImagePaletteSpec;
 struct TQImageMetadata;
-
-// Errors of export: the file cannot be written (189), the encoder failed
-// (190), no image to export (191) or not an image (192).
-constexpr uint16_t kTQExecErrorExportFile = 189;
-constexpr uint16_t kTQExecErrorExportEncode = 190;
-constexpr uint16_t kTQExecErrorExportNoImage = 191;
-constexpr uint16_t kTQExecErrorExportNotImage = 192;
 
 // The bitmap and, when asked for, its mask encoded in the format; false when
 // the encoder fails.
@@ -35,8 +22,10 @@ constexpr uint16_t kTQExecErrorExportNotImage = 192;
                                            const TQImagePaletteSpec *palette, bool dither,
                                            const TQImageMetadata &metadata, bool with_mask, TQDataRef &r_data,
                                            TQDataRef &r_mask);
-// Encoded as data (190 when the encoder fails), or written to a file: disk
-// access first (679), then 190, or 189 when a file cannot be written. The
+// Encoded as data (kTQExecErrorExportFailed when the encoder fails), or
+// written to a file: disk access first (kTQExecErrorSecurityDisk), then
+// kTQExecErrorExportFailed, or kTQExecErrorExportCannotWrite when a file
+// cannot be written. The
 // file is written beside its target and renamed over it, keeping its mode.
 void TQInterfaceExportBitmapToData(TQExecContext &ctxt, const TQImageBitmap *bitmap, uint32_t format,
                                    const TQImagePaletteSpec *palette, bool dither, const TQImageMetadata &metadata,
@@ -58,12 +47,6 @@ void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *image, uint
                                       const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
                                       TQStringRef path, TQStringRef mask_path);
 
-// Errors of import: a file cannot be opened (262) or read as a picture
-// (263); the default stack cannot be modified (264).
-constexpr uint16_t kTQExecErrorImportOpen = 262;
-constexpr uint16_t kTQExecErrorImportDecode = 263;
-constexpr uint16_t kTQExecErrorImportCantModify = 264;
-
 class TQImage;
 // A new image cloned from the template image, owned by the owner; null when
 // none can be made.
@@ -76,7 +59,9 @@ void TQInterfacePlaceNewImage(TQExecContext &ctxt, TQImage *image);
 void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringRef mask_path, TQObject *container);
 
 // A new EPS object of the default stack from a PostScript file, named after
-// the file; disk access first, then 264, 262 and 263 as for images.
+// the file; disk access first, then kTQExecErrorImportCannotModify,
+// kTQExecErrorImportCannotOpen and kTQExecErrorImportCannotDecode as for
+// images.
 void TQGraphicsExecImportEps(TQExecContext &ctxt, TQStringRef path);
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
@@ -89,5 +74,6 @@ void TQGraphicsExecCropImage(TQExecContext &ctxt, TQObject *image, const TQRecta
 // The paint-tool settings as "reset paint" leaves them.
 void TQGraphicsExecResetPaint(TQExecContext &ctxt);
 void TQGraphicsExecPrepareImage(TQExecContext &ctxt, TQObject *image);
-// Reading a file needs disk access: refused with 679 in secure mode.
+// Reading a file needs disk access: refused with kTQExecErrorSecurityDisk in
+// secure mode.
 void TQGraphicsExecPrepareImageFile(TQExecContext &ctxt, TQStringRef path);

@@ -311,7 +311,7 @@ void TQInterfaceExecFocusOnObject(TQExecContext &ctxt, TQObject *object)
 {
     if (object == nullptr || (object->getFlags() & kTQObjectFlagTraversalOn) == 0)
     {
-        ctxt.throwError(kTQExecErrorFocus);
+        ctxt.throwError(kTQExecErrorFocusNotAControl);
         return;
     }
     if (TQStack *t_stack = object->getStackObject())

@@ -12,15 +12,6 @@
 
 class TQObject;
 
-// A click in a default stack that is not open or has no window.
-constexpr uint16_t kTQExecErrorClickNoWindow = 102;
-// An interrupted click, drag or type.
-constexpr uint16_t kTQExecErrorClickAborted = 98;
-constexpr uint16_t kTQExecErrorDragAborted = 171;
-constexpr uint16_t kTQExecErrorTypeAborted = 604;
-// Focus on an object that does not take it by traversal.
-constexpr uint16_t kTQExecErrorFocus = 213;
-
 // Set while one of these operations feeds events: the pointer, button and
 // modifier state the engine answers with come from the script.
 extern bool g_simulating_input;

@@ -98,7 +98,7 @@ void SelectionOf(TQExecContext &ctxt, TQObject *object, TQStringRef &)
     int32_t t_type = object != nullptr ? object->getType() : kTQObjectTypeNone;
     if (t_type != kTQObjectTypeField && t_type != kTQObjectTypeButton)
     {
-        ctxt.throwError(kTQExecErrorSelectionObject);
+        ctxt.throwError(kTQExecErrorSelectionBadObject);
         return;
     }
     ctxt.status = kTQExecStatusError;
@@ -231,7 +231,7 @@ void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_res
         t_down = g_ui_driver != nullptr && g_ui_driver->getMouseButtonState(uint16_t(button), t_aborted);
     if (t_aborted)
     {
-        ctxt.throwError(kTQExecErrorMouseAborted);
+        ctxt.throwError(kTQExecErrorInterrupted);
         return;
     }
     UpOrDown(t_down, r_result);
@@ -242,7 +242,7 @@ void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result)
     bool t_aborted = false;
     r_result = g_ui_driver != nullptr && g_ui_driver->getMouseClick(0, t_aborted);
     if (t_aborted)
-        ctxt.throwError(kTQExecErrorMouseAborted);
+        ctxt.throwError(kTQExecErrorInterrupted);
 }
 
 // ---- the last find and the selection ----
@@ -372,7 +372,7 @@ void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &r_result)
     if (!g_selection_list.copyLongIds(r_result))
     {
         Empty(r_result);
-        ctxt.throwError(1);
+        ctxt.throwError(kTQExecErrorOutOfMemory);
     }
 }
 

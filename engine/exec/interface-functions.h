@@ -16,11 +16,6 @@
 class TQExecContext;
 class TQObject;
 
-// Execution errors of these operations.
-constexpr uint16_t kTQExecErrorSelectionObject = 525;
-constexpr uint16_t kTQExecErrorMouseAborted = 624;
-constexpr uint16_t kTQExecErrorIntersectThreshold = 748;
-
 // Key-state bits of the driver's modifier word and of an event's.
 constexpr uint32_t kTQKeyStateShift = 1;
 constexpr uint32_t kTQKeyStateCommand = 2;
@@ -51,7 +46,7 @@ void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result);
-// "down" or "up"; an interrupted query records 624.
+// "down" or "up"; an interrupted query records kTQExecErrorInterrupted.
 void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
 void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result);
 // The screen pixel under the pointer; black when the screen cannot be read.
@@ -67,7 +62,8 @@ void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &r_result);
-// Fields and buttons answer their own forms; any other object records 525.
+// Fields and buttons answer their own forms; any other object records
+// kTQExecErrorSelectionBadObject.
 void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
 void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
 void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);

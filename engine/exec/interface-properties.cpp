@@ -28,11 +28,6 @@
 namespace
 {
 
-// Execution errors of the interface properties.
-constexpr uint16_t kErrorNoSuchCursorImage = 451;
-constexpr uint16_t kErrorNoSuchStack = 454;
-constexpr uint16_t kErrorNoSuchMenuBar = 455;
-
 // Cursors: 0-28 are the engine's own, 6 the busy one of eight turns.
 constexpr uint32_t kCursorBusy = 6;
 constexpr uint32_t kCursorBusyFirst = 16;
@@ -225,7 +220,7 @@ void TQInterfaceSetDefaultStack(TQExecContext &ctxt, TQStringRef p_value)
         t_found = g_dispatch->findStackByName(p_value);
     if (t_found == nullptr)
     {
-        ctxt.throwError(kErrorNoSuchStack);
+        ctxt.throwError(kTQExecErrorNoStackNamed);
         return;
     }
     for (TQObjectHandle **t_slot : {&g_default_stack, &g_chosen_default_stack})
@@ -262,7 +257,7 @@ void TQInterfaceSetDefaultMenuBar(TQExecContext &ctxt, TQNameRef p_value)
         return;
     }
     // Group lookups by name and object expressions come with groups.
-    ctxt.throwError(kErrorNoSuchMenuBar);
+    ctxt.throwError(kTQExecErrorNoSuchMenuBar);
 }
 
 void TQInterfaceGetStackFileType(TQExecContext &, TQStringRef &r_value)
@@ -501,7 +496,7 @@ void TQInterfaceSetCursor(TQExecContext &ctxt, const uint32_t *p_value)
     TQImage *t_image = t_id > kCursorLastStandard ? FindCursorImage(ctxt, t_id) : nullptr;
     if (t_id > kCursorLastStandard && t_image == nullptr && t_id != kCursorImageFallback)
     {
-        ctxt.throwError(kErrorNoSuchCursorImage);
+        ctxt.throwError(kTQExecErrorNoSuchCursorImage);
         return;
     }
     // Without its image, id 29 stands for the standard arrow; the id set
@@ -527,7 +522,7 @@ void TQInterfaceSetDefaultCursor(TQExecContext &ctxt, uint32_t p_value)
     else
         TQImageCursorsClearDefault();
     if (p_value > kCursorImageFallback && t_image == nullptr)
-        ctxt.throwError(kErrorNoSuchCursorImage);
+        ctxt.throwError(kTQExecErrorNoSuchCursorImage);
     g_defaultcursor = p_value;
     ResetCursor(nullptr);
 }

@@ -130,7 +130,7 @@ void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count)
     {
         if (i > 0 && g_ui_driver->wait(0.5, false, false))
         {
-            ctxt.throwError(kTQExecErrorBeepAborted);
+            ctxt.throwError(kTQExecErrorInterrupted);
             return;
         }
         g_ui_driver->beep();

@@ -9,8 +9,6 @@
 class TQObject;
 class TQStatement;
 
-constexpr uint16_t kTQExecErrorUnlockEffect = 613;
-
 void TQInterfaceExecLockCursor(TQExecContext &ctxt);
 void TQInterfaceExecUnlockCursor(TQExecContext &ctxt);
 void TQInterfaceExecLockMenus(TQExecContext &ctxt);
@@ -24,8 +22,8 @@ void TQInterfaceExecLockScreen(TQExecContext &ctxt);
 void TQInterfaceExecUnlockScreen(TQExecContext &ctxt);
 // Null: the default stack's current card's rectangle.
 void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rect);
-// The effect statement queues its effect first; a failure records 613 and
-// leaves the screen locked.
+// The effect statement queues its effect first; a failure records
+// kTQExecErrorUnlockEffect and leaves the screen locked.
 void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect);
 void TQPasteboardExecLockClipboard(TQExecContext &ctxt);
 void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
@@ -34,10 +32,8 @@ void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
 extern TQRectangle g_effect_rect;
 
 // Sounds the bell count times, half a second apart; an interrupted pause
-// stops with 624.
-constexpr uint16_t kTQExecErrorBeepAborted = 624;
+// stops with kTQExecErrorInterrupted.
 void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count);
 
-constexpr uint16_t kTQExecErrorGrab = 232;
 // Grabs the control the mouse is down on; with the mouse up, nothing.
 void TQInterfaceExecGrabControl(TQExecContext &ctxt, TQObject *control);

@@ -12,15 +12,16 @@
 namespace
 {
 
-// A non-finite result from a finite argument fails: 153 at a pole, else 7
-// or 152. Non-finite arguments pass their result through.
+// A non-finite result from a finite argument fails: kTQExecErrorDivisionByZero
+// at a pole, else kTQExecErrorResultNotANumber or kTQExecErrorResultInfinite.
+// Non-finite arguments pass their result through.
 void Checked(TQExecContext &ctxt, double x, double result, bool pole, double &r_result)
 {
     if (!std::isfinite(result) && std::isfinite(x))
     {
-        ctxt.throwError(pole                   ? kTQExecErrorDivideByZero
-                        : std::isnan(result) ? kTQExecErrorNotANumber
-                                             : kTQExecErrorOverflow);
+        ctxt.throwError(pole                 ? kTQExecErrorDivisionByZero
+                        : std::isnan(result) ? kTQExecErrorResultNotANumber
+                                             : kTQExecErrorResultInfinite);
         return;
     }
     r_result = result;
@@ -31,7 +32,7 @@ void CheckedList(TQExecContext &ctxt, const double *values, uindex_t count, doub
 {
     if (!std::isfinite(result) && std::all_of(values, values + count, [](double v) { return std::isfinite(v); }))
     {
-        ctxt.throwError(std::isnan(result) ? kTQExecErrorNotANumber : kTQExecErrorOverflow);
+        ctxt.throwError(std::isnan(result) ? kTQExecErrorResultNotANumber : kTQExecErrorResultInfinite);
         return;
     }
     r_result = result;
@@ -157,7 +158,7 @@ void TQEvalRandom(TQExecContext &ctxt, double n, double &r_result)
     // Written so that a NaN fails too.
     if (!(t_range >= 1 && t_range <= 9007199254740992.0))
     {
-        ctxt.throwError(kTQExecErrorRandomRange);
+        ctxt.throwError(kTQExecErrorRandomOrRoundBadNumber);
         return;
     }
     r_result = std::floor(TQRandomReal() * t_range) + 1;
@@ -269,18 +270,14 @@ void TQEvalAverageDeviation(TQExecContext &ctxt, double *values, uindex_t count,
 namespace
 {
 
-constexpr uint16_t kExecErrorDestinationBase = 39;
-constexpr uint16_t kExecErrorSourceBase = 41;
-constexpr uint16_t kExecErrorBaseNumber = 42;
-
 // As Checked, over two finite arguments; the pole is the caller's to name.
 void CheckedPair(TQExecContext &ctxt, double a, double b, double result, bool pole, double &r_result)
 {
     if (!std::isfinite(result) && std::isfinite(a) && std::isfinite(b))
     {
-        ctxt.throwError(pole                   ? kTQExecErrorDivideByZero
-                        : std::isnan(result) ? kTQExecErrorNotANumber
-                                             : kTQExecErrorOverflow);
+        ctxt.throwError(pole                 ? kTQExecErrorDivisionByZero
+                        : std::isnan(result) ? kTQExecErrorResultNotANumber
+                                             : kTQExecErrorResultInfinite);
         return;
     }
     r_result = result;
@@ -368,12 +365,12 @@ void TQEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_ba
 {
     if (source_base < 2 || source_base > 36)
     {
-        ctxt.throwError(kExecErrorSourceBase);
+        ctxt.throwError(kTQExecErrorBaseConvertBadSourceBase);
         return;
     }
     if (destination_base < 2 || destination_base > 36)
     {
-        ctxt.throwError(kExecErrorDestinationBase);
+        ctxt.throwError(kTQExecErrorBaseConvertBadDestinationBase);
         return;
     }
     uindex_t t_length = TQStringGetLength(text);
@@ -402,7 +399,7 @@ void TQEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_ba
     }
     if (!t_ok)
     {
-        ctxt.throwError(kExecErrorBaseNumber, text);
+        ctxt.throwError(kTQExecErrorBaseConvertNotInBase, text);
         return;
     }
     char_t t_digits[72];

@@ -1,7 +1,7 @@
 // The numeric built-in functions of one number and the statistics over a
-// list of numbers. A result that is not finite from finite input records 7
-// (not a number) or 152 (out of range), or 153 where a logarithm meets its
-// pole; rounding functions and abs never fail.
+// list of numbers. A result that is not finite from finite input records
+// kTQExecErrorResultNotANumber or kTQExecErrorResultInfinite, or
+// kTQExecErrorDivisionByZero where a logarithm meets its pole; rounding functions and abs never fail.
 #pragma once
 
 #include "foundation/value.h"
@@ -9,8 +9,6 @@
 #include <cstdint>
 
 class TQExecContext;
-
-constexpr uint16_t kTQExecErrorRandomRange = 469;
 
 void TQEvalAbs(TQExecContext &ctxt, double x, double &r_result);
 void TQEvalTrunc(TQExecContext &ctxt, double x, double &r_result);
@@ -32,7 +30,7 @@ void TQEvalLog2(TQExecContext &ctxt, double x, double &r_result);
 void TQEvalLog10(TQExecContext &ctxt, double x, double &r_result);
 void TQEvalSqrt(TQExecContext &ctxt, double x, double &r_result);
 // A whole number from 1 to n rounded half up, from the engine's generator;
-// 469 when that is below 1 or above 2^53.
+// kTQExecErrorRandomOrRoundBadNumber when that is below 1 or above 2^53.
 void TQEvalRandom(TQExecContext &ctxt, double n, double &r_result);
 
 // Every reduction of an empty list is 0. The median reorders the list in place.
@@ -62,7 +60,8 @@ void TQEvalRoundToDigits(TQExecContext &ctxt, double x, double digits, double &r
 // Halves to the even neighbour.
 void TQEvalStatRound(TQExecContext &ctxt, double x, double &r_result);
 void TQEvalStatRoundToDigits(TQExecContext &ctxt, double x, double digits, double &r_result);
-// A signed integer from one base (2-36) to another, digits 0-9 and A-Z; 41 a
-// bad source base, 39 a bad destination base, 42 a text that is no number.
+// A signed integer from one base (2-36) to another, digits 0-9 and A-Z;
+// kTQExecErrorBaseConvertBadSourceBase, kTQExecErrorBaseConvertBadDestinationBase,
+// or kTQExecErrorBaseConvertNotInBase for a text that is no number.
 void TQEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
                            TQStringRef &r_result);

@@ -228,7 +228,7 @@ void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *ta
     TQObject *t_receiver = Receiver(ctxt, target);
     if (t_receiver == nullptr)
     {
-        Record(ctxt, kTQExecErrorSend, t_name);
+        Record(ctxt, kTQExecErrorSendBadOperand, t_name);
         TQParameterFreeChain(t_parameters);
         TQValueRelease(t_name);
         return;
@@ -241,7 +241,7 @@ void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *ta
         {
             TQScriptHandler *t_handler = t_receiver->findHandler(kTQHandlerKindCommand, t_name);
             if (t_handler != nullptr && t_handler->isPrivate())
-                Record(ctxt, kTQExecErrorSend, t_name);
+                Record(ctxt, kTQExecErrorSendBadOperand, t_name);
             else
             {
                 TQStringRef t_statement;
@@ -255,7 +255,7 @@ void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *ta
             }
         }
         else if (t_status == kTQMessageStatusError)
-            Record(ctxt, kTQExecErrorSend, t_name);
+            Record(ctxt, kTQExecErrorSendBadOperand, t_name);
         else
             ctxt.status = kTQExecStatusNormal;
     }
@@ -278,7 +278,7 @@ void TQEngineExecSendScript(TQExecContext &ctxt, TQStringRef script, TQObject *t
     TQObject *t_receiver = Receiver(ctxt, target);
     if (t_receiver == nullptr)
     {
-        Record(ctxt, kTQExecErrorSend, nullptr);
+        Record(ctxt, kTQExecErrorSendBadOperand, nullptr);
         return;
     }
     SendScope t_scope(ctxt);
@@ -299,17 +299,17 @@ void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *tar
     if (t_receiver == nullptr || g_ui_driver == nullptr)
     {
         TQParameterFreeChain(t_parameters);
-        Record(ctxt, kTQExecErrorSend, t_name);
+        Record(ctxt, kTQExecErrorSendBadOperand, t_name);
         TQValueRelease(t_name);
         return;
     }
     if (g_ui_driver->getPendingMessageCount() >= kTQPendingMessageLimit)
     {
         TQParameterFreeChain(t_parameters);
-        Record(ctxt, kTQExecErrorSendInTime, t_name);
+        Record(ctxt, kTQExecErrorSendInTimeFailed, t_name);
     }
     else if (!g_ui_driver->scheduleMessage(t_receiver->getHandle(), t_name, TQEngineClockNow() + delay, t_parameters))
-        Record(ctxt, kTQExecErrorSendInTime, t_name);
+        Record(ctxt, kTQExecErrorSendInTimeFailed, t_name);
     TQValueRelease(t_name);
 }
 
@@ -318,14 +318,14 @@ uint32_t TQEngineDispatchMessage(TQExecContext &ctxt, uint32_t kind, TQNameRef n
 {
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
-        Record(ctxt, kTQExecErrorDispatchAborted, nullptr);
+        Record(ctxt, kTQExecErrorAborted, nullptr);
         return kTQExecStatusError;
     }
     TQObject *t_object = target != nullptr ? target->object : Receiver(ctxt, nullptr);
     uint32_t t_part = target != nullptr ? target->part_id : 0;
     if (t_object == nullptr)
     {
-        Record(ctxt, kTQExecErrorDispatchHandle, name);
+        Record(ctxt, kTQExecErrorDispatchFailed, name);
         return kTQExecStatusError;
     }
     TQObjectHandle *t_self = t_object->getHandle()->retain();
@@ -350,7 +350,7 @@ uint32_t TQEngineDispatchMessage(TQExecContext &ctxt, uint32_t kind, TQNameRef n
             if (!(t_status == kTQExecStatusPass && t_path == kTQExecStatusNotHandled))
                 t_status = t_path;
             if (t_path == kTQExecStatusError)
-                Record(ctxt, kTQExecErrorDispatchHandle, name);
+                Record(ctxt, kTQExecErrorDispatchFailed, name);
         }
     }
 
@@ -403,7 +403,7 @@ void TQEngineExecInsertScript(TQExecContext &ctxt, TQObject *object, bool front)
 {
     if (!object->ensureScriptParsed(false, false))
     {
-        ctxt.throwError(kTQExecErrorInsertScript);
+        ctxt.throwError(kTQExecErrorInsertScriptNoObject);
         return;
     }
     TQEngineExecRemoveScript(ctxt, object, front);
@@ -517,12 +517,12 @@ void TQEngineExecStartUsingStackByName(TQExecContext &ctxt, TQStringRef name)
     TQStack *t_stack = TQEngineFindStackByName(name);
     if (t_stack == nullptr)
     {
-        ctxt.throwError(kTQExecErrorNoStack, name);
+        ctxt.throwError(kTQExecErrorNoStackToUse, name);
         return;
     }
     if (!t_stack->ensureScriptParsed(false, false))
     {
-        ctxt.throwError(kTQExecErrorStackScript, name);
+        ctxt.throwError(kTQExecErrorStackScriptNotParsed, name);
         return;
     }
     TQEngineExecStartUsingStack(ctxt, t_stack);
@@ -540,7 +540,7 @@ void TQEngineExecStopUsingStackByName(TQExecContext &ctxt, TQStringRef name)
     TQStack *t_stack = TQEngineFindStackByName(name);
     if (t_stack == nullptr)
     {
-        ctxt.throwError(kTQExecErrorNoStack, name);
+        ctxt.throwError(kTQExecErrorNoStackToUse, name);
         return;
     }
     TQEngineExecStopUsingStack(ctxt, t_stack);

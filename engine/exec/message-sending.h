@@ -14,14 +14,6 @@ class TQObject;
 class TQStack;
 struct TQParameter;
 
-constexpr uint16_t kTQExecErrorDispatchAborted = 240;
-constexpr uint16_t kTQExecErrorSend = 529;
-constexpr uint16_t kTQExecErrorDispatchHandle = 675;
-constexpr uint16_t kTQExecErrorSendInTime = 807;
-constexpr uint16_t kTQExecErrorInsertScript = 265;
-constexpr uint16_t kTQExecErrorNoStack = 568;
-constexpr uint16_t kTQExecErrorStackScript = 845;
-
 // Message kinds of dispatch.
 constexpr uint32_t kTQDispatchCommand = 1;
 constexpr uint32_t kTQDispatchFunction = 2;

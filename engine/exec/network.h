@@ -10,9 +10,6 @@
 
 class TQExecContext;
 
-constexpr uint16_t kTQExecErrorBadNetworkInterface = 742;
-constexpr uint16_t kTQExecErrorDatagramReadWithoutMessage = 779;
-
 // ---- Socket commands ----
 
 // A message or end host that is null or the empty name counts as none; so

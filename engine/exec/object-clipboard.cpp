@@ -95,7 +95,7 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
         TQObject *t_object = objects[i].object;
         if (!t_object->deleteObject(true))
         {
-            ctxt.throwError(kTQExecErrorCantDeleteObject);
+            ctxt.throwError(kTQExecErrorCannotDeleteObject);
             return;
         }
         if (t_object->getType() == kTQObjectTypeStack)
@@ -181,7 +181,7 @@ void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *ob
         }
         if (t_type == kTypeVideoClip)
         {
-            ctxt.throwError(kTQExecErrorCantCopyObject);
+            ctxt.throwError(kTQExecErrorClipboardNoObject);
             return;
         }
         if (t_type == kTQObjectTypeCard)
@@ -207,7 +207,7 @@ void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *ob
                 t_last_copy = t_copy;
             continue;
         }
-        ctxt.throwError(kTQExecErrorCantCopyObject);
+        ctxt.throwError(kTQExecErrorClipboardNoObject);
         return;
     }
     if (t_last_copy != nullptr)
@@ -235,7 +235,7 @@ bool CopyToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t 
     if (t_pickle == nullptr || TQDataIsEmpty(t_pickle))
     {
         TQValueRelease(t_pickle);
-        ctxt.throwError(kTQExecErrorNoPickle);
+        ctxt.throwError(kTQExecErrorOutOfMemory);
         return false;
     }
     TQClipboard *t_clipboard = TQClipboardGetSystem();

@@ -10,13 +10,7 @@
 class TQExecContext;
 class TQObject;
 
-// Execution errors of deleting, copying and cutting objects.
-constexpr uint16_t kTQExecErrorNoPickle = 1;
-constexpr uint16_t kTQExecErrorCantDeleteObject = 76;
-constexpr uint16_t kTQExecErrorBadCopyDestination = 124;
-constexpr uint16_t kTQExecErrorCantCopyObject = 126;
-
-// In order; the first refusal records 76 and stops (earlier ones stay
+// In order; the first refusal records kTQExecErrorCannotDeleteObject and stops (earlier ones stay
 // deleted). Deleted objects wait in the current deletion-pool frame.
 void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 
@@ -30,7 +24,8 @@ void TQInterfaceExecCutObjectsToContainer(TQExecContext &ctxt, const TQObjectPar
 void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
                                      TQObject *destination, uint32_t destination_part, bool cut);
 
-// The objects pickled onto the system clipboard (no pickle: error 1; the
+// The objects pickled onto the system clipboard (no pickle:
+// kTQExecErrorOutOfMemory; the
 // clipboard refusing: "unable to write to clipboard" in the result). Cut then
 // deletes them as TQInterfaceExecDeleteObjects does.
 void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);

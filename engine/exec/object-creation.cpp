@@ -165,7 +165,7 @@ void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, T
         {
             TQValueRelease(t_main_name);
             DiscardStack(t_copy);
-            ctxt.throwError(kTQExecErrorCreateMainStack);
+            ctxt.throwError(kTQExecErrorCreateBadContainer);
             return;
         }
     }
@@ -221,7 +221,7 @@ void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *s
     }
     if (t_stack->getCantModify())
     {
-        ctxt.throwError(kTQExecErrorCreateCantModify);
+        ctxt.throwError(kTQExecErrorCreateCannotModify);
         return;
     }
     EndBackgroundEditing(t_stack);
@@ -243,7 +243,7 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     TQStack *t_stack = container != nullptr ? container->getStackObject() : TQStackGetDefault();
     if (t_stack != nullptr && t_stack->getCantModify())
     {
-        ctxt.throwError(kTQExecErrorCreateCantModify);
+        ctxt.throwError(kTQExecErrorCreateCannotModify);
         return;
     }
     // Widgets have no template yet.
@@ -340,7 +340,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         TQStack *t_own = object->getStackObject();
         if (t_own != t_default ? !StackCanChange(t_default) : !StackCanChange(t_own))
         {
-            ctxt.throwError(kTQExecErrorCloneCantModify);
+            ctxt.throwError(kTQExecErrorCloneCannotModify);
             return;
         }
         if (t_own != t_default && (!StackCanChange(t_own) || !StackCanChange(t_default)))
@@ -362,7 +362,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         }
         if (!StackCanChange(t_stack))
         {
-            ctxt.throwError(kTQExecErrorCloneCantModify);
+            ctxt.throwError(kTQExecErrorCloneCannotModify);
             return;
         }
         t_copy = static_cast<TQGroup *>(object)->clone(true, kTQCreationClone, invisible);
@@ -378,7 +378,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     {
         if (!StackCanChange(object->getStackObject()))
         {
-            ctxt.throwError(kTQExecErrorCloneCantModify);
+            ctxt.throwError(kTQExecErrorCloneCannotModify);
             return;
         }
         t_copy = static_cast<TQControl *>(object)->clone(true, kTQCreationClone, invisible);

@@ -12,12 +12,6 @@ class TQGroup;
 class TQObject;
 class TQStack;
 
-// Execution errors of create and clone.
-constexpr uint16_t kTQExecErrorCloneFailed = 104;
-constexpr uint16_t kTQExecErrorCloneCantModify = 105;
-constexpr uint16_t kTQExecErrorCreateMainStack = 131;
-constexpr uint16_t kTQExecErrorCreateCantModify = 134;
-
 // A top-level stack, or with a main stack one of its substacks.
 void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStringRef name, bool invisible);
 // A stack of the group's stack's size holding a copy of the group.

@@ -7,9 +7,6 @@
 namespace
 {
 
-// The intersect function's code for its objects.
-constexpr uint16_t kExecErrorIntersectObject = 267;
-
 bool ThresholdFromText(TQExecContext &ctxt, TQStringRef text, uint32_t &r_threshold)
 {
     bool t_found = false;
@@ -35,7 +32,7 @@ bool ThresholdFromText(TQExecContext &ctxt, TQStringRef text, uint32_t &r_thresh
             return true;
         }
     }
-    ctxt.throwError(kTQExecErrorBadIntersectThreshold, text);
+    ctxt.throwError(kTQExecErrorIntersectUnknownThreshold, text);
     return false;
 }
 
@@ -43,7 +40,7 @@ void Intersect(TQExecContext &ctxt, TQObject *first, TQObject *second, uint32_t 
 {
     if (first == nullptr || second == nullptr)
     {
-        ctxt.throwError(kExecErrorIntersectObject);
+        ctxt.throwError(kTQExecErrorIntersectNoObject);
         return;
     }
     bool t_result = false;

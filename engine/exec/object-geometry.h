@@ -9,9 +9,6 @@
 class TQExecContext;
 class TQObject;
 
-// An unusable intersection threshold.
-constexpr uint16_t kTQExecErrorBadIntersectThreshold = 748;
-
 void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
                                     uint32_t second_part, bool &r_result);
 // The threshold is a number, or "bounds" (0), "pixels" (1) or "opaque

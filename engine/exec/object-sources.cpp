@@ -9,9 +9,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorNoObjectForText = 69;
-constexpr uint16_t kExecErrorUuidNamespace = 787;
-constexpr uint16_t kExecErrorUuidRandom = 789;
 constexpr uindex_t kUuidTextLength = 36;
 
 void Finish(TQExecContext &ctxt, const TQUUID &uuid, TQStringRef &r_text)
@@ -22,7 +19,8 @@ void Finish(TQExecContext &ctxt, const TQUUID &uuid, TQStringRef &r_text)
         ctxt.status = kTQExecStatusError;
 }
 
-// The namespace text as a UUID; 787 when it is none.
+// The namespace text as a UUID; kTQExecErrorUuidNamespaceNotUuid when it is
+// none.
 bool ParseNamespace(TQExecContext &ctxt, TQStringRef text, TQUUID &r_uuid)
 {
     char t_chars[kUuidTextLength + 1];
@@ -33,7 +31,7 @@ bool ParseNamespace(TQExecContext &ctxt, TQStringRef text, TQUUID &r_uuid)
         if (TQUUIDParse(t_chars, r_uuid))
             return true;
     }
-    ctxt.throwError(kExecErrorUuidNamespace);
+    ctxt.throwError(kTQExecErrorUuidNamespaceNotUuid);
     return false;
 }
 
@@ -59,7 +57,7 @@ void TQEngineResolveObjectString(TQExecContext &ctxt, TQValueRef text, TQObjectP
     bool t_parsed;
     TQEngineParseObjectString(text, true, r_object, t_parsed);
     if (r_object.object == nullptr)
-        ctxt.throwError(kExecErrorNoObjectForText);
+        ctxt.throwError(kTQExecErrorChunkBadControl);
 }
 
 void TQEngineEvalRandomUuid(TQExecContext &ctxt, TQStringRef &r_text)
@@ -67,7 +65,7 @@ void TQEngineEvalRandomUuid(TQExecContext &ctxt, TQStringRef &r_text)
     TQUUID t_uuid;
     if (!TQUUIDMakeRandom(t_uuid))
     {
-        ctxt.throwError(kExecErrorUuidRandom);
+        ctxt.throwError(kTQExecErrorUuidNoRandomData);
         return;
     }
     Finish(ctxt, t_uuid, r_text);

@@ -19,7 +19,7 @@ void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t
     if (mode == 7 && range.chunk_type == 0)
     {
         if (!t_field->setPlainText(range.part_id, text))
-            ctxt.throwError(kTQExecErrorFieldReplace);
+            ctxt.throwError(kTQExecErrorNotText);
         return;
     }
     int32_t t_start = int32_t(range.start);
@@ -36,7 +36,7 @@ void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t
             TQValueRelease(t_delimiters);
         if (!t_ok)
         {
-            ctxt.throwError(kTQExecErrorFieldReplace);
+            ctxt.throwError(kTQExecErrorNotText);
             return;
         }
     }
@@ -45,7 +45,7 @@ void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t
     else if (mode != 7)
         t_end = t_start;
     if (!t_field->replaceText(range.part_id, t_start, t_end, text))
-        ctxt.throwError(kTQExecErrorFieldReplace);
+        ctxt.throwError(kTQExecErrorNotText);
 }
 
 void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef data, uint32_t mode,
@@ -69,7 +69,7 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
         return;
     if (range.object == nullptr || (range.chunk_type != 0 && range.text == nullptr))
     {
-        ctxt.throwError(kTQExecErrorObjectText);
+        ctxt.throwError(kTQExecErrorCannotPutText);
         return;
     }
     if (mode == 7 && range.chunk_type == 0)
@@ -110,7 +110,7 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
         return;
     if (range.object == nullptr)
     {
-        ctxt.throwError(kTQExecErrorObjectText);
+        ctxt.throwError(kTQExecErrorCannotPutText);
         return;
     }
     if (range.object->getType() != kTQObjectTypeField && mode == 7 && range.chunk_type == 0)
@@ -123,7 +123,7 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
     if (!ctxt.convertToString(value, t_text))
     {
         if (range.object->getType() == kTQObjectTypeField)
-            ctxt.throwError(kTQExecErrorFieldReplace);
+            ctxt.throwError(kTQExecErrorNotText);
         else
             ctxt.status = kTQExecStatusError;
         return;

@@ -10,9 +10,6 @@
 
 class TQObject;
 
-constexpr uint16_t kTQExecErrorFieldReplace = 85;
-constexpr uint16_t kTQExecErrorObjectText = 97;
-
 // A range of an object's text as the chunk resolver found it.
 struct TQObjectTextRange
 {

@@ -20,10 +20,6 @@
 namespace
 {
 
-constexpr uint16_t kTQExecErrorDashTooLong = 233;
-constexpr uint16_t kTQExecErrorNoToolImage = 445;
-constexpr uint16_t kTQExecErrorNoBrushPattern = 447;
-constexpr uint16_t kTQExecErrorNoPenPattern = 459;
 // The most points a polygon of the tools may have.
 constexpr uint16_t kPolygonPointLimit = 1000;
 
@@ -233,7 +229,7 @@ void TQInterfaceSetDashes(TQExecContext &ctxt, uindex_t p_count, const int32_t *
     for (uindex_t i = 0; i < p_count; i++)
     {
         if (p_values[i] < 0 || p_values[i] > 255)
-            return ctxt.throwError(kTQExecErrorDashTooLong);
+            return ctxt.throwError(kTQExecErrorDashesTooLong);
         t_sum += uint32_t(p_values[i]);
     }
     uint8_t *t_dashes = nullptr;

@@ -19,10 +19,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorOutOfMemory = 1;
-constexpr uint16_t kErrorBadPattern = 301;
-constexpr uint16_t kErrorReplaceTextPattern = 501;
-
 TQStringCompareOption OptionOf(uint32_t options)
 {
     return TQStringCompareOption(options & 3);
@@ -401,7 +397,7 @@ void TQArraysEvalFilterRegex(TQExecContext &ctxt, TQArrayRef array, TQStringRef 
     {
         if (t_error != nullptr)
             TQValueRelease(t_error);
-        ctxt.throwError(kErrorBadPattern);
+        ctxt.throwError(kTQExecErrorBadPattern);
         return;
     }
     FilterArray(ctxt, array, t_matcher, without, keys, r_result);
@@ -428,7 +424,7 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
     TQStringRef t_result;
     if (!TQStringCreateMutable(0, t_result))
     {
-        ctxt.throwError(kErrorOutOfMemory);
+        ctxt.throwError(kTQExecErrorOutOfMemory);
         return;
     }
     TQStringCompareOption t_option = OptionOf(ctxt.options);
@@ -484,7 +480,7 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
     if (!t_ok || !TQStringCopyAndRelease(t_result, r_result))
     {
         TQValueRelease(t_result);
-        ctxt.throwError(kErrorOutOfMemory);
+        ctxt.throwError(kTQExecErrorOutOfMemory);
     }
 }
 
@@ -514,7 +510,7 @@ void TQStringsEvalFilterRegex(TQExecContext &ctxt, TQStringRef text, TQStringRef
     {
         if (t_error != nullptr)
             TQValueRelease(t_error);
-        ctxt.throwError(kErrorBadPattern);
+        ctxt.throwError(kTQExecErrorBadPattern);
         return;
     }
     TQStringsFilterChunks(ctxt, text, without, FilterDelimiter(ctxt, lines), t_matcher, r_result);
@@ -562,7 +558,7 @@ void TQStringsEvalMatchText(TQExecContext &ctxt, TQStringRef text, TQStringRef p
                             uindex_t count, bool &r_match)
 {
     bool t_match = false;
-    TQRegex *t_regex = MatchOnce(ctxt, text, pattern, kErrorBadPattern, t_match);
+    TQRegex *t_regex = MatchOnce(ctxt, text, pattern, kTQExecErrorBadPattern, t_match);
     if (t_regex == nullptr)
         return;
     for (uindex_t i = 0; i < count; i++)
@@ -591,7 +587,7 @@ void TQStringsEvalMatchChunk(TQExecContext &ctxt, TQStringRef text, TQStringRef 
                              uindex_t count, bool &r_match)
 {
     bool t_match = false;
-    TQRegex *t_regex = MatchOnce(ctxt, text, pattern, kErrorBadPattern, t_match);
+    TQRegex *t_regex = MatchOnce(ctxt, text, pattern, kTQExecErrorBadPattern, t_match);
     if (t_regex == nullptr)
         return;
     for (uindex_t i = 0; i < count; i++)
@@ -638,7 +634,7 @@ void TQStringsEvalReplaceText(TQExecContext &ctxt, TQStringRef text, TQStringRef
     TQRegex *t_regex = TQRegexCompile(pattern, true);
     if (t_regex == nullptr)
     {
-        ctxt.throwError(kErrorReplaceTextPattern);
+        ctxt.throwError(kTQExecErrorReplaceTextBadPattern);
         return;
     }
     bool t_anchored = TQStringGetLength(pattern) > 0 && TQStringGetCharAtIndex(pattern, 0) == '^';

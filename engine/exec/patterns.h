@@ -99,7 +99,7 @@ private:
 // ---- Array filters: a new array; the given one is untouched ----
 void TQArraysEvalFilterWildcard(TQExecContext &ctxt, TQArrayRef array, TQStringRef pattern, bool without, bool keys,
                                 TQArrayRef &r_result);
-// 301 when the expression does not compile.
+// kTQExecErrorBadPattern when the expression does not compile.
 void TQArraysEvalFilterRegex(TQExecContext &ctxt, TQArrayRef array, TQStringRef pattern, bool without, bool keys,
                              TQArrayRef &r_result);
 void TQArraysEvalFilterExpression(TQExecContext &ctxt, TQArrayRef array, TQExpression *expression, bool without,
@@ -124,7 +124,8 @@ void TQStringsEvalMatchText(TQExecContext &ctxt, TQStringRef text, TQStringRef p
 // Slot pairs get the 1-based first and last character of each group.
 void TQStringsEvalMatchChunk(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, TQStringRef *r_values,
                              uindex_t count, bool &r_match);
-// Replaces every non-empty match, literally; 501 for a bad pattern.
+// Replaces every non-empty match, literally; kTQExecErrorReplaceTextBadPattern
+// for a bad pattern.
 void TQStringsEvalReplaceText(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, TQStringRef replacement,
                               TQStringRef &r_result);
 // Evaluates "[[expression]]" and "<?statements?>" segments.

@@ -11,10 +11,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorPixelScaleNotPositive = 801;
-constexpr uint16_t kErrorPixelScaleFixed = 803;
-constexpr uint16_t kErrorPixelScalingFixed = 804;
-
 } // namespace
 
 void TQInterfaceGetPixelScale(TQExecContext &, double &r_value)
@@ -26,12 +22,12 @@ void TQInterfaceSetPixelScale(TQExecContext &ctxt, double p_value)
 {
     if (p_value <= 0)
     {
-        ctxt.throwError(kErrorPixelScaleNotPositive);
+        ctxt.throwError(kTQExecErrorPixelScaleNotPositive);
         return;
     }
     if (!TQPixelScaleIsChangeable())
     {
-        ctxt.throwError(kErrorPixelScaleFixed);
+        ctxt.throwError(kTQExecErrorPixelScaleFixed);
         return;
     }
     TQSetPixelScale(float(p_value));
@@ -51,7 +47,7 @@ void TQInterfaceSetUsePixelScaling(TQExecContext &ctxt, bool p_value)
 {
     if (!TQPixelScaleIsChangeable())
     {
-        ctxt.throwError(kErrorPixelScalingFixed);
+        ctxt.throwError(kTQExecErrorPixelScalingFixed);
         return;
     }
     TQSetUsePixelScaling(p_value);

@@ -24,7 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorBadNumber = 391;
 constexpr uindex_t kLongestName = 4095;
 const char *const kNotPlaying = "videoClip is not playing";
 
@@ -65,7 +64,7 @@ void ApplyCode(TQPlayer *player, uint32_t code)
 }
 
 // The play command's player of the clip's name, or of its number; false with
-// 391 for an id that is no number.
+// kTQExecErrorPlayBadOperand for an id that is no number.
 bool FindVideoPlayer(TQExecContext &ctxt, uint32_t lookup, TQStringRef name, TQPlayer *&r_player)
 {
     r_player = nullptr;
@@ -74,7 +73,7 @@ bool FindVideoPlayer(TQExecContext &ctxt, uint32_t lookup, TQStringRef name, TQP
         int32_t t_number;
         if (!TQTypeConvertStringToLongInteger(name, t_number))
         {
-            ctxt.throwError(kErrorBadNumber);
+            ctxt.throwError(kTQExecErrorPlayBadOperand);
             return false;
         }
         r_player = TQPlayerFindById(uint32_t(t_number));
@@ -263,7 +262,7 @@ void TQMultimediaExecPlayPlayer(TQExecContext &ctxt, TQObject *stack, uint32_t l
         if (lookup == kTQPlayLookupId)
         {
             if (!TQTypeConvertStringToLongInteger(name, t_number))
-                return ctxt.throwError(kErrorBadNumber);
+                return ctxt.throwError(kTQExecErrorPlayBadOperand);
             t_found = t_card->getChildById(uint32_t(t_number), kTQObjectTypePlayer, t_filter);
         }
         else if (TQStringIsInteger(name) && TQTypeConvertStringToLongInteger(name, t_number))
@@ -323,20 +322,20 @@ void TQMultimediaExecStopVideoPlayers(TQExecContext &)
 void TQInterfaceExecImportVideoClip(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
-        return ctxt.throwError(kTQExecErrorImportCantModify);
+        return ctxt.throwError(kTQExecErrorImportCannotModify);
     TQFileHandle *t_file = TQSystemOpenFile(path, kTQSystemOpenModeRead, false, false, 0);
     if (t_file == nullptr)
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     TQVideoClip *t_clip = new (std::nothrow) TQVideoClip;
     bool t_ok = t_clip != nullptr && t_clip->importFile(path, t_file);
     t_file->close();
     if (!t_ok)
     {
         delete t_clip;
-        return ctxt.throwError(kTQExecErrorImportDecode);
+        return ctxt.throwError(kTQExecErrorImportCannotDecode);
     }
     t_stack->appendVideoClip(t_clip);
 }

@@ -4,18 +4,11 @@
 #include "engine/objects/button/button.h"
 #include "engine/runtime/event-queue.h"
 
-namespace
-{
-
-constexpr uint16_t kErrorPopupTarget = 583;
-
-}  // namespace
-
 void TQInterfaceExecPopupButton(TQExecContext &ctxt, TQButton *button, const TQPoint *at)
 {
     if (g_mouse_stack == nullptr)
     {
-        ctxt.throwError(kErrorPopupTarget);
+        ctxt.throwError(kTQExecErrorPopupNotAButton);
         return;
     }
     if (button == nullptr)

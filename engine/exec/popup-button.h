@@ -7,6 +7,6 @@
 
 class TQButton;
 
-// Error 583 without a stack under the pointer; a button without a menu
+// kTQExecErrorPopupNotAButton without a stack under the pointer; a button without a menu
 // pops up nothing.
 void TQInterfaceExecPopupButton(TQExecContext &ctxt, TQButton *button, const TQPoint *at);

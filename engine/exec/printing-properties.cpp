@@ -18,8 +18,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorBadPrintText = 438;
-
 bool Utf8String(const char *text, TQStringRef &r_string)
 {
     const char *t_text = text != nullptr ? text : "";
@@ -50,7 +48,7 @@ void StringResult(TQExecContext &ctxt, const char *text, TQStringRef &r_value)
 
 void BadText(TQExecContext &ctxt, TQStringRef text)
 {
-    ctxt.throwError(kExecErrorBadPrintText, text);
+    ctxt.throwError(kTQExecErrorBadPrinterOutput, text);
 }
 
 bool ParseOutput(TQExecContext &ctxt, TQStringRef text, void *r_value)

@@ -24,9 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorStackNotOpen = 411;
-constexpr uint16_t kExecErrorNoPrinterForFormat = 709;
-
 TQStack *DefaultStack()
 {
     return static_cast<TQStack *>(g_default_stack != nullptr ? g_default_stack->get() : nullptr);
@@ -68,7 +65,7 @@ bool CanDraw(TQExecContext &ctxt, TQStack *stack)
         return false;
     if (stack == nullptr || stack->getOpenCount() == 0)
     {
-        ctxt.throwError(kExecErrorStackNotOpen);
+        ctxt.throwError(kTQExecErrorPrintStackNotOpen);
         return false;
     }
     TQResultSetEmpty(ctxt);
@@ -284,7 +281,7 @@ void TQPrintingExecOpenPrintingToDestination(TQExecContext &ctxt, TQNameRef form
     TQPrinter *t_printer = nullptr;
     if (!TQPrinterCreateForFormat(TQNameGetString(format), path, options, TQPrintingGetCurrentPrinter(), t_printer))
     {
-        ctxt.throwError(kExecErrorNoPrinterForFormat);
+        ctxt.throwError(kTQExecErrorNoPrinterForFormat);
         return;
     }
     // A job still open on an earlier format printer ends with it.

@@ -17,7 +17,7 @@ void TQPlatformPauseRecording();
 void TQPlatformResumeRecording();
 void TQPlatformAnswerRecord();
 
-// The secure mode's privacy check (685), then the path is resolved and the
+// The secure mode's privacy check (kTQExecErrorSecurityPrivacy), then the path is resolved and the
 // recorder asked: here the result becomes "not supported".
 void TQMultimediaExecRecordSound(TQExecContext &ctxt, TQStringRef path);
 void TQMultimediaExecStopRecording(TQExecContext &ctxt);

@@ -39,14 +39,14 @@ void WaitOnCondition(TQExecContext &ctxt, TQExpression *condition, bool with_mes
     {
         TQAudioClipPollPlaying();
         bool t_value;
-        if (!ctxt.evalAsBoolean(condition, kTQExecErrorWaitCondition, t_value))
+        if (!ctxt.evalAsBoolean(condition, kTQExecErrorWaitBadDuration, t_value))
             return;
         if (t_value == stop_when)
             return;
         Wait(0.25, with_messages, true);
         if (Aborted())
         {
-            ctxt.throwError(kTQExecErrorWaitAborted);
+            ctxt.throwError(kTQExecErrorInterrupted);
             return;
         }
         if (g_quit)
@@ -77,7 +77,7 @@ void TQEngineExecDoInCaller(TQExecContext &ctxt, TQStringRef script, uint16_t li
         if (g_debug_context_count == 1)
         {
             TQDebugContextPop();
-            ctxt.throwError(kTQExecErrorDoInCaller);
+            ctxt.throwError(kTQExecErrorDoInCallerFailed);
             return;
         }
         TQExecContext *t_caller = TQCallStack[g_debug_context_count - 2];
@@ -158,7 +158,7 @@ void TQEngineExecWaitFor(TQExecContext &ctxt, double duration, uint16_t unit, bo
     {
         Wait(60.0, with_messages, with_messages);
         if (Aborted() || g_interrupt_requested)
-            ctxt.throwError(kTQExecErrorWaitAborted);
+            ctxt.throwError(kTQExecErrorInterrupted);
         return;
     }
     double t_seconds = duration;
@@ -168,7 +168,7 @@ void TQEngineExecWaitFor(TQExecContext &ctxt, double duration, uint16_t unit, bo
         t_seconds = duration / 60.0;
     Wait(t_seconds, with_messages, false);
     if (Aborted())
-        ctxt.throwError(kTQExecErrorWaitAborted);
+        ctxt.throwError(kTQExecErrorInterrupted);
 }
 
 void TQEngineExecWaitUntil(TQExecContext &ctxt, TQExpression *condition, bool with_messages)

@@ -9,16 +9,13 @@
 
 class TQExpression;
 
-constexpr uint16_t kTQExecErrorWaitAborted = 624;
-constexpr uint16_t kTQExecErrorWaitCondition = 625;
-constexpr uint16_t kTQExecErrorDoInCaller = 778;
-
 // Wait units: the function ids of milliseconds, seconds and ticks; 0 for the
 // forms without a duration.
 constexpr uint16_t kTQWaitUnitNone = 0;
 
 void TQEngineExecDo(TQExecContext &ctxt, TQStringRef script, uint16_t line, uint16_t column);
-// 778 when the running handler has no caller on the call stack.
+// kTQExecErrorDoInCallerFailed when the running handler has no caller on the
+// call stack.
 void TQEngineExecDoInCaller(TQExecContext &ctxt, TQStringRef script, uint16_t line, uint16_t column);
 void TQEngineExecReturn(TQExecContext &ctxt, TQValueRef value);
 void TQEngineExecReturnValue(TQExecContext &ctxt, TQValueRef value);

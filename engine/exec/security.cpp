@@ -14,9 +14,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorLegacyEncrypt = 180;
-constexpr uint16_t kErrorEventClass = 529;
-
 // "it" changes only on success, so a failed decrypt never leaves the
 // plaintext looking like a result; the message (or the code) tells why.
 void Deliver(TQExecContext &ctxt, bool success, TQStringRef result, TQStringRef error, uint16_t code)
@@ -40,7 +37,7 @@ void Rsa(TQExecContext &ctxt, bool encrypt, TQStringRef data, bool is_public, TQ
     bool t_no_memory = false;
     bool t_done = TQRSAExecute(encrypt, is_public, data, key, passphrase != nullptr ? passphrase : kTQEmptyString,
                                t_result, t_error, t_no_memory);
-    Deliver(ctxt, t_done, t_result, t_error, kTQExecErrorRsa);
+    Deliver(ctxt, t_done, t_result, t_error, kTQExecErrorBadStreamOrCipherOperand);
 }
 
 void Cipher(TQExecContext &ctxt, bool decrypt, TQStringRef data, TQNameRef cipher, TQStringRef key, bool password,
@@ -133,14 +130,14 @@ void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result)
 
 void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
-    ctxt.throwError(kErrorLegacyEncrypt);
+    ctxt.throwError(kTQExecErrorEncryptParameter);
 }
 
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t count, TQDataRef &r_result)
 {
     if (!TQSSLInitialize())
     {
-        ctxt.throwError(kTQExecErrorCryptoLibrary);
+        ctxt.throwError(kTQExecErrorNoCryptoLibrary);
         return;
     }
     if (TQSRandomData(count, r_result))
@@ -168,7 +165,7 @@ void TQSystemExecSendToProgram(TQExecContext &ctxt, TQStringRef, TQStringRef, TQ
 {
     if (event_class != nullptr && TQStringGetLength(event_class) != 8)
     {
-        ctxt.throwError(kErrorEventClass);
+        ctxt.throwError(kTQExecErrorSendBadOperand);
         return;
     }
     if (!TQSecurityCheckProcess(ctxt.line, ctxt.column))

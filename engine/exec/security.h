@@ -11,10 +11,6 @@
 
 class TQExecContext;
 
-constexpr uint16_t kTQExecErrorRsa = 368;
-constexpr uint16_t kTQExecErrorCipher = 471;
-constexpr uint16_t kTQExecErrorCryptoLibrary = 720;
-
 // Data, key and passphrase are byte strings (native characters).
 void TQSecurityExecRsaEncrypt(TQExecContext &ctxt, TQStringRef data, bool is_public, TQStringRef key,
                               TQStringRef passphrase);
@@ -36,11 +32,11 @@ void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t count, TQDataRef &r_result);
 
-// The doalternate category first (697); this system runs no other script
+// The doalternate category first (kTQExecErrorSecurityDoAlternate); this system runs no other script
 // language, which its system interface says in the result.
 void TQScriptingExecDoAsAlternateLanguage(TQExecContext &ctxt, TQStringRef script, TQStringRef language);
-// An event class must be 8 characters (529), checked before the process
-// category (681). The event class may be null.
+// An event class must be 8 characters (kTQExecErrorSendBadOperand), checked
+// before the process category (kTQExecErrorSecurityProcess). The event class may be null.
 void TQSystemExecSendToProgram(TQExecContext &ctxt, TQStringRef message, TQStringRef program,
                                TQStringRef event_class, bool wait_for_reply);
 // Keyword may be null.

@@ -16,7 +16,6 @@
 namespace
 {
 
-constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
 TQCard *CurrentCard(TQStack *stack)
 {
@@ -55,7 +54,7 @@ TQButton *OpenButton(TQExecContext &ctxt, TQObject *object)
     }
     if (!IsOpen(object))
     {
-        ctxt.throwError(kTQExecErrorSelectClosed);
+        ctxt.throwError(kTQExecErrorSelectClosedField);
         return nullptr;
     }
     return static_cast<TQButton *>(object);
@@ -153,7 +152,7 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background,
         t_card = CurrentCard(static_cast<TQStack *>(object));
     if (t_card == nullptr)
     {
-        ctxt.throwError(kExecErrorSelectedButtonObject);
+        ctxt.throwError(kTQExecErrorSelectedButtonBadObject);
         return;
     }
     SelectedButtonOfCard(ctxt, t_card, background, family, r_result);
@@ -188,7 +187,7 @@ void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objec
             continue;
         if (!IsOpen(t_object))
         {
-            ctxt.throwError(kTQExecErrorSelectClosed);
+            ctxt.throwError(kTQExecErrorSelectClosedField);
             continue;
         }
         if (!t_cleared)

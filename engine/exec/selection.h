@@ -13,9 +13,6 @@
 
 class TQObject;
 
-// A field or button that is not open.
-constexpr uint16_t kTQExecErrorSelectClosed = 93;
-
 void TQInterfaceExecEnableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
 void TQInterfaceExecDisableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
 void TQInterfaceExecHiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
@@ -46,8 +43,8 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background,
 
 // Clears the selection of objects.
 void TQInterfaceExecSelectEmpty(TQExecContext &ctxt);
-// The objects become the selection, in order; a closed one records 93 and
-// is passed over.
+// The objects become the selection, in order; a closed one records
+// kTQExecErrorSelectClosedField and is passed over.
 void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 // No field holds the text focus and no image is edited yet, so these copy
 // and cut the selected objects; with nothing selected they fail only when

@@ -73,7 +73,7 @@ bool DefaultStackModifiable(TQExecContext &ctxt)
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
     {
-        ctxt.throwError(kTQExecErrorImportCantModify);
+        ctxt.throwError(kTQExecErrorImportCannotModify);
         return false;
     }
     return true;
@@ -101,7 +101,7 @@ void ImportScreen(TQExecContext &ctxt, uint32_t window_id, TQStringRef display, 
         return;
     TQImageBitmap *t_bitmap = CaptureScreen(rect, window_id, display, size);
     if (t_bitmap == nullptr)
-        return ctxt.throwError(kTQExecErrorSnapshotOfScreen);
+        return ctxt.throwError(kTQExecErrorImportScreenSnapshotEmpty);
     PlaceSnapshot(ctxt, t_bitmap);
     TQImageBitmapDestroy(t_bitmap);
 }
@@ -118,7 +118,7 @@ void TQInterfaceExecImportSnapshotOfWindow(TQExecContext &ctxt, TQStringRef wind
 {
     uint32_t t_id;
     if (!WindowNumber(window, t_id))
-        return ctxt.throwError(kTQExecErrorSnapshotWindowId);
+        return ctxt.throwError(kTQExecErrorImportBadOperand);
     ImportScreen(ctxt, t_id, display, rect, size);
 }
 
@@ -129,7 +129,7 @@ void TQInterfaceExecImportSnapshotOfObject(TQExecContext &ctxt, TQObject *object
         return;
     TQImageBitmap *t_bitmap = CaptureObject(object, rect, with_effects, size);
     if (t_bitmap == nullptr)
-        return ctxt.throwError(kTQExecErrorSnapshotOfObject);
+        return ctxt.throwError(kTQExecErrorImportObjectSnapshotEmpty);
     PlaceSnapshot(ctxt, t_bitmap);
     TQImageBitmapDestroy(t_bitmap);
 }
@@ -143,17 +143,17 @@ void TQInterfaceExecExportSnapshot(TQExecContext &ctxt, const TQSnapshotRequest 
     {
         t_bitmap = CaptureObject(request.object, request.rect, request.with_effects, request.size);
         if (t_bitmap == nullptr)
-            return ctxt.throwError(kTQExecErrorExportSnapshotOfObject);
+            return ctxt.throwError(kTQExecErrorExportObjectSnapshotEmpty);
     }
     else
     {
         uint32_t t_id = 0;
         if (request.window != nullptr && !WindowNumber(request.window, t_id))
-            return ctxt.throwError(kTQExecErrorExportNoImage);
+            return ctxt.throwError(kTQExecErrorExportBadSource);
         t_bitmap = CaptureScreen(request.rect, t_id, request.window != nullptr ? request.display : nullptr,
                                  request.size);
         if (t_bitmap == nullptr)
-            return ctxt.throwError(kTQExecErrorExportNoImage);
+            return ctxt.throwError(kTQExecErrorExportBadSource);
     }
     // Snapshots follow the template image's dithering, whatever the
     // captured objects' own settings.

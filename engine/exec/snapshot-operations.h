@@ -13,14 +13,6 @@ class TQObject;
 struct TQImagePaletteSpec;
 struct TQImageMetadata;
 
-// Errors of import: a window id that is not a number (261), an object
-// snapshot that gave nothing (636), a screen or window snapshot that gave
-// nothing (903); of export: an object snapshot that gave nothing (635).
-constexpr uint16_t kTQExecErrorSnapshotWindowId = 261;
-constexpr uint16_t kTQExecErrorSnapshotOfObject = 636;
-constexpr uint16_t kTQExecErrorSnapshotOfScreen = 903;
-constexpr uint16_t kTQExecErrorExportSnapshotOfObject = 635;
-
 // Where a snapshot comes from. A null rectangle asks the driver for its
 // interactive form; a null size keeps the captured size.
 struct TQSnapshotRequest

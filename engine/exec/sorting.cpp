@@ -24,8 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorCannotSort = 551;
-
 TQStringCompareOption OptionOf(uint32_t options)
 {
     return TQStringCompareOption(options & 3);
@@ -756,7 +754,7 @@ void TQInterfaceExecSortContainer(TQExecContext &ctxt, TQStringRef &x_text, uint
     if (!TQExecSortTextChunks(ctxt, x_text, chunk_type, ascending ? kTQSortAscending : kTQSortDescending, type, key,
                               t_sorted))
     {
-        ctxt.throwError(kErrorCannotSort);
+        ctxt.throwError(kTQExecErrorSortCannotSort);
         return;
     }
     TQValueRelease(x_text);
@@ -834,7 +832,7 @@ void TQInterfaceExecSortField(TQExecContext &ctxt, TQObject *field, uint32_t par
             TQValueRelease(t_sorted);
     }
     if (!t_ok && !ctxt.isFailed())
-        ctxt.throwError(kErrorCannotSort);
+        ctxt.throwError(kTQExecErrorSortCannotSort);
 }
 
 void TQInterfaceExecSortCardsOfStack(TQExecContext &ctxt, TQStack *stack, bool ascending, uint32_t type,
@@ -844,5 +842,5 @@ void TQInterfaceExecSortCardsOfStack(TQExecContext &ctxt, TQStack *stack, bool a
     if (t_stack != nullptr)
         t_stack->sortCards(ctxt, ascending ? kTQSortAscending : kTQSortDescending, type, key, marked_only);
     if (t_stack == nullptr || ctxt.isFailed())
-        ctxt.throwError(kErrorCannotSort);
+        ctxt.throwError(kTQExecErrorSortCannotSort);
 }

@@ -59,7 +59,8 @@ void TQSortValueListClear(TQSortValue *pairs, uindex_t count);
 // nothing (false).
 [[nodiscard]] bool TQExecSortTextChunks(TQExecContext &ctxt, TQStringRef text, uint32_t chunk_type,
                                         uint32_t direction, uint32_t type, TQExpression *key, TQStringRef &r_text);
-// Sorts the text in place; 551 and the value unchanged when it cannot.
+// Sorts the text in place; kTQExecErrorSortCannotSort and the value unchanged
+// when it cannot.
 void TQInterfaceExecSortContainer(TQExecContext &ctxt, TQStringRef &x_text, uint32_t chunk_type, bool ascending,
                                   uint32_t type, TQExpression *key);
 // 551 while fields and card order cannot sort themselves.

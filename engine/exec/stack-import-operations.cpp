@@ -14,16 +14,16 @@
 void TQInterfaceExecImportStack(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     TQFileHandle *t_file = TQSystemOpenFile(path, kTQSystemOpenModeRead, true, false, 0);
     if (t_file == nullptr)
-        return ctxt.throwError(kTQExecErrorImportOpen);
+        return ctxt.throwError(kTQExecErrorImportCannotOpen);
     char *t_path = nullptr;
     TQStack *t_stack = nullptr;
     uint32_t t_status = TQStringConvertToCString(path, t_path) ? TQHyperCardImport(t_path, t_file, t_stack) : 2;
     TQMemoryDeallocate(t_path);
     t_file->close();
     if (t_status != 0 || t_stack == nullptr)
-        return ctxt.throwError(kTQExecErrorImportDecode);
+        return ctxt.throwError(kTQExecErrorImportCannotDecode);
     (void)t_stack->openInMode(16);
 }

@@ -5,5 +5,6 @@
 
 class TQExecContext;
 
-// Errors 262 (the file cannot be opened) and 263 (it cannot be imported).
+// Errors kTQExecErrorImportCannotOpen (the file cannot be opened) and
+// kTQExecErrorImportCannotDecode (it cannot be imported).
 void TQInterfaceExecImportStack(TQExecContext &ctxt, TQStringRef path);

@@ -34,5 +34,5 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 // ---- Interface: controls at a point ----
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
 {
-    NotBuilt(ctxt, 777);
+    NotBuilt(ctxt, kTQExecErrorControlAtLocBadPoint);
 }

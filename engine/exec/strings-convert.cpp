@@ -18,15 +18,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorByteToNum = 667;
-constexpr uint16_t kErrorTextDecodeName = 833;
-constexpr uint16_t kErrorTextDecodeBytes = 834;
-constexpr uint16_t kErrorTextEncodeName = 836;
-constexpr uint16_t kErrorTextEncodeText = 837;
-constexpr uint16_t kErrorNormalizeForm = 838;
-constexpr uint16_t kErrorPropertyCharacter = 840;
-constexpr uint16_t kErrorPropertyName = 841;
-
 // The names scripts give the Unicode properties, with the engine's property
 // index; searched in order, caselessly, with "_" read as a space.
 const struct
@@ -401,7 +392,7 @@ void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef text, int32_t &r_re
     }
     char_t t_char;
     if (!SingleNativeChar(text, t_char))
-        return ctxt.throwError(kErrorByteToNum);
+        return ctxt.throwError(kTQExecErrorByteToNumParameter);
     r_result = t_char;
 }
 
@@ -409,18 +400,18 @@ void TQStringsEvalTextDecode(TQExecContext &ctxt, TQStringRef encoding_name, TQD
 {
     TQStringEncoding t_encoding;
     if (!TQStringsLookupEncoding(encoding_name, t_encoding))
-        return ctxt.throwError(kErrorTextDecodeName);
+        return ctxt.throwError(kTQExecErrorTextDecodeBadEncoding);
     if (!TQStringDecode(data, t_encoding, false, r_result))
-        ctxt.throwError(kErrorTextDecodeBytes);
+        ctxt.throwError(kTQExecErrorTextDecodeFailed);
 }
 
 void TQStringsEvalTextEncode(TQExecContext &ctxt, TQStringRef encoding_name, TQStringRef text, TQDataRef &r_result)
 {
     TQStringEncoding t_encoding;
     if (!TQStringsLookupEncoding(encoding_name, t_encoding))
-        return ctxt.throwError(kErrorTextEncodeName);
+        return ctxt.throwError(kTQExecErrorTextEncodeBadEncoding);
     if (!TQStringEncode(text, t_encoding, false, r_result))
-        ctxt.throwError(kErrorTextEncodeText);
+        ctxt.throwError(kTQExecErrorTextEncodeFailed);
 }
 
 void TQStringsEvalNormalizeText(TQExecContext &ctxt, TQStringRef text, TQStringRef form, TQStringRef &r_result)
@@ -436,7 +427,7 @@ void TQStringsEvalNormalizeText(TQExecContext &ctxt, TQStringRef text, TQStringR
                 Fail(ctxt);
             return;
         }
-    ctxt.throwError(kErrorNormalizeForm);
+    ctxt.throwError(kTQExecErrorNormalizeTextBadForm);
 }
 
 void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef text, TQStringRef &r_result)
@@ -450,7 +441,7 @@ void TQStringsEvalCodepointProperty(TQExecContext &ctxt, TQStringRef character, 
 {
     uindex_t t_length = TQStringGetLength(character);
     if (t_length != 1 && !(t_length == 2 && TQStringIsValidSurrogatePair(character, 0)))
-        return ctxt.throwError(kErrorPropertyCharacter);
+        return ctxt.throwError(kTQExecErrorCodepointPropertyBadCharacter);
     codepoint_t t_codepoint = TQStringGetCodepointAtIndex(character, 0);
 
     TQStringRef t_name;
@@ -467,7 +458,7 @@ void TQStringsEvalCodepointProperty(TQExecContext &ctxt, TQStringRef character, 
         t_entry++;
     TQValueRelease(t_name);
     if (t_entry == std::end(kPropertyNames))
-        return ctxt.throwError(kErrorPropertyName);
+        return ctxt.throwError(kTQExecErrorCodepointPropertyBadName);
 
     TQUnicodeProperty t_property = TQUnicodeProperty(t_entry->property);
     bool t_made = true;

@@ -32,19 +32,22 @@ void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef value, TQValueRef &r
 void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef text, uint32_t &r_result);
 void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef text, uint32_t &r_result);
 void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t number, TQDataRef &r_result);
-// More than one character records 667.
+// More than one character records kTQExecErrorByteToNumParameter.
 void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef text, int32_t &r_result);
 
-// Unknown names record 833 and 836; bytes or text that do not convert 834
-// and 837.
+// Unknown names record kTQExecErrorTextDecodeBadEncoding and
+// kTQExecErrorTextEncodeBadEncoding; bytes or text that do not convert
+// kTQExecErrorTextDecodeFailed and kTQExecErrorTextEncodeFailed.
 void TQStringsEvalTextDecode(TQExecContext &ctxt, TQStringRef encoding_name, TQDataRef data, TQStringRef &r_result);
 void TQStringsEvalTextEncode(TQExecContext &ctxt, TQStringRef encoding_name, TQStringRef text, TQDataRef &r_result);
-// "NFC", "NFD", "NFKC" or "NFKD" in any case; any other form records 838.
+// "NFC", "NFD", "NFKC" or "NFKD" in any case; any other form records
+// kTQExecErrorNormalizeTextBadForm.
 void TQStringsEvalNormalizeText(TQExecContext &ctxt, TQStringRef text, TQStringRef form, TQStringRef &r_result);
 
 // A Unicode property of one code point: true or false, a value name (or
 // number), a number, a mapped character or a text. Anything but one code
-// point records 840, a property name not known 841.
+// point records kTQExecErrorCodepointPropertyBadCharacter, a property name
+// not known kTQExecErrorCodepointPropertyBadName.
 void TQStringsEvalCodepointProperty(TQExecContext &ctxt, TQStringRef character, TQStringRef property_name,
                                     TQValueRef &r_result);
 

@@ -12,8 +12,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorOutOfMemory = 1;
-
 TQStringCompareOption CompareOption(const TQExecContext &ctxt)
 {
     return TQStringCompareOption(ctxt.options & kTQStringCompareCaselessNormalized);
@@ -21,7 +19,7 @@ TQStringCompareOption CompareOption(const TQExecContext &ctxt)
 
 bool JoinFailed(TQExecContext &ctxt)
 {
-    ctxt.throwError(kErrorOutOfMemory);
+    ctxt.throwError(kTQExecErrorOutOfMemory);
     TQExitAllFlag = true;
     return false;
 }

@@ -54,7 +54,7 @@ void TQStringsEvalDataDoesNotContain(TQExecContext &ctxt, TQDataRef data, TQData
 void TQStringsEvalIsAscii(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 void TQStringsEvalIsNotAscii(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 
-// The joins: when the result cannot be made, execution error 1 is recorded
+// The joins: when the result cannot be made, kTQExecErrorOutOfMemory is recorded
 // and the exit to the top is raised.
 [[nodiscard]] bool TQStringsEvalConcatenate(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                             TQStringRef &r_result);

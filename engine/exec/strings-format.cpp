@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorFormat = 218;
-
 // Room for "%", the five flags, a width, a precision, "h" and the letter.
 constexpr size_t kDirectiveSize = 48;
 
@@ -163,7 +161,7 @@ private:
     bool takeValue(TQValueRef &r_value)
     {
         if (m_next >= m_count)
-            return fail(kErrorFormat);
+            return fail(kTQExecErrorFormatBadParameter);
         r_value = m_values[m_next++];
         return true;
     }
@@ -201,7 +199,7 @@ private:
             if (!takeValue(t_value))
                 return false;
             if (!m_ctxt.convertToInteger(t_value, t_width))
-                return fail(kErrorFormat, t_value);
+                return fail(kTQExecErrorFormatBadParameter, t_value);
             t_has_width = true;
             j++;
         }
@@ -226,7 +224,7 @@ private:
                 if (!takeValue(t_value))
                     return false;
                 if (!m_ctxt.convertToUnsigned(t_value, t_precision))
-                    return fail(kErrorFormat, t_value);
+                    return fail(kTQExecErrorFormatBadParameter, t_value);
                 j++;
             }
             else
@@ -245,7 +243,7 @@ private:
 
         unichar_t t_conversion = at(j);
         if (t_conversion == 0 || std::strchr("diouxXceEfgGs", char(t_conversion)) == nullptr)
-            return fail(kErrorFormat);
+            return fail(kTQExecErrorFormatBadParameter);
         x_at = j + 1;
 
         TQValueRef t_value;
@@ -281,14 +279,14 @@ private:
         {
             double t_real;
             if (!m_ctxt.convertToReal(t_value, t_real))
-                return fail(kErrorFormat, t_value);
+                return fail(kTQExecErrorFormatBadParameter, t_value);
             t_done = TQStringAppendFormat(m_result, t_directive, t_real);
         }
         else
         {
             int32_t t_integer;
             if (!m_ctxt.convertToInteger(t_value, t_integer))
-                return fail(kErrorFormat, t_value);
+                return fail(kTQExecErrorFormatBadParameter, t_value);
             if (t_short)
                 t_integer = int16_t(t_integer);
             if (t_conversion == 'd' || t_conversion == 'i' || t_conversion == 'c')
@@ -304,7 +302,7 @@ private:
     {
         TQStringRef t_text;
         if (!m_ctxt.convertToString(value, t_text))
-            return fail(kErrorFormat, value);
+            return fail(kTQExecErrorFormatBadParameter, value);
         uint64_t t_pad = 0;
         if (has_width && width > 0)
         {

@@ -9,6 +9,6 @@ class TQExecContext;
 
 // Consumes values from the front, one per directive (and one per "*");
 // leftovers are ignored. A missing or unconvertible value, or a directive
-// that is none, records 218 and makes nothing.
+// that is none, records kTQExecErrorFormatBadParameter and makes nothing.
 void TQStringsEvalFormat(TQExecContext &ctxt, TQStringRef format, TQValueRef const *values, uindex_t value_count,
                          TQStringRef &r_result);

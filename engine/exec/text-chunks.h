@@ -16,9 +16,6 @@
 
 class TQExecContext;
 
-// Execution error of an ordinal word that selects no text ("next line").
-constexpr uint16_t kTQExecErrorChunkBadExtents = 810;
-
 // The iterator kind of a text chunk id (61 line ... 71 byte): 0 line,
 // 1 paragraph, 2 sentence, 3 item, 5 word, 4 trueword, 6 token, 7 char,
 // 8 codepoint, 9 codeunit, 10 byte.
@@ -77,7 +74,8 @@ index_t TQChunksCountCallback(void *info);
 void TQChunksNarrowMarkByRange(TQExecContext &ctxt, uint32_t chunk_type, int32_t first, int32_t last, bool pad,
                                bool include_delimiter, bool further_levels, TQTextMark &x_mark);
 // Ordinal ids 11-25; "next", "previous" and other ids write the bad-extents
-// line to standard error, record 810 and leave the mark as it was.
+// line to standard error, record kTQExecErrorChunkBadExtents and leave the
+// mark as it was.
 void TQChunksNarrowMarkByOrdinal(TQExecContext &ctxt, uint32_t chunk_type, uint32_t ordinal, bool pad,
                                  bool include_delimiter, bool further_levels, TQTextMark &x_mark);
 

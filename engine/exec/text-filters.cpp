@@ -13,10 +13,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorCompress = 115;
-constexpr uint16_t kErrorNotCompressed = 141;
-constexpr uint16_t kErrorDecompress = 142;
-
 // Entry i is the legacy Macintosh byte for native byte i. The other way is
 // the stack-file reader's table.
 const uint8_t kIsoToMacTable[256] = {
@@ -64,15 +60,15 @@ void MapBytes(TQExecContext &ctxt, TQDataRef data, const uint8_t *table, TQDataR
 void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_result)
 {
     if (!TQFiltersCompress(data, r_result))
-        ctxt.throwError(kErrorCompress);
+        ctxt.throwError(kTQExecErrorCompressFailed);
 }
 
 void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_result)
 {
     if (!TQFiltersIsCompressed(data))
-        return ctxt.throwError(kErrorNotCompressed);
+        return ctxt.throwError(kTQExecErrorNotCompressed);
     if (!TQFiltersDecompress(data, r_result))
-        ctxt.throwError(kErrorDecompress);
+        ctxt.throwError(kTQExecErrorDecompressFailed);
 }
 
 void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef data, TQStringRef &r_result)

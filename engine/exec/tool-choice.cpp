@@ -24,8 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorNoSuchTool = 61;
-constexpr uint16_t kErrorNoSuchTemplate = 349;
 constexpr uint32_t kToolPrefixLength = 3;
 
 // The first tool, in table order, whose name starts with the name's first
@@ -67,12 +65,12 @@ void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t c
 {
     if (code == 0 && !ToolCodeOfName(name, code))
     {
-        ctxt.throwError(kErrorNoSuchTool);
+        ctxt.throwError(kTQExecErrorNoSuchTool);
         return;
     }
     if (code >= kTQToolCount)
     {
-        ctxt.throwError(kErrorNoSuchTool);
+        ctxt.throwError(kTQExecErrorNoSuchTool);
         return;
     }
     g_previous_tool = g_tool;
@@ -162,7 +160,7 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
     }
     default:
         // Video clips have no template in this engine yet.
-        ctxt.throwError(kErrorNoSuchTemplate);
+        ctxt.throwError(kTQExecErrorNoSuchTemplate);
         return;
     }
     if (!t_done)

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // By code (a tool number above 0), else by a name whose first three
-// characters are those of a tool's; error 61 for anything else.
+// characters are those of a tool's; kTQExecErrorNoSuchTool for anything
+// else.
 void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t code);
 void TQInterfaceExecResetCursors(TQExecContext &ctxt);
 // The template of a reset word (4 audio clip to 15 video clip) becomes a

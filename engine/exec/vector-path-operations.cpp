@@ -20,15 +20,15 @@ void TQVectorPathExecGetBoundingBox(TQExecContext &ctxt, TQStringRef instruction
     TQGRectangle t_bounds;
     if (s_reader == nullptr || !s_reader(instructions, t_bounds))
     {
-        // The reader's error reaches the script: 849 with its message.
+        // The reader's error reaches the script with its message.
         TQErrorRef t_error = nullptr;
         if (TQErrorCatch(t_error))
         {
-            ctxt.throwError(kTQExecErrorVectorPath, TQErrorGetMessage(t_error));
+            ctxt.throwError(kTQExecErrorVectorPathFailed, TQErrorGetMessage(t_error));
             TQValueRelease(t_error);
         }
         else
-            ctxt.throwError(kTQExecErrorVectorPath);
+            ctxt.throwError(kTQExecErrorVectorPathFailed);
         return;
     }
     TQStringRef t_text = nullptr;

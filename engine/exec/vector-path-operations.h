@@ -14,9 +14,7 @@ typedef bool (*TQVectorPathBoundsReader)(TQStringRef instructions, TQGRectangle 
 // Null removes the reader: measuring then fails.
 void TQVectorPathSetBoundsReader(TQVectorPathBoundsReader reader);
 
-// The path text could not be evaluated or measured.
-constexpr uint16_t kTQExecErrorVectorPath = 849;
-
-// "left,top,right,bottom" with ten decimals into the result; 849 with the
-// reader's message when the text is no path data.
+// "left,top,right,bottom" with ten decimals into the result;
+// kTQExecErrorVectorPathFailed with the reader's message when the text is no
+// path data.
 void TQVectorPathExecGetBoundingBox(TQExecContext &ctxt, TQStringRef instructions);

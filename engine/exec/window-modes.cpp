@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorSubwindow = 582;
-constexpr uint16_t kErrorMenuTarget = 894;
 constexpr int32_t kModeSheet = 6;
 constexpr int32_t kModeDrawer = 13;
 constexpr int32_t kModePopup = 8;
@@ -102,7 +100,7 @@ void TQInterfaceExecOpenStackInMode(TQExecContext &ctxt, TQStack *stack, TQStrin
         t_parent = FindStack(ctxt, parent);
         if (t_parent == nullptr)
         {
-            ctxt.throwError(kErrorSubwindow);
+            ctxt.throwError(kTQExecErrorSubwindowBadOperand);
             return;
         }
     }
@@ -112,7 +110,7 @@ void TQInterfaceExecOpenStackInMode(TQExecContext &ctxt, TQStack *stack, TQStrin
     {
         if (t_parent != stack && !HasOpenWindow(t_parent))
         {
-            ctxt.throwError(kErrorSubwindow);
+            ctxt.throwError(kTQExecErrorSubwindowBadOperand);
             return;
         }
     }
@@ -160,13 +158,13 @@ void TQInterfaceExecPopupStack(TQExecContext &ctxt, TQStack *stack, const TQPoin
     TQObject *t_target = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     if (t_target == nullptr)
     {
-        ctxt.throwError(kErrorMenuTarget);
+        ctxt.throwError(kTQExecErrorMenuNoTarget);
         return;
     }
     TQStack *t_own = t_target->getStackObject();
     if (t_own == stack)
     {
-        ctxt.throwError(kErrorSubwindow);
+        ctxt.throwError(kTQExecErrorSubwindowBadOperand);
         return;
     }
     // Objects take a stack as their menu with button menus; until then

@@ -32,8 +32,8 @@ extern uintptr_t g_stack_base;
 // own handlers may sit deep below the interrupted ones).
 extern bool g_recursion_check;
 // True when the guard is on and the machine stack has grown more than the
-// recursion limit away from the base: the handler must not run (execution
-// error 2).
+// recursion limit away from the base: the handler must not run
+// (kTQExecErrorRecursionTooDeep).
 [[nodiscard]] bool TQEngineRecursionLimitExceeded();
 // The limit the guard applies: "recursionlimit", held below the thread's
 // machine stack less the room the frames between two checks may take, so a

@@ -1,5 +1,6 @@
 #include "engine/runtime/secure-mode.h"
 
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-outcome.h"
 
@@ -37,47 +38,47 @@ bool TQSecurityCanLoadExtensions() { return Allowed(kTQSecurityExtension); }
 
 bool TQSecurityCheckDisk(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityDisk, kTQSecurityErrorDisk, line, column);
+    return Check(kTQSecurityDisk, kTQExecErrorSecurityDisk, line, column);
 }
 
 bool TQSecurityCheckNetwork(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityNetwork, kTQSecurityErrorNetwork, line, column);
+    return Check(kTQSecurityNetwork, kTQExecErrorSecurityNetwork, line, column);
 }
 
 bool TQSecurityCheckProcess(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityProcess, kTQSecurityErrorProcess, line, column);
+    return Check(kTQSecurityProcess, kTQExecErrorSecurityProcess, line, column);
 }
 
 bool TQSecurityCheckPrinting(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityPrinting, kTQSecurityErrorPrinting, line, column);
+    return Check(kTQSecurityPrinting, kTQExecErrorSecurityPrinting, line, column);
 }
 
 bool TQSecurityCheckPrivacy(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityPrivacy, kTQSecurityErrorPrivacy, line, column);
+    return Check(kTQSecurityPrivacy, kTQExecErrorSecurityPrivacy, line, column);
 }
 
 bool TQSecurityCheckAppleScript(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityAppleScript, kTQSecurityErrorAppleScript, line, column);
+    return Check(kTQSecurityAppleScript, kTQExecErrorSecurityAppleScript, line, column);
 }
 
 bool TQSecurityCheckDoAlternate(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityDoAlternate, kTQSecurityErrorDoAlternate, line, column);
+    return Check(kTQSecurityDoAlternate, kTQExecErrorSecurityDoAlternate, line, column);
 }
 
 bool TQSecurityCheckRegistryRead(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityRegistryRead, kTQSecurityErrorRegistry, line, column);
+    return Check(kTQSecurityRegistryRead, kTQExecErrorSecurityRegistry, line, column);
 }
 
 bool TQSecurityCheckRegistryWrite(uint16_t line, uint16_t column)
 {
-    return Check(kTQSecurityRegistryWrite, kTQSecurityErrorRegistry, line, column);
+    return Check(kTQSecurityRegistryWrite, kTQExecErrorSecurityRegistry, line, column);
 }
 
 bool TQSecurityGetSecureMode()

@@ -19,16 +19,6 @@ constexpr uint32_t kTQSecurityExternal = 1u << 9;
 constexpr uint32_t kTQSecurityExtension = 1u << 10;
 constexpr uint32_t kTQSecurityCategoryCount = 11;
 
-// Execution error codes of a refusal (683 is unused).
-constexpr uint16_t kTQSecurityErrorDisk = 679;
-constexpr uint16_t kTQSecurityErrorNetwork = 680;
-constexpr uint16_t kTQSecurityErrorProcess = 681;
-constexpr uint16_t kTQSecurityErrorRegistry = 682;
-constexpr uint16_t kTQSecurityErrorPrinting = 684;
-constexpr uint16_t kTQSecurityErrorPrivacy = 685;
-constexpr uint16_t kTQSecurityErrorAppleScript = 696;
-constexpr uint16_t kTQSecurityErrorDoAlternate = 697;
-
 // The members of "Engine.SecurityCategories", bit 0 first.
 extern const char *const kTQSecurityCategoryNames[kTQSecurityCategoryCount];
 

@@ -1,14 +1,47 @@
 #include "engine/script/error-list.h"
 
-#include "engine/script/value-text.h"
-#include "engine/runtime/object-handle.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-errors.h"
+#include "engine/script/value-text.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 
+#include <cstddef>
 #include <new>
+
+namespace
+{
+
+// The tables list their codes in ascending order, so a number cannot get a
+// second name.
+template <size_t N>
+constexpr bool Ascending(const uint16_t (&codes)[N])
+{
+    for (size_t i = 1; i < N; i++)
+        if (codes[i - 1] >= codes[i])
+            return false;
+    return true;
+}
+
+constexpr uint16_t kParseErrorCodes[] = {
+#define TQ_PARSE_ERROR(name, code) code,
+#include "engine/script/parse-errors.def"
+#undef TQ_PARSE_ERROR
+};
+static_assert(Ascending(kParseErrorCodes), "parse-errors.def: one line per code, in ascending order");
+
+constexpr uint16_t kExecErrorCodes[] = {
+#define TQ_EXEC_ERROR(name, code) code,
+#include "engine/runtime/exec-errors.def"
+#undef TQ_EXEC_ERROR
+};
+static_assert(Ascending(kExecErrorCodes), "exec-errors.def: one line per code, in ascending order");
+
+}  // namespace
 
 TQErrorList *TQParseErrors = nullptr;
 TQErrorList *TQExecErrors = nullptr;

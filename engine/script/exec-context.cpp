@@ -221,16 +221,6 @@ bool TQExecContext::fail(uint16_t error)
 namespace
 {
 
-// Errors of "do".
-constexpr uint16_t kErrorDoAborted = 160;
-constexpr uint16_t kErrorDoParse = 161;
-constexpr uint16_t kErrorDoStatement = 162;
-constexpr uint16_t kErrorDoLineEnd = 165;
-constexpr uint16_t kErrorDoNotIdentifier = 166;
-constexpr uint16_t kErrorDoNotCommand = 167;
-// An expression text that parsed but failed to evaluate.
-constexpr uint16_t kErrorValueEval = 831;
-
 void RecordAt(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint)
 {
     if (TQExecErrors != nullptr)
@@ -259,28 +249,28 @@ bool ParseStatements(TQScriptLexer &lexer, TQStringRef text, uint16_t at_line, u
         if (t_read == kTQLexEndOfLine)
         {
             if (lexer.skipEol() == kTQLexEndOfScript)
-                return t_fail(kErrorDoLineEnd, text);
+                return t_fail(kTQExecErrorDoBadLineEnd, text);
             continue;
         }
         if (t_read != kTQLexToken)
             return t_fail(0, nullptr);
         if (t_type != kTQSymbolIdentifier)
-            return t_fail(kErrorDoNotIdentifier, lexer.getTokenString());
+            return t_fail(kTQExecErrorDoNotIdentifier, lexer.getTokenString());
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
             t_entry = nullptr;
         else if (t_entry->token_type != kTQTokenCommand)
-            return t_fail(kErrorDoNotCommand, lexer.getTokenString());
+            return t_fail(kTQExecErrorDoNotCommand, lexer.getTokenString());
         TQStatement *t_statement = TQStatementCreateForLine(lexer, t_type, t_entry);
         if (t_statement == nullptr)
-            return t_fail(kErrorDoParse, text);
+            return t_fail(kTQExecErrorDoBadStatement, text);
         if (t_last == nullptr)
             t_first = t_statement;
         else
             t_last->next = t_statement;
         t_last = t_statement;
         if (t_statement->parse(lexer) != 1)
-            return t_fail(kErrorDoParse, text);
+            return t_fail(kTQExecErrorDoBadStatement, text);
     }
     r_first = t_first;
     return true;
@@ -458,7 +448,7 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
         if (t_copy.status == kTQExecStatusError)
         {
             TQStatementListDelete(t_list);
-            RecordAt(kErrorDoStatement, at_line, at_column, text);
+            RecordAt(kTQExecErrorDoStatementFailed, at_line, at_column, text);
             status = kTQExecStatusError;
             return;
         }
@@ -472,7 +462,7 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
     }
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
-        RecordAt(kErrorDoAborted, at_line, at_column, nullptr);
+        RecordAt(kTQExecErrorDoAborted, at_line, at_column, nullptr);
         status = kTQExecStatusError;
     }
 }
@@ -489,7 +479,7 @@ void TQExecContext::runParsedDoText(TQParsedDoText &entry, TQStringRef text, uin
         entry.statements[i]->exec(t_copy);
         if (t_copy.status == kTQExecStatusError)
         {
-            RecordAt(kErrorDoStatement, at_line, at_column, text);
+            RecordAt(kTQExecErrorDoStatementFailed, at_line, at_column, text);
             status = kTQExecStatusError;
             t_ended = true;
         }
@@ -503,7 +493,7 @@ void TQExecContext::runParsedDoText(TQParsedDoText &entry, TQStringRef text, uin
         return;
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
-        RecordAt(kErrorDoAborted, at_line, at_column, nullptr);
+        RecordAt(kTQExecErrorDoAborted, at_line, at_column, nullptr);
         status = kTQExecStatusError;
     }
 }
@@ -543,7 +533,7 @@ bool TQExecContext::evalTextAsExpression(TQStringRef text, TQValueRef &r_value)
     if (!convertExecValueToValue(t_value.type, t_value.payload, r_value))
     {
         TQExecValueFree(t_value);
-        return fail(kErrorValueEval);
+        return fail(kTQExecErrorValueEvalFailed);
     }
     TQExecValueFree(t_value);
     return true;
@@ -560,7 +550,7 @@ bool TQExecContext::evalTextAsExpressionToExecValue(TQStringRef text, TQExecValu
     if (isFailed())
     {
         TQExecValueFree(t_value);
-        return fail(kErrorValueEval);
+        return fail(kTQExecErrorValueEvalFailed);
     }
     r_value = t_value;
     return true;
@@ -945,11 +935,11 @@ TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line
         TQStringRef t_long_id = nullptr;
         if (object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
         {
-            TQExecErrors->add(353, p_line, p_column, t_long_id);
+            TQExecErrors->add(kTQExecErrorFailedInObject, p_line, p_column, t_long_id);
             TQValueRelease(t_long_id);
         }
         else
-            TQExecErrors->add(353, p_line, p_column, nullptr);
+            TQExecErrors->add(kTQExecErrorFailedInObject, p_line, p_column, nullptr);
         t_success = TQExecErrors->copyText(t_extra);
         TQExecErrors->clear();
     }

@@ -4,6 +4,7 @@
 // rebuilt with the defaults for every handler run.
 #pragma once
 
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/script/exec-value.h"
@@ -69,9 +70,6 @@ constexpr uint8_t kTQExecFlagWholeMatches = 1u << 1;
 constexpr uint8_t kTQExecFlagUseSystemDate = 1u << 2;
 constexpr uint8_t kTQExecFlagUseUnicode = 1u << 3;
 constexpr uint8_t kTQExecFlagsDefined = 0x0F;
-
-// A parameter whose expression fails records this before its caller's code.
-constexpr uint16_t kTQExecErrorParameter = 380;
 
 struct TQParsedDoText;
 // Frees the texts "do" keeps parsed for the handler list or handler (every
@@ -256,7 +254,8 @@ public:
     bool evalAsDoubleRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,
                               double &r_value);
     // An actual parameter's expression (null when the parameter has none,
-    // which gives the empty string); its own failure records 380 first.
+    // which gives the empty string); its own failure records
+    // kTQExecErrorBadParameter first.
     bool evalParameterRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,
                                TQExecValue &r_value);
     bool evalContainerRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,

@@ -433,7 +433,7 @@ bool TQExecContext::evalParameterRetrying(TQExpression *expression, uint16_t at_
         return true;
     }
     return retry(at_line, at_column, error, false,
-                 [&]() { return evalToExecValue(expression, kTQExecErrorParameter, r_value); });
+                 [&]() { return evalToExecValue(expression, kTQExecErrorBadParameter, r_value); });
 }
 
 bool TQExecContext::evalContainerRetrying(TQExpression *expression, uint16_t at_line, uint16_t at_column,

@@ -567,7 +567,7 @@ ExpressionParse::Outcome ExpressionParse::chunk()
     m_lexer.backup();
     TQExpression *t_chunk = g_parse_factories.chunk != nullptr ? g_parse_factories.chunk() : nullptr;
     if (t_chunk == nullptr || t_chunk->parse(m_lexer, m_the_form) == 0)
-        return failWith(t_chunk, kTQParseErrorChunk);
+        return failWith(t_chunk, kTQParseErrorBadChunk);
     return placeOperand(t_chunk, false);
 }
 
@@ -575,14 +575,14 @@ ExpressionParse::Outcome ExpressionParse::functionWord(uint16_t id)
 {
     TQExpression *t_node = g_parse_factories.function != nullptr ? g_parse_factories.function(id) : nullptr;
     if (t_node == nullptr)
-        return fail(kTQParseErrorFunction);
+        return fail(kTQParseErrorBadFunction);
     m_saved.copy(m_lexer);
     bool t_the_form = m_the_form;
     if (t_node->parse(m_lexer, t_the_form) != 0)
         return placeOperand(t_node, false);
     delete t_node;
     if (t_the_form || ParseErrorsHoldAnError())
-        return fail(kTQParseErrorFunction);
+        return fail(kTQParseErrorBadFunction);
 
     // Not a call after all: the word stands for itself.
     m_lexer.assign(m_saved);

@@ -4,6 +4,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ uint32_t ParseCounted(TQExpression &node, TQScriptLexer &lexer, uint32_t low, ui
 // After "the": whether "of" (or "on") follows; it is consumed when it does.
 bool SkipOf(TQScriptLexer &lexer)
 {
-    return lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) == kTQLexToken;
+    return Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
 }
 
 // 'of <expression>': one full expression, or one factor.
@@ -76,12 +77,12 @@ uint32_t OpenList(TQExpression &node, TQScriptLexer &lexer)
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolLeftParen)
     {
-        lexer.recordParseError(kTQParseErrorFunctionOpen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     if (lexer.next(t_type) != kTQLexToken)
     {
-        lexer.recordParseError(kTQParseErrorFunctionEnd);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     if (t_type == kTQSymbolRightParen)
@@ -120,7 +121,7 @@ uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
         }
         if (t_count == kTQFunctionParameterLimit || t_read != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type != kTQSymbolComma)
@@ -269,7 +270,7 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         TQLexResult t_read = lexer.next(t_type);
         if (t_read != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type == kTQSymbolRightParen)
@@ -282,7 +283,7 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         if (lexer.next(t_type) != kTQLexToken)
         {
             // Backing up over a line end would land before the comma again.
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type == kTQSymbolRightParen)

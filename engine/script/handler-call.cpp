@@ -27,16 +27,6 @@ bool TQDynamicPathFlag = false;
 namespace
 {
 
-constexpr uint16_t kErrorOutOfMemory = 1;
-constexpr uint16_t kErrorRecursion = 2;
-constexpr uint16_t kErrorFunctionCallParse = 143;
-constexpr uint16_t kErrorCommandCallParse = 395;
-constexpr uint16_t kErrorFunction = 219;
-constexpr uint16_t kErrorFunctionParameter = 220;
-constexpr uint16_t kErrorAborted = 240;
-constexpr uint16_t kErrorCommandParameter = 572;
-constexpr uint16_t kErrorCommand = 573;
-
 constexpr uint8_t kFlagResolved = 1;
 constexpr uint8_t kFlagProvider = 2;
 
@@ -136,7 +126,7 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
         t_containers = new (std::nothrow) TQContainer[container_count];
         if (t_containers == nullptr)
         {
-            Record(kErrorOutOfMemory, line, column, nullptr);
+            Record(kTQExecErrorOutOfMemory, line, column, nullptr);
             ctxt.status = kTQExecStatusError;
             return;
         }
@@ -242,7 +232,8 @@ bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *
         }
         TQExecValue t_exec = TQExecValueMakeNone();
         if (!ctxt.evalParameterRetrying(p->expression, line, column,
-                                        is_function ? kErrorFunctionParameter : kErrorCommandParameter, t_exec))
+                                        is_function ? kTQExecErrorFunctionParameter : kTQExecErrorCommandCallParameter,
+                                        t_exec))
             return false;
         p->container = nullptr;
         if (t_exec.type == kTQExecTypeDouble && GiveNumber(ctxt, *p, t_exec.payload.real))
@@ -288,7 +279,7 @@ uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParam
         return s_handler_runner(ctxt, handler, first);
     if (TQEngineRecursionLimitExceeded())
     {
-        Record(kErrorRecursion, ctxt.line, ctxt.column, handler->getName());
+        Record(kTQExecErrorRecursionTooDeep, ctxt.line, ctxt.column, handler->getName());
         return kTQExecStatusError;
     }
     TQExecContext t_context(ctxt.object, handler->getList(), handler, ctxt.parent_script_object);
@@ -301,7 +292,7 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
 {
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
-        Record(kErrorAborted, ctxt.line, ctxt.column, nullptr);
+        Record(kTQExecErrorAborted, ctxt.line, ctxt.column, nullptr);
         ctxt.status = kTQExecStatusError;
         return;
     }
@@ -320,7 +311,8 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
         t_status = TQExecRunHandler(ctxt, handler, first);
         if (t_status == kTQExecStatusError || t_status == kTQExecStatusPass)
         {
-            Record(is_function ? kErrorFunction : kErrorCommand, line, column, handler->getName());
+            Record(is_function ? kTQExecErrorFunctionCallFailed : kTQExecErrorCommandCallFailed, line, column,
+                   handler->getName());
             // The error arose in the caller's object unless it is already
             // pinned on one that still exists.
             if (TQErrorObject != nullptr && !TQErrorObject->isValid())
@@ -352,7 +344,7 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
                 {
                     if (!provider)
                     {
-                        Record(kErrorCommand, line, column, name);
+                        Record(kTQExecErrorCommandCallFailed, line, column, name);
                         t_status = kTQExecStatusError;
                     }
                     else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
@@ -371,7 +363,7 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
                     t_status = kTQExecStatusNormal;
                 else
                 {
-                    Record(kErrorFunction, line, column, name);
+                    Record(kTQExecErrorFunctionCallFailed, line, column, name);
                     t_status = kTQExecStatusError;
                 }
             }
@@ -396,7 +388,7 @@ uint32_t TQCommandCall::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     if (!TQParseParameterChain(lexer, m_site.parameters))
     {
-        lexer.recordParseError(kErrorCommandCallParse);
+        lexer.recordParseError(kTQParseErrorCommandCallParameters);
         return 0;
     }
     m_site.finishParse();
@@ -436,7 +428,7 @@ uint32_t TQFunctionCall::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseParameterChain(*this, lexer, m_site.parameters) == 0)
     {
-        lexer.recordParseError(kErrorFunctionCallParse);
+        lexer.recordParseError(kTQParseErrorFunctionCallParameters);
         return 0;
     }
     m_site.finishParse();

@@ -12,6 +12,7 @@
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
@@ -28,34 +29,7 @@ bool g_preserve_variables = false;
 namespace
 {
 
-constexpr uint16_t kTQParseErrorRepeatedParameter = 493;
-
-// Parse errors of scripts and handlers.
-constexpr uint16_t kErrorScriptBadToken = 163;
-constexpr uint16_t kErrorScriptLineEnd = 164;
-constexpr uint16_t kErrorHandler = 165;
-constexpr uint16_t kErrorStatement = 166;
-constexpr uint16_t kErrorEndName = 167;
-constexpr uint16_t kErrorHandlerLineEnd = 168;
-constexpr uint16_t kErrorHandlerName = 169;
-constexpr uint16_t kErrorParameter = 170;
-constexpr uint16_t kErrorHeader = 171;
-constexpr uint16_t kErrorDeclaration = 172;
-constexpr uint16_t kErrorHandlerToken = 173;
-constexpr uint16_t kErrorEndWithoutName = 174;
-constexpr uint16_t kErrorNoHandlerName = 175;
-constexpr uint16_t kErrorStructureWord = 176;
-// Execution errors of a run.
-constexpr uint16_t kErrorStatementFailed = 241;
-constexpr uint16_t kErrorBinding = 242;
-
 constexpr uint16_t kHandlerWordPrivate = 7;
-
-bool RecordParse(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return false;
-}
 
 bool IsStructureWord(TQTokenType type)
 {
@@ -195,7 +169,7 @@ bool TQScriptHandler::addParameter(TQNameRef name, bool by_reference, TQScriptLe
         if (TQNameIsEqualToCaseless(m_formals[i].name, name))
         {
             if (lexer != nullptr)
-                lexer->recordParseError(kTQParseErrorRepeatedParameter);
+                lexer->recordParseError(kTQParseErrorHandlerRepeatedParameter);
             return false;
         }
     if (!Append(m_formals, m_formal_count, Formal{name, by_reference}))
@@ -599,9 +573,9 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
     m_first_line = lexer.getLine();
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return RecordParse(lexer, kErrorNoHandlerName);
+        return Fail(lexer, kTQParseErrorHandlerNoName);
     if (t_type != kTQSymbolIdentifier || TQHandlerNameIsReserved(lexer))
-        return RecordParse(lexer, kErrorHandlerName);
+        return Fail(lexer, kTQParseErrorHandlerBadName);
     TQNameRef t_name = TQValueRetain(lexer.getTokenName());
     TQValueRelease(m_name);
     m_name = t_name;
@@ -613,13 +587,13 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
         {
             if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier || !parseParameter(lexer) ||
                 lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
-                return RecordParse(lexer, kErrorParameter);
+                return Fail(lexer, kTQParseErrorHandlerBadParameter);
             m_has_key = true;
         }
         else if (t_read == kTQLexToken)
             lexer.backup();
         else if (t_read == kTQLexBad)
-            return RecordParse(lexer, kErrorParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
     }
 
     for (;;)
@@ -628,25 +602,25 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
         if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
             break;
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kErrorParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         if (t_type == kTQSymbolComma)
             continue;
         const TQKeywordEntry *t_entry;
         TQExpression *t_constant = nullptr;
         if (t_type != kTQSymbolIdentifier || lexer.lookupFactor(t_entry) == kTQLexToken)
-            return RecordParse(lexer, kErrorParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         if (lexer.findConstant(t_constant) == kTQLexToken)
         {
             delete t_constant;
-            return RecordParse(lexer, kErrorParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         }
         if (!parseParameter(lexer))
-            return RecordParse(lexer, kErrorParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
     }
     if (!finishHeader())
-        return RecordParse(lexer, kErrorHeader);
+        return Fail(lexer, kTQParseErrorHandlerBadHeader);
     if (lexer.skipEol() != kTQLexToken)
-        return RecordParse(lexer, kErrorHeader);
+        return Fail(lexer, kTQParseErrorHandlerBadHeader);
 
     TQScriptHandler *t_outer = lexer.getHandler();
     lexer.setHandler(this);
@@ -665,11 +639,11 @@ bool TQScriptHandler::parseBody(TQScriptLexer &lexer)
         if (t_read == kTQLexEndOfLine)
         {
             if (lexer.skipEol() != kTQLexToken)
-                return RecordParse(lexer, kErrorHandlerLineEnd);
+                return Fail(lexer, kTQParseErrorHandlerBadLineEnd);
             continue;
         }
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kErrorHandlerToken);
+            return Fail(lexer, kTQParseErrorHandlerBadToken);
 
         const TQKeywordEntry *t_entry = nullptr;
         if (t_type != kTQSymbolIdentifier || lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
@@ -677,26 +651,26 @@ bool TQScriptHandler::parseBody(TQScriptLexer &lexer)
         if (t_entry != nullptr && t_entry->token_type == kTQTokenEnd)
         {
             if (lexer.next(t_type) != kTQLexToken)
-                return RecordParse(lexer, kErrorEndWithoutName);
+                return Fail(lexer, kTQParseErrorHandlerEndWithoutName);
             if (!TQNameIsEqualToCaseless(lexer.getTokenName(), m_name))
-                return RecordParse(lexer, kErrorEndName);
+                return Fail(lexer, kTQParseErrorHandlerEndNameMismatch);
             m_last_line = lexer.getLine();
             (void)lexer.skipEol();
             return true;
         }
         if (t_entry != nullptr && IsStructureWord(t_entry->token_type))
-            return RecordParse(lexer, kErrorStructureWord);
+            return Fail(lexer, kTQParseErrorMisplacedStructureWord);
 
         TQStatement *t_statement = TQStatementCreateForLine(lexer, t_type, t_entry);
         if (t_statement == nullptr)
-            return RecordParse(lexer, kErrorHandlerToken);
+            return Fail(lexer, kTQParseErrorHandlerBadToken);
         if (t_last == nullptr)
             m_statements = t_statement;
         else
             t_last->next = t_statement;
         t_last = t_statement;
         if (t_statement->parse(lexer) != 1)
-            return RecordParse(lexer, kErrorStatement);
+            return Fail(lexer, kTQParseErrorHandlerBadStatement);
     }
 }
 
@@ -821,7 +795,8 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     m_run.local_count = m_local_count;
     endRun(x_saved);
     if (TQExecErrors != nullptr)
-        TQExecErrors->addWithValue(kErrorBinding, uint16_t(m_first_line > 0 ? m_first_line - 1 : 0), 1, m_name);
+        TQExecErrors->addWithValue(kTQExecErrorParameterBinding, uint16_t(m_first_line > 0 ? m_first_line - 1 : 0), 1,
+                                   m_name);
     return false;
 }
 
@@ -861,7 +836,7 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
                             t_status == kTQExecStatusExitRepeat;
             // While the debugger handles the error, the statement runs again.
             if (!t_failed || !(g_tracing || g_breakpoint_count > 0) || TQTryDepth > 0 || g_lockerrordialogs ||
-                !ctxt.sendTraceError(t_statement->line, t_statement->column, kErrorStatementFailed))
+                !ctxt.sendTraceError(t_statement->line, t_statement->column, kTQExecErrorHandlerStatementFailed))
                 break;
         }
         if (t_status == kTQExecStatusNormal)
@@ -874,7 +849,8 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
             t_status == kTQExecStatusExitRepeat)
         {
             if (TQExecErrors != nullptr)
-                TQExecErrors->addWithValue(kErrorStatementFailed, t_statement->line, t_statement->column, m_name);
+                TQExecErrors->addWithValue(kTQExecErrorHandlerStatementFailed, t_statement->line, t_statement->column,
+                                           m_name);
             t_status = TQExitAllFlag ? kTQExecStatusNormal : kTQExecStatusError;
             break;
         }
@@ -1109,11 +1085,11 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
         if (t_read == kTQLexEndOfLine)
         {
             if (lexer.skipEol() != kTQLexToken)
-                return RecordParse(lexer, kErrorScriptLineEnd);
+                return Fail(lexer, kTQParseErrorScriptBadLineEnd);
             continue;
         }
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kErrorScriptBadToken);
+            return Fail(lexer, kTQParseErrorScriptBadToken);
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken)
         {
@@ -1129,7 +1105,7 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
             bool t_parsed = t_declaration != nullptr && t_declaration->parse(lexer) == 1;
             delete t_declaration;
             if (!t_parsed)
-                return RecordParse(lexer, kErrorDeclaration);
+                return Fail(lexer, kTQParseErrorScriptBadDeclaration);
             continue;
         }
         uint16_t t_kind = t_entry->id;
@@ -1139,21 +1115,21 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
             t_private = true;
             if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken ||
                 (t_entry->id != kTQHandlerKindCommand && t_entry->id != kTQHandlerKindFunction))
-                return RecordParse(lexer, kErrorHandler);
+                return Fail(lexer, kTQParseErrorBadHandler);
             t_kind = t_entry->id;
         }
         TQScriptHandler *t_handler =
             new (std::nothrow) TQScriptHandler(this, TQHandlerKind(t_kind), kTQEmptyName);
         if (t_handler == nullptr)
-            return RecordParse(lexer, kErrorHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
         t_handler->setPrivate(t_private);
         if (t_handler->parse(lexer, t_kind == kTQHandlerKindGetProp || t_kind == kTQHandlerKindSetProp) != 1)
         {
             delete t_handler;
-            return RecordParse(lexer, kErrorHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
         }
         if (!addHandler(t_handler))
-            return RecordParse(lexer, kErrorHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
     }
 }
 

@@ -93,7 +93,8 @@ public:
     // Runs the handler with the actual parameters; the status it ends with.
     uint32_t exec(TQExecContext &ctxt, TQParameter *first);
 
-    // A formal parameter; false (493 recorded at the lexer when there is
+    // A formal parameter; false (kTQParseErrorHandlerRepeatedParameter
+    // recorded at the lexer when there is
     // one) for a repeated name, or when out of memory.
     [[nodiscard]] bool addParameter(TQNameRef name, bool by_reference, TQScriptLexer *lexer = nullptr);
     // Adds the implicit local "it" unless a formal is named "it", and keeps

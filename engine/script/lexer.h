@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/script/keyword-tables.h"
+#include "engine/script/parse-errors.h"
 #include "foundation/value.h"
 
 class TQExecContext;
@@ -59,38 +60,6 @@ extern const uint8_t kTQCharacterClasses[256];
 constexpr uindex_t kTQCharacterClassPairCount = 48;
 // Sorted by code point.
 extern const TQCharacterClassPair kTQCharacterClassPairs[kTQCharacterClassPairCount];
-
-// Parse errors: unterminated block comment, unterminated quoted literal.
-constexpr uint16_t kTQParseErrorBadComment = 267;
-constexpr uint16_t kTQParseErrorBadLiteral = 268;
-
-// Parse errors of the expression parser.
-constexpr uint16_t kTQParseErrorChunk = 109;
-constexpr uint16_t kTQParseErrorFunction = 110;
-constexpr uint16_t kTQParseErrorOperandExpected = 112;
-constexpr uint16_t kTQParseErrorOperandTaken = 113;
-constexpr uint16_t kTQParseErrorMissingOperand = 114;
-constexpr uint16_t kTQParseErrorNoOperand = 115;
-constexpr uint16_t kTQParseErrorUnclosedGroup = 116;
-constexpr uint16_t kTQParseErrorBadFactor = 117;
-constexpr uint16_t kTQParseErrorBadNumberOrName = 118;
-constexpr uint16_t kTQParseErrorOperatorExpected = 119;
-constexpr uint16_t kTQParseErrorProperty = 297;
-// A property after "the" with nothing to name its object.
-constexpr uint16_t kTQParseErrorPropertyNoObject = 294;
-// Parse errors of the shared parse helpers.
-constexpr uint16_t kTQParseErrorFunctionParameter = 122;
-constexpr uint16_t kTQParseErrorFunctionOf = 123;
-constexpr uint16_t kTQParseErrorFunctionOpen = 124;
-constexpr uint16_t kTQParseErrorFunctionEnd = 125;
-constexpr uint16_t kTQParseErrorFunctionSeparator = 126;
-constexpr uint16_t kTQParseErrorParameter = 265;
-constexpr uint16_t kTQParseErrorDelay = 392;
-constexpr uint16_t kTQParseErrorModifierKey = 393;
-constexpr uint16_t kTQParseErrorCommandParameter = 394;
-constexpr uint16_t kTQParseErrorCommandSeparator = 396;
-constexpr uint16_t kTQParseErrorModifierKeyMissing = 397;
-constexpr uint16_t kTQParseErrorCommandBadToken = 399;
 
 // How deeply expressions may nest (parenthesised groups and parses of one
 // expression inside another, such as parameters of nested calls). Scripts

@@ -13,7 +13,7 @@ bool TQParameterParse(TQParameter &parameter, TQScriptLexer &lexer)
     if (lexer.parseExpression(false, false, parameter.expression) != 0)
         return true;
     if (TQParseErrors != nullptr)
-        TQParseErrors->addCode(kTQParseErrorParameter, parameter.line, parameter.column);
+        TQParseErrors->addCode(kTQParseErrorBadParameter, parameter.line, parameter.column);
     return false;
 }
 
@@ -64,7 +64,7 @@ bool TQParameterEvalAsString(TQParameter &parameter, TQExecContext &ctxt, TQStri
         r_string = TQValueRetain(kTQEmptyString);
         return true;
     }
-    return ctxt.evalAsString(parameter.expression, kTQExecErrorParameter, r_string);
+    return ctxt.evalAsString(parameter.expression, kTQExecErrorBadParameter, r_string);
 }
 
 bool TQParameterEvalToExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &r_value)
@@ -75,7 +75,7 @@ bool TQParameterEvalToExecValue(TQParameter &parameter, TQExecContext &ctxt, TQE
         TQExecValueSetValueRef(r_value, TQValueRetain(kTQEmptyString));
         return true;
     }
-    return ctxt.evalToExecValue(parameter.expression, kTQExecErrorParameter, r_value);
+    return ctxt.evalToExecValue(parameter.expression, kTQExecErrorBadParameter, r_value);
 }
 
 bool TQParameterEvalContainer(TQParameter &parameter, TQExecContext &ctxt, TQContainer *&r_container)

@@ -14,7 +14,7 @@ class TQScriptLexer;
 struct TQExecValue;
 
 // Parses one expression into the parameter (commas end it); failure records
-// parse error 265 at the parameter's position.
+// kTQParseErrorBadParameter at the parameter's position.
 bool TQParameterParse(TQParameter &parameter, TQScriptLexer &lexer);
 // Frees a parsed list: each record's expression and value, and the records.
 void TQParameterFreeParsedList(TQParameter *first);
@@ -26,7 +26,7 @@ void TQParameterFreeParsedList(TQParameter *first);
 // value (empty when none).
 [[nodiscard]] bool TQParameterCopyValue(TQParameter &parameter, TQExecContext &ctxt, TQValueRef &r_value);
 [[nodiscard]] bool TQParameterGetExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &r_value);
-// The expression evaluated with error 380; empty without one.
+// The expression evaluated with kTQExecErrorBadParameter; empty without one.
 [[nodiscard]] bool TQParameterEvalAsString(TQParameter &parameter, TQExecContext &ctxt, TQStringRef &r_string);
 [[nodiscard]] bool TQParameterEvalToExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &r_value);
 // False without an expression or when it is no container.

@@ -4,6 +4,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 
 #include <cstdio>
 
@@ -40,18 +41,6 @@ void TQStatementListDelete(TQStatement *first)
     }
 }
 
-namespace
-{
-
-// Whether the current token is "else" of the command table.
-bool IsElse(TQScriptLexer &lexer)
-{
-    const TQKeywordEntry *t_entry;
-    return lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenElse;
-}
-
-}  // namespace
-
 bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
 {
     r_first = nullptr;
@@ -75,7 +64,7 @@ bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
         t_tail = &t_parameter->next;
         if (!TQParameterParse(*t_parameter, lexer))
         {
-            lexer.recordParseError(kTQParseErrorCommandParameter);
+            lexer.recordParseError(kTQParseErrorCommandBadParameter);
             break;
         }
         t_read = lexer.next(t_type);
@@ -83,7 +72,7 @@ bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
             return true;
         if (t_read == kTQLexBad)
         {
-            lexer.recordParseError(kTQParseErrorCommandBadToken);
+            lexer.recordParseError(kTQParseErrorExpectedCommaOrEnd);
             break;
         }
         if (IsElse(lexer))
@@ -93,13 +82,13 @@ bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
         }
         if (t_type != kTQSymbolComma)
         {
-            lexer.recordParseError(kTQParseErrorCommandSeparator);
+            lexer.recordParseError(kTQParseErrorCommandParametersWithoutComma);
             break;
         }
         t_read = lexer.next(t_type);
         if (t_read != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorCommandParameter);
+            lexer.recordParseError(kTQParseErrorCommandBadParameter);
             break;
         }
         lexer.backup();
@@ -122,7 +111,7 @@ bool TQParseModifierKeys(TQScriptLexer &lexer, uint32_t &x_keys)
         const TQKeywordEntry *t_entry;
         if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->token_type != kTQTokenFunction)
         {
-            lexer.recordParseError(kTQParseErrorModifierKey);
+            lexer.recordParseError(kTQParseErrorBadModifierKey);
             return false;
         }
         switch (t_entry->id)
@@ -138,7 +127,7 @@ bool TQParseModifierKeys(TQScriptLexer &lexer, uint32_t &x_keys)
             x_keys |= kTQModifierShift;
             break;
         default:
-            lexer.recordParseError(kTQParseErrorModifierKey);
+            lexer.recordParseError(kTQParseErrorBadModifierKey);
             return false;
         }
         TQLexResult t_read = lexer.next(t_type);
@@ -151,7 +140,7 @@ bool TQParseModifierKeys(TQScriptLexer &lexer, uint32_t &x_keys)
         }
         if (t_type != kTQSymbolComma)
         {
-            lexer.recordParseError(kTQParseErrorCommandSeparator);
+            lexer.recordParseError(kTQParseErrorCommandParametersWithoutComma);
             return false;
         }
         if (lexer.next(t_type) != kTQLexToken)
@@ -171,7 +160,7 @@ bool TQParseDelay(TQScriptLexer &lexer, TQExpression *&r_delay, uint16_t &r_unit
     if (lexer.parseExpression(false, true, t_delay) == 0)
     {
         delete t_delay;
-        lexer.recordParseError(kTQParseErrorDelay);
+        lexer.recordParseError(kTQParseErrorBadDelay);
         return false;
     }
     uint16_t t_unit = kTQDelayTicks;

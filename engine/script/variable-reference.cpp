@@ -47,7 +47,7 @@ bool TQContainer::appendKey(TQExecContext &ctxt, TQValueRef value)
         TQArrayRef t_array = static_cast<TQArrayRef>(value);
         if (!TQArrayIsSequence(t_array))
         {
-            ctxt.throwError(kTQExecErrorArrayKey);
+            ctxt.throwError(kTQExecErrorBadArrayKey);
             return false;
         }
         uindex_t t_count = TQArrayGetCount(t_array);
@@ -57,7 +57,7 @@ bool TQContainer::appendKey(TQExecContext &ctxt, TQValueRef value)
             if (!TQArrayFetchValueAtIndex(t_array, index_t(i), t_element) || !appendKey(ctxt, t_element))
             {
                 if (!ctxt.hasError())
-                    ctxt.throwError(kTQExecErrorArrayKey);
+                    ctxt.throwError(kTQExecErrorBadArrayKey);
                 return false;
             }
         }
@@ -66,7 +66,7 @@ bool TQContainer::appendKey(TQExecContext &ctxt, TQValueRef value)
     TQNameRef t_name;
     if (!ctxt.convertToName(value, t_name))
     {
-        ctxt.throwError(kTQExecErrorArrayKey);
+        ctxt.throwError(kTQExecErrorBadArrayKey);
         return false;
     }
     bool t_ok = appendName(t_name);
@@ -86,7 +86,7 @@ bool TQContainer::appendExecKey(TQExecContext &ctxt, TQExecValue &x_key)
         TQNameRef t_name;
         if (!TQNameCreateWithIndex(index_t(t_whole), t_name))
         {
-            ctxt.throwError(kTQExecErrorArrayKey);
+            ctxt.throwError(kTQExecErrorBadArrayKey);
             return false;
         }
         bool t_ok = appendName(t_name);
@@ -101,7 +101,7 @@ bool TQContainer::appendExecKey(TQExecContext &ctxt, TQExecValue &x_key)
     {
         if (t_made)
             TQValueRelease(t_value.valueref);
-        ctxt.throwError(kTQExecErrorArrayKey);
+        ctxt.throwError(kTQExecErrorBadArrayKey);
         return false;
     }
     bool t_ok = appendKey(ctxt, t_value.valueref);
@@ -306,7 +306,7 @@ inline bool IsTextKey(const TQExecValue &key, const TQExecValue &held)
 bool TQVariableReference::resolveSingleKey(TQExecContext &ctxt, TQVariable *&r_variable, TQExecValue &r_key)
 {
     r_variable = TQVariableReferenceDesignated(*this, ctxt);
-    return r_variable != nullptr && ctxt.evalToExecValue(m_single_key, kTQExecErrorArrayKey, r_key);
+    return r_variable != nullptr && ctxt.evalToExecValue(m_single_key, kTQExecErrorBadArrayKey, r_key);
 }
 
 TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
@@ -334,7 +334,7 @@ bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
     for (uint32_t i = 0; i < key_count; i++)
     {
         TQExecValue t_key;
-        if (!ctxt.evalToExecValue(keyAt(i), kTQExecErrorArrayKey, t_key) || !r_container.appendExecKey(ctxt, t_key))
+        if (!ctxt.evalToExecValue(keyAt(i), kTQExecErrorBadArrayKey, t_key) || !r_container.appendExecKey(ctxt, t_key))
         {
             r_container.clear();
             return false;

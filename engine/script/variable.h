@@ -35,10 +35,6 @@ typedef TQSpan<TQNameRef> TQVariablePath;
 // Array keys that a reference cannot hold more of.
 constexpr uint32_t kTQVariableMaxKeys = 255;
 
-constexpr uint16_t kTQParseErrorBadArrayKey = 442;
-constexpr uint16_t kTQParseErrorArrayKeyEnd = 443;
-constexpr uint16_t kTQExecErrorArrayKey = 620;
-
 class TQVariable
 {
 public:
@@ -253,7 +249,8 @@ struct TQContainer
     }
     // Retains the name.
     [[nodiscard]] bool appendName(TQNameRef name);
-    // A sequence array adds its elements in order, deeply; 620 otherwise.
+    // A sequence array adds its elements in order, deeply;
+    // kTQExecErrorBadArrayKey otherwise.
     [[nodiscard]] bool appendKey(TQExecContext &ctxt, TQValueRef value);
     // The same for an evaluated key, which it consumes.
     [[nodiscard]] bool appendExecKey(TQExecContext &ctxt, TQExecValue &x_key);
@@ -288,7 +285,8 @@ public:
     TQVariableReference *getRootVariable() override { return this; }
     bool peekNumber(TQExecContext &ctxt, double &r_real) override;
 
-    // The bracketed keys after the variable word: 1 or 0 (442, 443).
+    // The bracketed keys after the variable word: 1 or 0
+    // (kTQParseErrorBadArrayKey, kTQParseErrorArrayKeyEnd).
     uint32_t parseKeys(TQScriptLexer &lexer);
     // Fills the empty container; false with the key's error recorded.
     [[nodiscard]] bool resolve(TQExecContext &ctxt, TQContainer &r_container);

@@ -60,7 +60,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
         if (TQFieldGetChunkFunctionRange(static_cast<TQField *>(t_object), chunk.function_id,
                                          r_range.target.start, r_range.target.end))
             return true;
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return false;
     }
     if (!t_parts.any())
@@ -71,7 +71,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     int32_t t_type = t_object->getType();
     if (t_type != kTQObjectTypeField && t_type != kTQObjectTypeButton)
     {
-        ctxt.throwError(kTQExecErrorChunkNoVariable);
+        ctxt.throwError(kTQExecErrorNoTextHolder);
         return false;
     }
     r_range.lines = NamesLinesOnly(t_parts);
@@ -94,7 +94,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     if (ctxt.isFailed() || TQValueGetTypeCode(t_mark.text) != kTQValueTypeCodeString)
     {
         TQTextMarkClear(t_mark);
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return false;
     }
     uindex_t t_start = std::min(t_mark.start, t_mark.finish);
@@ -120,7 +120,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     TQTextMarkClear(t_mark);
     if (!t_ok)
     {
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return false;
     }
     r_range.target.start = int32_t(std::min<uindex_t>(t_start, INT32_MAX));

@@ -25,6 +25,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/real-integer.h"
@@ -99,12 +100,6 @@ bool PeekFactor(TQScriptLexer &lexer, const TQKeywordEntry *&r_entry)
     bool t_found = lexer.lookupFactor(r_entry) == kTQLexToken;
     lexer.backup();
     return t_found;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
 }
 
 // How deeply "owner of" may nest chunks inside chunks. Scripts come from
@@ -248,7 +243,7 @@ bool TQChunk::parseSource(TQScriptLexer &lexer, bool after_the)
 {
     if (lexer.parseExpression(true, false, source, after_the) != 1)
     {
-        lexer.recordParseError(kTQParseErrorChunkSource);
+        lexer.recordParseError(kTQParseErrorChunkBadSource);
         return false;
     }
     kind = kTQChunkKindExpression;
@@ -271,7 +266,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
         {
             if (t_read == kTQLexBad)
                 return 0;
-            return t_need_source ? Fail(lexer, kTQParseErrorChunkEnd) : 1;
+            return t_need_source ? Fail(lexer, kTQParseErrorChunkBadEnd) : 1;
         }
         const TQKeywordEntry *t_entry = nullptr;
         bool t_keyword = t_type != kTQSymbolLiteral && lexer.lookupFactor(t_entry) == kTQLexToken;
@@ -284,7 +279,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 return 1;
             }
             if (hasObjectParts())
-                return Fail(lexer, kTQParseErrorChunkEnd);
+                return Fail(lexer, kTQParseErrorChunkBadEnd);
             if (kind != kTQChunkKindObject)
                 return Fail(lexer, kTQParseErrorChunkBadDestination);
             lexer.backup();
@@ -340,10 +335,10 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 (t_part_type > t_last_type ||
                  (t_part_type == t_last_type && t_part_type != kTQChunkStack && t_part_type != kTQChunkGroup &&
                   t_part_type != kTQChunkControl && t_part_type != kTQChunkElement)))
-                return Fail(lexer, kTQParseErrorChunkOrder);
+                return Fail(lexer, kTQParseErrorChunkPartsOutOfOrder);
             TQChunkPart *t_part = new (std::nothrow) TQChunkPart;
             if (t_part == nullptr)
-                return Fail(lexer, kTQParseErrorChunkExpression);
+                return Fail(lexer, kTQParseErrorChunkBadExpression);
             t_part->type = t_part_type;
             t_part->layer = t_layer;
             if (t_selector != 0)
@@ -361,7 +356,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 if (lexer.parseExpression(t_object, false, t_part->start) != 1)
                 {
                     delete t_part;
-                    return Fail(lexer, kTQParseErrorChunkExpression);
+                    return Fail(lexer, kTQParseErrorChunkBadExpression);
                 }
             }
             t_last_part = nullptr;
@@ -455,14 +450,14 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
             {
                 kind = kTQChunkKindOwner;
                 if (!t_the && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
-                    return Fail(lexer, kTQParseErrorChunkOwnerOf);
+                    return Fail(lexer, kTQParseErrorProperty);
                 OwnerNesting t_nesting;
                 if (t_nesting.tooDeep())
-                    return Fail(lexer, kTQParseErrorChunkOwner);
+                    return Fail(lexer, kTQParseErrorBadObjectChunk);
                 TQChunk *t_nested = new (std::nothrow) TQChunk(kTQChunkKindObject);
                 source = t_nested;
                 if (t_nested == nullptr || t_nested->parse(lexer, false) == 0)
-                    return Fail(lexer, kTQParseErrorChunkOwner);
+                    return Fail(lexer, kTQParseErrorBadObjectChunk);
                 return 1;
             }
             else
@@ -476,7 +471,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                     if (t_paren != kTQSymbolLeftParen)
                         lexer.backup();
                     else if (lexer.next(t_paren) != kTQLexToken || t_paren != kTQSymbolRightParen)
-                        return Fail(lexer, kTQParseErrorChunkSource);
+                        return Fail(lexer, kTQParseErrorChunkBadSource);
                 }
                 return 1;
             }
@@ -502,14 +497,14 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 return parseSource(lexer) ? 1 : 0;
             }
             if (t_the)
-                return Fail(lexer, kTQParseErrorChunkNotVariable);
+                return Fail(lexer, kTQParseErrorChunkDestinationNotVariable);
             {
                 TQVariableReference *t_reference = nullptr;
                 TQLexResult t_found = lexer.findVariable(lexer.getTokenName(), t_reference);
                 if (t_found != kTQLexToken && !g_explicit_variables)
                     t_found = lexer.findOrAddImplicitVariable(lexer.getTokenName(), t_reference);
                 if (t_found != kTQLexToken || t_reference == nullptr)
-                    return Fail(lexer, kTQParseErrorChunkNotVariable);
+                    return Fail(lexer, kTQParseErrorChunkDestinationNotVariable);
                 container = t_reference;
                 if (t_reference->parseKeys(lexer) == 0)
                     return 0;
@@ -519,7 +514,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
 
         case kTQTokenPreposition:
             if (t_need_source)
-                return Fail(lexer, kTQParseErrorChunkPreposition);
+                return Fail(lexer, kTQParseErrorChunkUnexpectedPreposition);
             lexer.backup();
             return 1;
 
@@ -540,18 +535,18 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
             {
                 t_last_part->mode = kTQChunkModeRange;
                 if (lexer.parseExpression(false, false, t_last_part->end) != 1)
-                    return Fail(lexer, kTQParseErrorChunkRangeEnd);
+                    return Fail(lexer, kTQParseErrorChunkBadRangeEnd);
                 t_last_part = nullptr;
                 break;
             }
             if (t_last_part != nullptr)
-                return Fail(lexer, kTQParseErrorChunkTo);
+                return Fail(lexer, kTQParseErrorChunkBadTo);
             lexer.backup();
             return 1;
 
         case kTQTokenPlural:
             if (t_entry->id != kTQChunkMarked)
-                return Fail(lexer, kTQParseErrorChunkEnd);
+                return Fail(lexer, kTQParseErrorChunkBadEnd);
             flags |= 1;
             break;
 
@@ -562,7 +557,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 return 1;
             }
             if (hasObjectParts())
-                return Fail(lexer, kTQParseErrorChunkEnd);
+                return Fail(lexer, kTQParseErrorChunkBadEnd);
             if (kind != kTQChunkKindObject)
                 return Fail(lexer, kTQParseErrorChunkBadDestination);
             lexer.backup();
@@ -624,7 +619,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         if (t_part->mode == kTQChunkModeId)
         {
             uint32_t t_id;
-            if (!ctxt.evalAsNonEmptyUnsigned(t_part->start, kTQExecErrorChunkStack, t_id))
+            if (!ctxt.evalAsNonEmptyUnsigned(t_part->start, kTQExecErrorChunkBadStack, t_id))
             {
                 x_object = TQObjectPart();
                 return;
@@ -637,7 +632,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         else if (t_part->mode == kTQChunkModeExpression)
         {
             TQStringRef t_name;
-            if (!ctxt.evalAsString(t_part->start, kTQExecErrorChunkStack, t_name))
+            if (!ctxt.evalAsString(t_part->start, kTQExecErrorChunkBadStack, t_name))
             {
                 x_object = TQObjectPart();
                 return;
@@ -650,7 +645,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         }
         else
         {
-            ctxt.throwError(kTQExecErrorChunkStack);
+            ctxt.throwError(kTQExecErrorChunkBadStack);
             x_object = TQObjectPart();
             return;
         }
@@ -668,7 +663,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         if (IsSelector(controls->mode))
             (t_audio ? TQChunkGetAudioClipByOrdinal : TQChunkGetVideoClipByOrdinal)(
                 ctxt, x_object.object, x_object.part_id, controls->mode, t_found);
-        else if (!EvalPartKey(ctxt, *controls, kTQExecErrorChunkObject, t_key))
+        else if (!EvalPartKey(ctxt, *controls, kTQExecErrorChunkBadControl, t_key))
             {
                 // The key could not be read: recorded.
             }
@@ -690,7 +685,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         TQObjectPart t_found = card != nullptr ? x_object : TQObjectPart();
         PartKey t_key;
         bool t_selector = IsSelector(background->mode);
-        if (!t_selector && !EvalPartKey(ctxt, *background, kTQExecErrorChunkBackground, t_key))
+        if (!t_selector && !EvalPartKey(ctxt, *background, kTQExecErrorChunkBadBackground, t_key))
         {
             x_object = TQObjectPart();
             return;
@@ -730,7 +725,7 @@ void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object
         PartKey t_key;
         if (IsSelector(card->mode))
             TQChunkGetCardByOrdinal(ctxt, x_object.object, x_object.part_id, card->mode, t_marked, t_found);
-        else if (!EvalPartKey(ctxt, *card, kTQExecErrorChunkCard, t_key))
+        else if (!EvalPartKey(ctxt, *card, kTQExecErrorChunkBadCard, t_key))
             {
                 // The key could not be read: recorded.
             }
@@ -750,7 +745,7 @@ void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object
         TQObject *t_card = static_cast<TQStack *>(x_object.object)->getCurrentCard();
         if (t_card == nullptr)
         {
-            ctxt.throwError(kTQExecErrorChunkCard);
+            ctxt.throwError(kTQExecErrorChunkBadCard);
             x_object = TQObjectPart();
             return;
         }
@@ -767,7 +762,7 @@ void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object
         PartKey t_key;
         if (IsSelector(t_part->mode))
             TQChunkGetGroupByOrdinal(ctxt, x_object.object, x_object.part_id, t_part->layer, t_part->mode, t_found);
-        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkBackground, t_key))
+        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkBadBackground, t_key))
             {
                 // The key could not be read: recorded.
             }
@@ -798,7 +793,7 @@ void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object
         if (IsSelector(t_part->mode))
             TQChunkGetControlByOrdinal(ctxt, x_object.object, x_object.part_id, t_type, t_part->layer, t_part->mode,
                                        t_found);
-        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkObject, t_key))
+        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkBadControl, t_key))
             {
                 // The key could not be read: recorded.
             }
@@ -886,7 +881,7 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         if (t_nested.object == nullptr)
         {
             if (!ctxt.isFailed())
-                ctxt.throwError(kTQExecErrorChunkObject);
+                ctxt.throwError(kTQExecErrorChunkBadControl);
             return;
         }
         // A main stack has no owner for scripts, though the root holds it.
@@ -945,7 +940,7 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
 void TQChunk::resolveReference(TQExecContext &ctxt, TQObjectPart &r_object, TQChunkTextParts *x_parts)
 {
     TQStringRef t_text;
-    if (!ctxt.evalAsString(kind == kTQChunkKindVariable ? container : source, kTQExecErrorChunkObject, t_text))
+    if (!ctxt.evalAsString(kind == kTQChunkKindVariable ? container : source, kTQExecErrorChunkBadControl, t_text))
         return;
     TQChunk *t_reference = new (std::nothrow) TQChunk(kTQChunkKindObject);
     TQScriptLexer t_lexer;
@@ -966,7 +961,7 @@ void TQChunk::resolveReference(TQExecContext &ctxt, TQObjectPart &r_object, TQCh
     {
         delete t_reference;
         ctxt.status = kTQExecStatusError;
-        ctxt.throwError(kTQExecErrorChunkObject, t_text);
+        ctxt.throwError(kTQExecErrorChunkBadControl, t_text);
         TQValueRelease(t_text);
         return;
     }
@@ -1077,12 +1072,12 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
     if (source == nullptr || url != nullptr || hasObjectParts())
     {
         if (container != nullptr)
-            return ctxt.evalToExecValue(container, kTQExecErrorChunkContainer, r_value);
+            return ctxt.evalToExecValue(container, kTQExecErrorChunkBadContainer, r_value);
         TQValueRef t_url_contents = nullptr;
         if (url != nullptr)
         {
             TQStringRef t_url;
-            if (!ctxt.evalAsString(url->start, kTQExecErrorChunkContainer, t_url))
+            if (!ctxt.evalAsString(url->start, kTQExecErrorChunkBadContainer, t_url))
                 return false;
             if (!TQUrlGet(ctxt.object, t_url, t_url_contents))
                 ctxt.status = kTQExecStatusError;
@@ -1141,7 +1136,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
         if (t_object.object == nullptr)
         {
             ctxt.status = kTQExecStatusError;
-            ctxt.throwError(kTQExecErrorChunkObject);
+            ctxt.throwError(kTQExecErrorChunkBadControl);
             return false;
         }
         // The owner's name as its owner property gives it.
@@ -1152,7 +1147,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
         }
         return true;
     }
-    return ctxt.evalToExecValue(source, kTQExecErrorChunkSourceValue, r_value);
+    return ctxt.evalToExecValue(source, kTQExecErrorChunkBadSource, r_value);
 }
 
 void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
@@ -1318,14 +1313,14 @@ bool TQChunk::partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQ
     }
     if (t_mode == kTQChunkModeExpression)
     {
-        if (!EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkStart, r_first))
+        if (!EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkBadStart, r_first))
             return false;
         r_last = r_first;
         return true;
     }
     if (t_mode == kTQChunkModeRange)
-        return EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkStart, r_first) &&
-               EvalChunkNumber(ctxt, part.end, kTQExecErrorChunkEnd, r_last);
+        return EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkBadStart, r_first) &&
+               EvalChunkNumber(ctxt, part.end, kTQExecErrorChunkBadEnd, r_last);
     ctxt.throwError(kTQExecErrorChunkBadExtents);
     return false;
 }
@@ -1400,7 +1395,7 @@ void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &par
         if (t_mode == kTQChunkRecent || t_mode == kTQChunkThis || t_mode == kTQChunkNext ||
             t_mode == kTQChunkPrevious || t_mode == kTQChunkModeId)
         {
-            // Writes the bad-extents line and records 810.
+            // Writes the bad-extents line and records kTQExecErrorChunkBadExtents.
             if (t_type == kTQChunkByte)
                 (void)TQChunksNarrowMarkToBytesByOrdinal(ctxt, t_mode, x_mark);
             else
@@ -1432,12 +1427,12 @@ bool TQChunk::markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, T
 {
     if (container == nullptr)
     {
-        ctxt.throwError(kTQExecErrorChunkNoVariable);
+        ctxt.throwError(kTQExecErrorNoTextHolder);
         return false;
     }
     container->dropOwnName(ctxt);
     TQValueRef t_value;
-    if (!ctxt.evalAsValue(container, kTQExecErrorChunkVariableValue, t_value))
+    if (!ctxt.evalAsValue(container, kTQExecErrorChunkBadVariableValue, t_value))
         return false;
     bool t_bytes = text_parts[kTQChunkByte - kTQChunkLine] != nullptr;
     bool t_ok;
@@ -1458,7 +1453,7 @@ bool TQChunk::markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, T
     TQValueRelease(t_value);
     if (!t_ok)
     {
-        ctxt.throwError(kTQExecErrorChunkVariableValue);
+        ctxt.throwError(kTQExecErrorChunkBadVariableValue);
         return false;
     }
     r_reference.container = container;
@@ -1468,7 +1463,7 @@ bool TQChunk::markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, T
     markTextForChange(ctxt, t_parts, extend, whole, r_reference.mark);
     if (ctxt.isFailed())
     {
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return false;
     }
     return true;
@@ -1509,7 +1504,7 @@ bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t prepositi
     TQStringRef t_text;
     if (!ctxt.convertToString(value, t_text))
     {
-        ctxt.throwError(kTQExecErrorChunkValueNotText);
+        ctxt.throwError(kTQExecErrorNotText);
         return false;
     }
     TQStringRef t_string = static_cast<TQStringRef>(mark.text);
@@ -1536,7 +1531,7 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
 {
     if (elements != nullptr)
     {
-        ctxt.throwError(kTQExecErrorChunkCannotPut);
+        ctxt.throwError(kTQExecErrorCannotPutText);
         return false;
     }
     uint32_t t_mode = preposition == kTQPrepositionAfter    ? kTQVariableModeAfter
@@ -1570,7 +1565,7 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     if (url != nullptr && !hasObjectParts())
     {
         TQStringRef t_url;
-        if (!ctxt.evalAsString(url->start, kTQExecErrorChunkContainer, t_url))
+        if (!ctxt.evalAsString(url->start, kTQExecErrorChunkBadContainer, t_url))
             return false;
         bool t_ok = true;
         if (!hasTextParts())
@@ -1610,7 +1605,7 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         return false;
     if (binary)
     {
-        ctxt.throwError(766);
+        ctxt.throwError(kTQExecErrorChunkBadBinaryPut);
         return false;
     }
     TQObjectTextRange t_range;
@@ -1705,7 +1700,7 @@ bool TQChunk::rangeOfFieldLines(TQExecContext &ctxt, const TQChunkTextParts &par
     bool t_empty = false;
     if (!partNumbers(ctxt, *t_line, r_mark, t_first, t_last, t_empty))
     {
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return true;
     }
     if (t_field->getLineRange(object.part_id, t_first, t_last, t_start, t_end))
@@ -1734,7 +1729,7 @@ bool TQChunk::finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, T
     if (ctxt.isFailed() || TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
     {
         TQTextMarkClear(x_mark);
-        ctxt.throwError(kTQExecErrorChunkMark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
         return false;
     }
     r_range.text = static_cast<TQStringRef>(x_mark.text);
@@ -1772,7 +1767,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
         if (!TQFieldGetChunkFunctionRange(static_cast<TQField *>(object.object), function_id, t_start, t_end))
         {
             TQTextMarkClear(r_mark);
-            ctxt.throwError(kTQExecErrorChunkMark);
+            ctxt.throwError(kTQExecErrorChunkMarkFailed);
             return false;
         }
         r_mark.start = uindex_t(std::clamp<int32_t>(t_start, 0, int32_t(r_mark.finish)));
@@ -1908,7 +1903,7 @@ bool TQChunk::evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path)
     for (TQChunkPart *t_part = elements; t_ok && t_part != nullptr; t_part = t_part->next)
     {
         TQValueRef t_value;
-        if (!ctxt.evalAsValue(t_part->start, kTQExecErrorChunkCountSource, t_value))
+        if (!ctxt.evalAsValue(t_part->start, kTQExecErrorChunkBadCountSource, t_value))
         {
             t_ok = false;
             break;
@@ -1958,7 +1953,7 @@ bool TQChunk::count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count,
     if (IsTextType(chunk_type) || chunk_type == kTQChunkElement)
     {
         TQValueRef t_value;
-        if (!ctxt.evalAsValue(this, kTQExecErrorChunkCountSource, t_value))
+        if (!ctxt.evalAsValue(this, kTQExecErrorChunkBadCountSource, t_value))
             return false;
         bool t_ok = true;
         if (chunk_type == kTQChunkByte)
@@ -1987,7 +1982,7 @@ bool TQChunk::count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count,
         }
         TQValueRelease(t_value);
         if (!t_ok)
-            ctxt.throwError(kTQExecErrorChunkCountSource);
+            ctxt.throwError(kTQExecErrorChunkBadCountSource);
         return t_ok;
     }
     // Objects: in the object named, else in the default stack.

@@ -16,39 +16,6 @@ class TQObject;
 class TQVariable;
 struct TQObjectTextRange;
 
-// Parse errors.
-constexpr uint16_t kTQParseErrorChunkBadWord = 34;
-constexpr uint16_t kTQParseErrorChunkBadDestination = 35;
-constexpr uint16_t kTQParseErrorChunkSource = 36;
-constexpr uint16_t kTQParseErrorChunkOrder = 37;
-constexpr uint16_t kTQParseErrorChunkPreposition = 38;
-constexpr uint16_t kTQParseErrorChunkTo = 39;
-constexpr uint16_t kTQParseErrorChunkEnd = 41;
-constexpr uint16_t kTQParseErrorChunkRangeEnd = 42;
-constexpr uint16_t kTQParseErrorChunkExpression = 43;
-constexpr uint16_t kTQParseErrorChunkNotVariable = 44;
-constexpr uint16_t kTQParseErrorChunkOwner = 290;
-constexpr uint16_t kTQParseErrorChunkOwnerOf = 297;
-
-// Execution errors.
-constexpr uint16_t kTQExecErrorChunkBackground = 62;
-constexpr uint16_t kTQExecErrorChunkCard = 63;
-constexpr uint16_t kTQExecErrorChunkNoVariable = 65;
-constexpr uint16_t kTQExecErrorChunkCountSource = 66;
-constexpr uint16_t kTQExecErrorChunkObject = 69;
-constexpr uint16_t kTQExecErrorChunkEnd = 70;
-constexpr uint16_t kTQExecErrorChunkStart = 71;
-constexpr uint16_t kTQExecErrorChunkStack = 72;
-constexpr uint16_t kTQExecErrorChunkNoObject = 77;
-constexpr uint16_t kTQExecErrorChunkContainer = 79;
-constexpr uint16_t kTQExecErrorChunkSourceValue = 81;
-constexpr uint16_t kTQExecErrorChunkMark = 83;
-constexpr uint16_t kTQExecErrorChunkValueNotText = 85;
-constexpr uint16_t kTQExecErrorChunkNamesText = 90;
-constexpr uint16_t kTQExecErrorChunkNoText = 94;
-constexpr uint16_t kTQExecErrorChunkVariableValue = 96;
-constexpr uint16_t kTQExecErrorChunkCannotPut = 97;
-
 // Source kinds.
 constexpr uint32_t kTQChunkKindObject = 0;
 constexpr uint32_t kTQChunkKindDestination = 1;
@@ -154,7 +121,8 @@ public:
     void getObject(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance, TQChunkTextParts *x_parts = nullptr);
     bool getObjectChecked(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
     bool getObjectAndPartId(TQExecContext &ctxt, TQObject *&r_object, uint32_t &r_part_id, bool allowance);
-    // An object whose property is asked: 77 when none, 90 when the chunk
+    // An object whose property is asked: kTQExecErrorChunkNoObject when none,
+    // kTQExecErrorChunkNamesText when the chunk
     // names text, both at the chunk's own position.
     bool getObjectForProperty(TQExecContext &ctxt, TQObjectPart &r_object);
 
@@ -226,7 +194,8 @@ public:
                                       const TQObjectPart &object) const;
     // The mark narrowed to chunks first to last of the type, as a read does.
     bool narrowMark(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, TQTextMark &x_mark);
-    // The range from a mark on the field's text; 83 when marking failed.
+    // The range from a mark on the field's text; kTQExecErrorChunkMarkFailed
+    // when marking failed.
     bool finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &x_mark);
 
     TQChunkPart *url = nullptr;

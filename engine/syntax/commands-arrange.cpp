@@ -15,6 +15,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/real-integer.h"
@@ -34,28 +35,6 @@ constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr int32_t kTypeImage = 54;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 bool ParseChunk(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_chunk)
 {
@@ -190,7 +169,8 @@ void TQUngroupCommand::exec(TQExecContext &ctxt)
 {
     if (m_group == nullptr)
         return TQInterfaceExecUngroupSelection(ctxt);
-    if (TQObject *t_group = ResolveTyped(ctxt, m_group, 606, kTQObjectTypeGroup, 607))
+    if (TQObject *t_group =
+            ResolveTyped(ctxt, m_group, kTQExecErrorUngroupNoGroup, kTQObjectTypeGroup, kTQExecErrorUngroupNotAGroup))
         TQInterfaceExecUngroupObject(ctxt, static_cast<TQGroup *>(t_group));
 }
 
@@ -206,21 +186,23 @@ uint32_t TQPlaceCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunk(lexer, kTQChunkKindObject, m_group))
-        return Fail(lexer, 272);
+        return Fail(lexer, kTQParseErrorPlaceBadGroup);
     while (Skip(lexer, kTQTableFactor, kTQTokenPreposition, 0) || Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
     {
     }
     if (!ParseChunk(lexer, kTQChunkKindObject, m_card))
-        return Fail(lexer, 273);
+        return Fail(lexer, kTQParseErrorPlaceBadCard);
     return 1;
 }
 
 void TQPlaceCommand::exec(TQExecContext &ctxt)
 {
-    TQObject *t_group = ResolveTyped(ctxt, m_group, 387, kTQObjectTypeGroup, 389);
+    TQObject *t_group =
+        ResolveTyped(ctxt, m_group, kTQExecErrorPlaceNoGroup, kTQObjectTypeGroup, kTQExecErrorPlaceBadGroup);
     if (t_group == nullptr)
         return;
-    if (TQObject *t_card = ResolveTyped(ctxt, m_card, 388, kTQObjectTypeCard, 390))
+    if (TQObject *t_card =
+            ResolveTyped(ctxt, m_card, kTQExecErrorPlaceNoCard, kTQObjectTypeCard, kTQExecErrorPlaceNotACard))
         TQInterfaceExecPlaceGroupOnCard(ctxt, static_cast<TQGroup *>(t_group), static_cast<TQCard *>(t_card));
 }
 
@@ -238,7 +220,7 @@ uint32_t TQRemoveCommand::parse(TQScriptLexer &lexer)
     {
         (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
         if (!ParseChunk(lexer, kTQChunkKindObject, m_object))
-            return Fail(lexer, 315);
+            return Fail(lexer, kTQParseErrorRemoveBadObject);
         m_script = 1;
     }
     else if (Skip(lexer, kTQTableMark, kTQTokenWord, 1))
@@ -246,20 +228,20 @@ uint32_t TQRemoveCommand::parse(TQScriptLexer &lexer)
     else
     {
         if (!ParseChunk(lexer, kTQChunkKindObject, m_object))
-            return Fail(lexer, 315);
+            return Fail(lexer, kTQParseErrorRemoveBadObject);
         while (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
         {
         }
         if (!ParseChunk(lexer, kTQChunkKindObject, m_card))
-            return Fail(lexer, 315);
+            return Fail(lexer, kTQParseErrorRemoveBadObject);
         return 1;
     }
     if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
-        return Fail(lexer, 316);
+        return Fail(lexer, kTQParseErrorRemoveNoFrom);
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry;
     if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableInsert, t_entry) != kTQLexToken)
-        return Fail(lexer, 317);
+        return Fail(lexer, kTQParseErrorRemoveNoScriptList);
     m_list = t_entry->id;
     return 1;
 }
@@ -271,17 +253,18 @@ void TQRemoveCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_object->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
     {
-        ctxt.throwError(483);
+        ctxt.throwError(kTQExecErrorRemoveNoObject);
         return;
     }
     if (m_script != 0)
         return TQEngineExecRemoveScript(ctxt, t_object.object, m_list == 1);
     if (t_object.object->getType() != kTQObjectTypeGroup)
     {
-        ctxt.throwError(484);
+        ctxt.throwError(kTQExecErrorRemoveNotAGroup);
         return;
     }
-    if (TQObject *t_card = ResolveTyped(ctxt, m_card, 483, kTQObjectTypeCard, 485))
+    if (TQObject *t_card =
+            ResolveTyped(ctxt, m_card, kTQExecErrorRemoveNoObject, kTQObjectTypeCard, kTQExecErrorRemoveNotACard))
         TQInterfaceExecRemoveGroupFromCard(ctxt, static_cast<TQGroup *>(t_object.object), t_object.part_id,
                                            static_cast<TQCard *>(t_card));
 }
@@ -299,7 +282,7 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunk(lexer, kTQChunkKindObject, m_control))
-        return Fail(lexer, 519);
+        return Fail(lexer, kTQParseErrorRelayerBadControl);
     if (Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
     {
         if (SkipWord(lexer, "front"))
@@ -307,9 +290,9 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
         else if (SkipWord(lexer, "back"))
             m_relation = 4;
         else
-            return Fail(lexer, 520);
+            return Fail(lexer, kTQParseErrorRelayerNoRelation);
         if (!Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
-            return Fail(lexer, 521);
+            return Fail(lexer, kTQParseErrorRelayerBadTarget);
     }
     else if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kTQPrepositionBefore))
         m_relation = 1;
@@ -321,7 +304,7 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
     {
         m_form = 1;
         if (lexer.parseExpression(false, true, m_target_layer) != 1)
-            return Fail(lexer, 521);
+            return Fail(lexer, kTQParseErrorRelayerBadTarget);
     }
     else if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionOwner))
         m_form = 3;
@@ -329,7 +312,7 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
     {
         m_form = 2;
         if (!ParseChunk(lexer, kTQChunkKindObject, m_target_object))
-            return Fail(lexer, 521);
+            return Fail(lexer, kTQParseErrorRelayerBadTarget);
     }
     return 1;
 }
@@ -339,7 +322,7 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_control;
     if (!m_control->getObjectChecked(ctxt, t_control, true) || t_control.object == nullptr)
     {
-        ctxt.throwError(769);
+        ctxt.throwError(kTQExecErrorRelayerNoControl);
         return;
     }
     switch (m_form)
@@ -348,11 +331,11 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
     {
         // A negative layer is refused rather than clamped to the bottom.
         double t_layer;
-        if (!ctxt.evalAsDouble(m_target_layer, 773, t_layer))
+        if (!ctxt.evalAsDouble(m_target_layer, kTQExecErrorRelayerBadLayer, t_layer))
             return;
         if (t_layer < 0)
         {
-            ctxt.throwError(773);
+            ctxt.throwError(kTQExecErrorRelayerBadLayer);
             return;
         }
         TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, TQRealToUnsignedInteger(t_layer));
@@ -363,7 +346,7 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_target;
         if (!m_target_object->getObjectChecked(ctxt, t_target, true) || t_target.object == nullptr)
         {
-            ctxt.throwError(768);
+            ctxt.throwError(kTQExecErrorRelayerLayer);
             return;
         }
         TQRelayerRelativeTo(ctxt, m_relation, t_control.object, t_control.part_id, t_target.object,
@@ -387,7 +370,7 @@ uint32_t TQGrabCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunkList(lexer, m_targets))
-        return Fail(lexer, 162);
+        return Fail(lexer, kTQParseErrorGrabBadObject);
     return 1;
 }
 
@@ -398,7 +381,7 @@ void TQGrabCommand::exec(TQExecContext &ctxt)
     if (!m_targets->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr ||
         t_object->getType() <= 47)
     {
-        ctxt.throwError(232);
+        ctxt.throwError(kTQExecErrorGrabNoControl);
         return;
     }
     TQInterfaceExecGrabControl(ctxt, t_object);
@@ -426,9 +409,9 @@ uint32_t TQFlipCommand::parse(TQScriptLexer &lexer)
         lexer.backup();
     }
     if (!ParseChunk(lexer, kTQChunkKindObject, m_image))
-        return Fail(lexer, 133);
+        return Fail(lexer, kTQParseErrorFlipBadImage);
     if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableFlip, t_entry) != kTQLexToken)
-        return Fail(lexer, 134);
+        return Fail(lexer, kTQParseErrorFlipNoDirection);
     m_direction = t_entry->id;
     return 1;
 }
@@ -437,7 +420,7 @@ void TQFlipCommand::exec(TQExecContext &ctxt)
 {
     if (m_image == nullptr)
         return TQGraphicsExecFlipSelection(ctxt, m_direction == 1);
-    TQObject *t_image = ResolveTyped(ctxt, m_image, 210, kTypeImage, 211);
+    TQObject *t_image = ResolveTyped(ctxt, m_image, kTQExecErrorFlipNoImage, kTypeImage, kTQExecErrorFlipBadImage);
     if (t_image != nullptr)
         TQGraphicsExecFlipImage(ctxt, t_image, m_direction == 1);
 }
@@ -452,20 +435,21 @@ uint32_t TQRotateCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (ImageFollows(lexer) && !ParseChunk(lexer, kTQChunkKindObject, m_image))
-        return Fail(lexer, 352);
+        return Fail(lexer, kTQParseErrorRotateBadImage);
     (void)SkipWord(lexer, "by");
     if (lexer.parseExpression(false, true, m_angle) != 1)
-        return Fail(lexer, 353);
+        return Fail(lexer, kTQParseErrorRotateBadAngle);
     return 1;
 }
 
 void TQRotateCommand::exec(TQExecContext &ctxt)
 {
     TQObject *t_image = nullptr;
-    if (m_image != nullptr && (t_image = ResolveTyped(ctxt, m_image, 514, kTypeImage, 514)) == nullptr)
+    if (m_image != nullptr && (t_image = ResolveTyped(ctxt, m_image, kTQExecErrorRotateBadImage, kTypeImage,
+                                                      kTQExecErrorRotateBadImage)) == nullptr)
         return;
     int32_t t_angle;
-    if (!ctxt.evalAsInteger(m_angle, 515, t_angle))
+    if (!ctxt.evalAsInteger(m_angle, kTQExecErrorRotateBadAngle, t_angle))
         return;
     if (m_image != nullptr)
         TQGraphicsExecRotateImage(ctxt, t_image, t_angle);
@@ -483,10 +467,10 @@ uint32_t TQCropCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (ImageFollows(lexer) && !ParseChunk(lexer, kTQChunkKindObject, m_image))
-        return Fail(lexer, 72);
+        return Fail(lexer, kTQParseErrorCropBadImage);
     (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 0);
     if (lexer.parseExpression(false, true, m_rectangle) != 1)
-        return Fail(lexer, 73);
+        return Fail(lexer, kTQParseErrorCropBadRectangle);
     return 1;
 }
 
@@ -495,11 +479,11 @@ void TQCropCommand::exec(TQExecContext &ctxt)
     // Without an image nothing changes.
     if (m_image == nullptr)
         return;
-    TQObject *t_image = ResolveTyped(ctxt, m_image, 136, kTypeImage, 136);
+    TQObject *t_image = ResolveTyped(ctxt, m_image, kTQExecErrorCropBadImage, kTypeImage, kTQExecErrorCropBadImage);
     if (t_image == nullptr)
         return;
     TQRectangle t_rectangle;
-    if (ctxt.evalAsRectangle(m_rectangle, 137, t_rectangle))
+    if (ctxt.evalAsRectangle(m_rectangle, kTQExecErrorCropBadRectangle, t_rectangle))
         TQGraphicsExecCropImage(ctxt, t_image, t_rectangle);
 }
 
@@ -516,34 +500,36 @@ uint32_t TQSaveCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunk(lexer, kTQChunkKindObject, m_stack))
-        return Fail(lexer, 355);
+        return Fail(lexer, kTQParseErrorSaveBadStack);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs) &&
         lexer.parseExpression(false, true, m_path) != 1)
-        return Fail(lexer, 356);
+        return Fail(lexer, kTQParseErrorSaveBadPath);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionNewest))
         {
             if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionFormat))
-                return Fail(lexer, 569);
+                return Fail(lexer, kTQParseErrorSaveBadFormat);
             m_newest = 1;
         }
         else if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionFormat) ||
                  lexer.parseExpression(false, true, m_format) != 1)
-            return Fail(lexer, 569);
+            return Fail(lexer, kTQParseErrorSaveBadFormat);
     }
     return 1;
 }
 
 void TQSaveCommand::exec(TQExecContext &ctxt)
 {
-    TQObject *t_object = ResolveTyped(ctxt, m_stack, 519, kTQObjectTypeStack, 520);
+    TQObject *t_object =
+        ResolveTyped(ctxt, m_stack, kTQExecErrorSaveNoStack, kTQObjectTypeStack, kTQExecErrorSaveNotAStack);
     if (t_object == nullptr)
         return;
     TQStack *t_stack = static_cast<TQStack *>(t_object);
     TQStringRef t_path = nullptr;
     TQStringRef t_format = nullptr;
-    if (ctxt.evalAsOptionalString(m_path, 517, t_path) && ctxt.evalAsOptionalString(m_format, 883, t_format))
+    if (ctxt.evalAsOptionalString(m_path, kTQExecErrorSaveBadPath, t_path) &&
+        ctxt.evalAsOptionalString(m_format, kTQExecErrorSaveBadFormat, t_format))
     {
         if (t_format != nullptr)
             t_path != nullptr ? TQInterfaceExecSaveStackAsWithVersion(ctxt, t_stack, t_path, t_format)
@@ -569,13 +555,14 @@ uint32_t TQCompactCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunk(lexer, kTQChunkKindObject, m_stack))
-        return Fail(lexer, 53);
+        return Fail(lexer, kTQParseErrorCompactBadStack);
     return 1;
 }
 
 void TQCompactCommand::exec(TQExecContext &ctxt)
 {
-    if (TQObject *t_stack = ResolveTyped(ctxt, m_stack, 110, kTQObjectTypeStack, 111))
+    if (TQObject *t_stack =
+            ResolveTyped(ctxt, m_stack, kTQExecErrorCompactNoStack, kTQObjectTypeStack, kTQExecErrorCompactNotAStack))
         TQExecCompactStack(ctxt, static_cast<TQStack *>(t_stack));
 }
 
@@ -592,7 +579,7 @@ uint32_t TQRevertCommand::parse(TQScriptLexer &lexer)
         return 1;
     lexer.backup();
     if (!ParseChunk(lexer, kTQChunkKindObject, m_stack))
-        return Fail(lexer, 571);
+        return Fail(lexer, kTQParseErrorRevertBadStack);
     return 1;
 }
 
@@ -600,6 +587,6 @@ void TQRevertCommand::exec(TQExecContext &ctxt)
 {
     if (m_stack == nullptr)
         return TQInterfaceExecRevert(ctxt);
-    if (TQObject *t_object = Resolve(ctxt, m_stack, 519))
+    if (TQObject *t_object = Resolve(ctxt, m_stack, kTQExecErrorSaveNoStack))
         TQInterfaceExecRevertStack(ctxt, t_object);
 }

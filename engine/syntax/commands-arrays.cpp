@@ -5,6 +5,7 @@
 #include "engine/exec/arrays.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
@@ -26,20 +27,18 @@ struct ArithmeticCodes
     uint16_t source, destination, store, array_source;
 };
 const ArithmeticCodes kArithmetic[4] = {
-    {7, 8, 6, 10, 9, 11, 12},
-    {405, 406, 404, 579, 578, 580, 581},
-    {253, 254, 252, 334, 333, 335, 336},
-    {81, 82, 80, 149, 148, 150, 151},
+    {kTQParseErrorAddBadSource, kTQParseErrorAddNoTo, kTQParseErrorAddBadDestination, kTQExecErrorAddBadSource,
+     kTQExecErrorAddBadDestination, kTQExecErrorAddCannotStore, kTQExecErrorAddArrayToNumber},
+    {kTQParseErrorSubtractBadSource, kTQParseErrorSubtractNoFrom, kTQParseErrorSubtractBadDestination,
+     kTQExecErrorSubtractBadSource, kTQExecErrorSubtractBadDestination, kTQExecErrorSubtractCannotStore,
+     kTQExecErrorSubtractArrayFromNumber},
+    {kTQParseErrorMultiplyBadSource, kTQParseErrorMultiplyNoBy, kTQParseErrorMultiplyBadDestination,
+     kTQExecErrorMultiplyBadSource, kTQExecErrorMultiplyBadDestination, kTQExecErrorMultiplyCannotStore,
+     kTQExecErrorMultiplyNumberByArray},
+    {kTQParseErrorDivideBadSource, kTQParseErrorDivideNoBy, kTQParseErrorDivideBadDestination,
+     kTQExecErrorDivideBadSource, kTQExecErrorDivideBadDestination, kTQExecErrorDivideCannotStore,
+     kTQExecErrorDivideNumberByArray},
 };
-
-constexpr uint16_t kErrorCombineVariable = 14;
-constexpr uint16_t kErrorCombineWith = 15;
-constexpr uint16_t kErrorCombineDelimiter = 16;
-constexpr uint16_t kErrorCombineAs = 523;
-constexpr uint16_t kErrorCombineValue = 23;
-constexpr uint16_t kErrorSymmetric = 579;
-constexpr uint16_t kErrorRecursively = 580;
-constexpr uint16_t kErrorUnionNoVariable = 581;
 
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kPrepositionBy = 13;
@@ -49,17 +48,6 @@ constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kStatementSet = kTQStatementSet;
 constexpr uint16_t kStatementDifference = kTQStatementDifference;
 constexpr uint16_t kMiscRecursively = 24;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // A word naming a known variable, with its keys; null (nothing recorded by
 // this, the lexer after the word) when it is none.
@@ -372,11 +360,11 @@ uint32_t TQCombineSplitCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     m_container = ParseVariable(lexer);
     if (m_container == nullptr)
-        return Fail(lexer, kErrorCombineVariable);
+        return Fail(lexer, kTQParseErrorArrayBadVariable);
     if (!Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
         !Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionBy) &&
         !Skip(lexer, kTQTableStart, kTQTokenWord, kStartUsing))
-        return Fail(lexer, kErrorCombineWith);
+        return Fail(lexer, kTQParseErrorArrayNoWith);
     TQSymbolType t_type;
     bool t_read = lexer.next(t_type) == kTQLexToken;
     if (t_read && lexer.tokenEquals("row"))
@@ -388,7 +376,7 @@ uint32_t TQCombineSplitCommand::parse(TQScriptLexer &lexer)
         if (t_read)
             lexer.backup();
         if (lexer.parseExpression(false, false, m_element_delimiter) != 1)
-            return Fail(lexer, kErrorCombineDelimiter);
+            return Fail(lexer, kTQParseErrorArrayBadOperand);
         // The expression takes "and" as its operator, lowest of all: its
         // operands are the two delimiters.
         auto *t_and = dynamic_cast<TQOperator *>(m_element_delimiter);
@@ -403,12 +391,12 @@ uint32_t TQCombineSplitCommand::parse(TQScriptLexer &lexer)
         }
         else if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd) &&
             lexer.parseExpression(false, false, m_key_delimiter) != 1)
-            return Fail(lexer, kErrorCombineDelimiter);
+            return Fail(lexer, kTQParseErrorArrayBadOperand);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
     {
         if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementSet) || m_key_delimiter != nullptr)
-            return Fail(lexer, kErrorCombineAs);
+            return Fail(lexer, kTQParseErrorCombineBadAs);
         m_form |= 1 << 5;
     }
     return 1;
@@ -419,9 +407,8 @@ void TQCombineSplitCommand::exec(TQExecContext &ctxt)
     uint32_t t_delimiters = (m_form >> 1) & 0xF;
     TQStringRef t_element = nullptr;
     TQStringRef t_key = nullptr;
-    if (t_delimiters == 0 &&
-        (!ctxt.evalAsString(m_element_delimiter, kErrorCombineValue, t_element) ||
-         !ctxt.evalAsOptionalString(m_key_delimiter, kErrorCombineValue, t_key)))
+    if (t_delimiters == 0 && (!ctxt.evalAsString(m_element_delimiter, kTQExecErrorArrayBadOperand, t_element) ||
+                              !ctxt.evalAsOptionalString(m_key_delimiter, kTQExecErrorArrayBadOperand, t_key)))
     {
         if (t_element != nullptr)
             TQValueRelease(t_element);
@@ -437,7 +424,7 @@ void TQCombineSplitCommand::exec(TQExecContext &ctxt)
         TQValueRelease(t_element);
         if (t_key != nullptr)
             TQValueRelease(t_key);
-        ctxt.throwError(kErrorCombineValue);
+        ctxt.throwError(kTQExecErrorArrayBadOperand);
         return;
     }
     bool t_as_set = (m_form & (1 << 5)) != 0;
@@ -464,7 +451,7 @@ void TQCombineSplitCommand::exec(TQExecContext &ctxt)
         TQStringRef t_string = nullptr;
         TQArrayRef t_array = nullptr;
         if (!ctxt.convertToString(t_value, t_string))
-            ctxt.throwError(kErrorCombineValue);
+            ctxt.throwError(kTQExecErrorArrayBadOperand);
         else
         {
             if (t_as_set)
@@ -498,7 +485,7 @@ uint32_t TQUnionCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (m_operation == 6 && !Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementDifference))
-        return Fail(lexer, kErrorSymmetric);
+        return Fail(lexer, kTQParseErrorSymmetricNoDifference);
     {
         TQScriptLexer t_saved;
         t_saved.copy(lexer);
@@ -520,20 +507,20 @@ uint32_t TQUnionCommand::parse(TQScriptLexer &lexer)
             if (lexer.parseExpression(false, false, m_first) != 1)
             {
                 t_saved.finalize();
-                return Fail(lexer, kErrorCombineVariable);
+                return Fail(lexer, kTQParseErrorArrayBadVariable);
             }
         }
         t_saved.finalize();
     }
     if (!Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
         !Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionBy))
-        return Fail(lexer, kErrorCombineWith);
+        return Fail(lexer, kTQParseErrorArrayNoWith);
     if (lexer.parseExpression(false, false, m_second) != 1)
-        return Fail(lexer, kErrorCombineDelimiter);
+        return Fail(lexer, kTQParseErrorArrayBadOperand);
     if (Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscRecursively))
     {
         if (m_operation != 1 && m_operation != 3)
-            return Fail(lexer, kErrorRecursively);
+            return Fail(lexer, kTQParseErrorRecursivelyNotAllowed);
         m_operation += 1;
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kTQPrepositionInto))
@@ -545,30 +532,30 @@ uint32_t TQUnionCommand::parse(TQScriptLexer &lexer)
         }
         m_destination = ParseVariable(lexer);
         if (m_destination == nullptr)
-            return Fail(lexer, kErrorCombineVariable);
+            return Fail(lexer, kTQParseErrorArrayBadVariable);
         m_into = 1;
         return 1;
     }
     if (m_destination == nullptr)
-        return Fail(lexer, kErrorUnionNoVariable);
+        return Fail(lexer, kTQParseErrorUnionNoVariable);
     return 1;
 }
 
 void TQUnionCommand::exec(TQExecContext &ctxt)
 {
     TQValueRef t_second;
-    if (!ctxt.evalAsValue(m_second, kErrorCombineValue, t_second))
+    if (!ctxt.evalAsValue(m_second, kTQExecErrorArrayBadOperand, t_second))
         return;
     TQValueRef t_first = nullptr;
     TQContainer t_container;
     bool t_ok;
     if (m_into != 0)
-        t_ok = ctxt.evalAsValue(m_first, kErrorCombineValue, t_first);
+        t_ok = ctxt.evalAsValue(m_first, kTQExecErrorArrayBadOperand, t_first);
     else
     {
         t_ok = m_destination->resolve(ctxt, t_container) && t_container.eval(ctxt, t_first);
         if (!t_ok)
-            ctxt.throwError(kErrorCombineValue);
+            ctxt.throwError(kTQExecErrorArrayBadOperand);
     }
     if (!t_ok)
     {

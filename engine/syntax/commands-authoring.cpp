@@ -10,6 +10,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -19,17 +20,6 @@ namespace
 constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kPrepositionAt = 3;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ uint32_t TQChooseCommand::parse(TQScriptLexer &lexer)
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 33);
+        return Fail(lexer, kTQParseErrorChooseOrResetNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableTools, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenTool)
     {
@@ -59,7 +49,7 @@ uint32_t TQChooseCommand::parse(TQScriptLexer &lexer)
     {
         lexer.backup();
         if (lexer.parseExpression(false, true, m_name) != 1)
-            return Fail(lexer, 32);
+            return Fail(lexer, kTQParseErrorChooseBadTool);
     }
     (void)Skip(lexer, kTQTableTools, kTQTokenEnd, 0);
     return 1;
@@ -68,7 +58,7 @@ uint32_t TQChooseCommand::parse(TQScriptLexer &lexer)
 void TQChooseCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_name;
-    if (!ctxt.evalAsOptionalStringOrDefault(m_name, kTQEmptyString, 60, t_name))
+    if (!ctxt.evalAsOptionalStringOrDefault(m_name, kTQEmptyString, kTQExecErrorChooseBadTool, t_name))
         return;
     TQInterfaceExecChooseTool(ctxt, t_name, m_tool);
     TQValueRelease(t_name);
@@ -85,14 +75,14 @@ uint32_t TQDomenuCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (lexer.parseExpression(false, true, m_item) != 1)
-        return Fail(lexer, 85);
+        return Fail(lexer, kTQParseErrorDomenuBadItem);
     return 1;
 }
 
 void TQDomenuCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_item;
-    if (!ctxt.evalAsString(m_item, 169, t_item))
+    if (!ctxt.evalAsString(m_item, kTQExecErrorDomenuBadItem, t_item))
         return;
     TQExecDoMenu(ctxt, t_item);
     TQValueRelease(t_item);
@@ -111,15 +101,15 @@ uint32_t TQEditCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     if (!Skip(lexer, kTQTableFactor, kTQTokenProperty, 0))
-        return Fail(lexer, 94);
+        return Fail(lexer, kTQParseErrorEditNoProperty);
     if (!Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
-        return Fail(lexer, 93);
+        return Fail(lexer, kTQParseErrorEditNoOf);
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)
-        return Fail(lexer, 95);
+        return Fail(lexer, kTQParseErrorEditBadObject);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAt) &&
         lexer.parseExpression(false, true, m_position) != 1)
-        return Fail(lexer, 536);
+        return Fail(lexer, kTQParseErrorEditBadPosition);
     return 1;
 }
 
@@ -129,11 +119,11 @@ void TQEditCommand::exec(TQExecContext &ctxt)
     uint32_t t_part = 0;
     if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr)
     {
-        ctxt.throwError(179);
+        ctxt.throwError(kTQExecErrorEditNoObject);
         return;
     }
     TQStringRef t_position = nullptr;
-    if (!ctxt.evalAsOptionalString(m_position, 799, t_position))
+    if (!ctxt.evalAsOptionalString(m_position, kTQExecErrorEditBadPosition, t_position))
         return;
     TQExecEditScriptOf(ctxt, t_object, t_position);
     if (t_position != nullptr)
@@ -148,10 +138,10 @@ uint32_t TQResetCommand::parse(TQScriptLexer &lexer)
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 33);
+        return Fail(lexer, kTQParseErrorChooseOrResetNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableReset, t_entry) != kTQLexToken)
-        return Fail(lexer, 349);
+        return Fail(lexer, kTQParseErrorResetBadWord);
     m_what = t_entry->id;
     return 1;
 }
@@ -183,15 +173,15 @@ uint32_t TQResolveCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkImage))
-        return Fail(lexer, 534);
+        return Fail(lexer, kTQParseErrorResolveBadImage);
     if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyId))
         m_flags |= 1;
     if (lexer.parseExpression(false, true, m_name_or_id) != 1)
-        return Fail(lexer, 534);
+        return Fail(lexer, kTQParseErrorResolveBadImage);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken || !(lexer.tokenEquals("relative") || lexer.tokenEquals("rel")) ||
         !Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 535);
+        return Fail(lexer, kTQParseErrorResolveNoRelativeTo);
     m_object = new TQChunk(kTQChunkKindObject);
     return m_object->parse(lexer, false);
 }
@@ -208,13 +198,13 @@ void TQResolveCommand::exec(TQExecContext &ctxt)
     if ((m_flags & 1) != 0)
     {
         uint32_t t_id;
-        if (!ctxt.evalAsUnsigned(m_name_or_id, 813, t_id))
+        if (!ctxt.evalAsUnsigned(m_name_or_id, kTQExecErrorResolveBadImage, t_id))
             return;
         TQObjectExecResolveImageById(ctxt, t_object, t_id);
         return;
     }
     TQStringRef t_name;
-    if (!ctxt.evalAsString(m_name_or_id, 813, t_name))
+    if (!ctxt.evalAsString(m_name_or_id, kTQExecErrorResolveBadImage, t_name))
         return;
     TQObjectExecResolveImageByName(ctxt, t_object, t_name);
     TQValueRelease(t_name);

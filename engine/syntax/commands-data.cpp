@@ -1,6 +1,7 @@
 // put, get and set.
 
 #include "engine/exec/containers.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/operator.h"
@@ -14,20 +15,6 @@
 
 namespace
 {
-
-constexpr uint16_t kErrorPutDestination = 300;
-constexpr uint16_t kErrorPutExpression = 301;
-constexpr uint16_t kErrorPutPreposition = 302;
-constexpr uint16_t kErrorPutValue = 465;
-constexpr uint16_t kErrorPutConvert = 85;
-constexpr uint16_t kErrorPutServer = 467;
-constexpr uint16_t kErrorGetParse = 147;
-constexpr uint16_t kErrorGetValue = 223;
-constexpr uint16_t kErrorSetValueParse = 372;
-constexpr uint16_t kErrorSetProperty = 373;
-constexpr uint16_t kErrorSetThe = 374;
-constexpr uint16_t kErrorSetTo = 375;
-constexpr uint16_t kErrorSetValue = 534;
 
 // Put-word table ids.
 constexpr uint16_t kPutNew = 3;
@@ -43,22 +30,6 @@ constexpr uint16_t kWindowMessageBox = 9;
 // Factor table "on".
 constexpr uint16_t kFactorOn = 9;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-// A factor that a comma ends.
-bool ParseFactor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
-}
-
-bool ParseExpression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
 // The current token's entry in the table with the token type, or null.
 const TQKeywordEntry *LookupOf(TQScriptLexer &lexer, uint32_t table, TQTokenType type)
 {
@@ -68,27 +39,22 @@ const TQKeywordEntry *LookupOf(TQScriptLexer &lexer, uint32_t table, TQTokenType
     return t_entry;
 }
 
-bool IsElse(TQScriptLexer &lexer)
-{
-    return LookupOf(lexer, kTQTableCommands, kTQTokenElse) != nullptr;
-}
-
 // The server forms: nothing is served in this system.
 void TQServerExecPutHeader(TQExecContext &ctxt, TQStringRef, bool)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutContent(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutMarkup(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutBinaryContent(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutCookie(TQExecContext &, TQStringRef, TQStringRef, uint32_t, TQStringRef, TQStringRef, bool,
                            bool)
@@ -120,28 +86,28 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kCookie))
     {
         m_preposition = kCookie;
-        bool t_ok = ParseFactor(lexer, m_cookie_name);
+        bool t_ok = Factor(lexer, m_cookie_name);
         if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
-            t_ok = ParseFactor(lexer, m_cookie_path);
+            t_ok = Factor(lexer, m_cookie_path);
         if (t_ok && Skip(lexer, kTQTableFactor, kTQTokenOf, kFactorOn))
-            t_ok = ParseFactor(lexer, m_cookie_domain);
+            t_ok = Factor(lexer, m_cookie_domain);
         if (t_ok)
         {
             (void)Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith);
-            t_ok = ParseFactor(lexer, m_value);
+            t_ok = Factor(lexer, m_value);
         }
         if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatUntil))
-            t_ok = ParseFactor(lexer, m_cookie_expiry);
+            t_ok = Factor(lexer, m_cookie_expiry);
         if (!t_ok)
         {
-            lexer.recordParseError(kErrorPutExpression);
+            lexer.recordParseError(kTQParseErrorPutBadExpression);
             return 0;
         }
         return 1;
     }
     if (m_secure != 0 || m_http_only != 0)
     {
-        lexer.recordParseError(kErrorPutPreposition);
+        lexer.recordParseError(kTQParseErrorPutBadPreposition);
         return 0;
     }
 
@@ -150,9 +116,9 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
         if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kHeader))
         {
             m_preposition = kNewHeader;
-            if (!ParseExpression(lexer, m_value))
+            if (!Expression(lexer, m_value))
             {
-                lexer.recordParseError(kErrorPutExpression);
+                lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
             }
             return 1;
@@ -171,12 +137,12 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
             m_preposition = uint8_t(t_entry->id);
             if (m_unicode != 0 && (m_preposition == kHeader || m_preposition == kBinary))
             {
-                lexer.recordParseError(kErrorPutPreposition);
+                lexer.recordParseError(kTQParseErrorPutBadPreposition);
                 return 0;
             }
-            if (!ParseExpression(lexer, m_value))
+            if (!Expression(lexer, m_value))
             {
-                lexer.recordParseError(kErrorPutExpression);
+                lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
             }
             return 1;
@@ -184,9 +150,9 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
         lexer.backup();
     }
 
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorPutExpression);
+        lexer.recordParseError(kTQParseErrorPutBadExpression);
         return 0;
     }
 
@@ -201,7 +167,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     if (t_entry == nullptr || (t_entry->id != kTQPrepositionInto && t_entry->id != kTQPrepositionBefore &&
                                t_entry->id != kTQPrepositionAfter))
     {
-        lexer.recordParseError(kErrorPutPreposition);
+        lexer.recordParseError(kTQParseErrorPutBadPreposition);
         return 0;
     }
     m_preposition = uint8_t(t_entry->id);
@@ -215,7 +181,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     m_target = new TQChunk(kTQChunkKindDestination);
     if (m_target->parse(lexer, false) != 1)
     {
-        lexer.recordParseError(kErrorPutDestination);
+        lexer.recordParseError(kTQParseErrorPutBadDestination);
         return 0;
     }
     return 1;
@@ -260,7 +226,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
             if (t_done)
             {
                 if (!t_ok)
-                    ctxt.throwError(kErrorPutValue);
+                    ctxt.throwError(kTQExecErrorPutBadValue);
                 return;
             }
         }
@@ -271,7 +237,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         bool t_put;
         if (!TQJoinPutAnyIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
         {
-            ctxt.throwError(kErrorPutValue);
+            ctxt.throwError(kTQExecErrorPutBadValue);
             return;
         }
         if (!t_put)
@@ -299,7 +265,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
                 if (!t_source->copyExecValue(t_copy))
                 {
                     ctxt.status = kTQExecStatusError;
-                    ctxt.throwError(kErrorPutValue);
+                    ctxt.throwError(kTQExecErrorPutBadValue);
                     return;
                 }
                 t_target->takeExecValue(t_copy);
@@ -318,7 +284,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         t_value.type = kTQExecTypeDouble;
         t_value.payload.real = t_peeked;
     }
-    else if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
+    else if (!ctxt.evalToExecValue(m_value, kTQExecErrorPutBadValue, t_value))
         return;
 
     // A whole variable takes a number as it is and any other value as a copy.
@@ -368,7 +334,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         }
         if (!t_ok)
         {
-            ctxt.throwError(kErrorPutConvert);
+            ctxt.throwError(kTQExecErrorNotText);
             return;
         }
     }
@@ -378,10 +344,10 @@ void TQPutCommand::exec(TQExecContext &ctxt)
     TQStringRef t_path = nullptr;
     TQStringRef t_domain = nullptr;
     if (m_preposition == kCookie &&
-        (!ctxt.evalAsOptionalStringOrDefault(m_cookie_name, kTQEmptyString, kErrorPutServer, t_name) ||
-         !ctxt.evalAsOptionalUnsigned(m_cookie_expiry, 0, kErrorPutServer, t_expiry) ||
-         !ctxt.evalAsOptionalStringOrDefault(m_cookie_path, kTQEmptyString, kErrorPutServer, t_path) ||
-         !ctxt.evalAsOptionalStringOrDefault(m_cookie_domain, kTQEmptyString, kErrorPutServer, t_domain)))
+        (!ctxt.evalAsOptionalStringOrDefault(m_cookie_name, kTQEmptyString, kTQExecErrorPutNoServer, t_name) ||
+         !ctxt.evalAsOptionalUnsigned(m_cookie_expiry, 0, kTQExecErrorPutNoServer, t_expiry) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_path, kTQEmptyString, kTQExecErrorPutNoServer, t_path) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_domain, kTQEmptyString, kTQExecErrorPutNoServer, t_domain)))
     {
         for (TQValueRef t_held : {static_cast<TQValueRef>(t_name), static_cast<TQValueRef>(t_path),
                                   static_cast<TQValueRef>(t_domain)})
@@ -440,9 +406,9 @@ TQGetCommand::~TQGetCommand()
 uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorGetParse);
+        lexer.recordParseError(kTQParseErrorGetBadExpression);
         return 0;
     }
     return 1;
@@ -451,7 +417,7 @@ uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
 void TQGetCommand::exec(TQExecContext &ctxt)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_value, kErrorGetValue, t_value))
+    if (!ctxt.evalToExecValue(m_value, kTQExecErrorGetBadValue, t_value))
         return;
     TQEngineExecGet(ctxt, t_value);
 }
@@ -470,23 +436,23 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
     TQLexResult t_the = lexer.skipKeyword(kTQTableFactor, kTQTokenThe, 0);
     if (t_the != kTQLexToken && t_the != kTQLexNoMatch)
     {
-        lexer.recordParseError(kErrorSetThe);
+        lexer.recordParseError(kTQParseErrorSetBadToken);
         return 0;
     }
     m_property = new TQProperty;
     if (m_property->parse(lexer, t_the == kTQLexToken) != 1)
     {
-        lexer.recordParseError(kErrorSetProperty);
+        lexer.recordParseError(kTQParseErrorSetBadProperty);
         return 0;
     }
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
     {
-        lexer.recordParseError(kErrorSetTo);
+        lexer.recordParseError(kTQParseErrorSetNoTo);
         return 0;
     }
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorSetValueParse);
+        lexer.recordParseError(kTQParseErrorSetBadValue);
         return 0;
     }
     return 1;
@@ -495,11 +461,11 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
 void TQSetCommand::exec(TQExecContext &ctxt)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_value, kErrorSetValue, t_value))
+    if (!ctxt.evalToExecValue(m_value, kTQExecErrorSetBadValue, t_value))
         return;
     if (!TQEngineSetValueOf(ctxt, t_value))
     {
-        ctxt.throwError(kErrorSetValue);
+        ctxt.throwError(kTQExecErrorSetBadValue);
         return;
     }
     TQResultSetEmpty(ctxt);

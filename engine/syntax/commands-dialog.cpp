@@ -4,6 +4,7 @@
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -17,17 +18,6 @@
 
 namespace
 {
-
-constexpr uint16_t kErrorPageSetup = 11;
-constexpr uint16_t kErrorAnswer = 12;
-constexpr uint16_t kErrorTitle = 13;
-constexpr uint16_t kErrorAskPrompt = 19;
-constexpr uint16_t kErrorAskWith = 20;
-constexpr uint16_t kErrorExecFile = 20;
-constexpr uint16_t kErrorExecNotify = 21;
-constexpr uint16_t kErrorExecTitle = 22;
-constexpr uint16_t kErrorExecAsk = 29;
-constexpr uint16_t kErrorResolvePath = 1;
 
 enum Kind : uint32_t
 {
@@ -58,30 +48,9 @@ constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kOperatorOr = 26;
 constexpr uint16_t kPrepositionAs = 2;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, uint16_t id)
+bool SkipAnswerWord(TQScriptLexer &lexer, uint16_t id)
 {
     return Skip(lexer, kTQTableAnswer, kTQTokenWord, id);
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
-bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
 }
 
 }  // namespace
@@ -120,12 +89,12 @@ uint32_t TQDialogCommand::parse(TQScriptLexer &lexer)
 
 uint32_t TQDialogCommand::parseTitle(TQScriptLexer &lexer)
 {
-    if (SkipWord(lexer, kTitled) && !Expression(lexer, m_title))
-        return Fail(lexer, kErrorTitle);
+    if (SkipAnswerWord(lexer, kTitled) && !Expression(lexer, m_title))
+        return Fail(lexer, kTQParseErrorDialogBadTitle);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
     {
-        if (!SkipWord(lexer, kSheet))
-            return Fail(lexer, kErrorAnswer);
+        if (!SkipAnswerWord(lexer, kSheet))
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         m_sheet = 1;
     }
     return 1;
@@ -146,17 +115,17 @@ bool TQDialogCommand::parseTypes(TQScriptLexer &lexer, uint16_t error)
             return false;
         if (!Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorOr))
             return true;
-    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || SkipWord(lexer, kTypes));
+    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || SkipAnswerWord(lexer, kTypes));
     lexer.recordParseError(error);
     return false;
 }
 
 uint32_t TQDialogCommand::parseAnswer(TQScriptLexer &lexer)
 {
-    if (SkipWord(lexer, kPage))
+    if (SkipAnswerWord(lexer, kPage))
     {
-        if (!SkipWord(lexer, kSetup))
-            return Fail(lexer, kErrorPageSetup);
+        if (!SkipAnswerWord(lexer, kSetup))
+            return Fail(lexer, kTQParseErrorPageSetupNoSetup);
         m_kind = kPageSetup;
         return 1;
     }
@@ -178,49 +147,49 @@ uint32_t TQDialogCommand::parseAnswer(TQScriptLexer &lexer)
     case kFile:
     case kFiles:
         if (!Expression(lexer, m_prompt))
-            return Fail(lexer, kErrorAnswer);
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
             {
                 if (!Expression(lexer, m_filter))
-                    return Fail(lexer, kErrorAnswer);
+                    return Fail(lexer, kTQParseErrorAnswerBadOperand);
                 return 1;
             }
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
-                return parseTypes(lexer, kErrorAnswer) ? 1 : 0;
+                return parseTypes(lexer, kTQParseErrorAnswerBadOperand) ? 1 : 0;
             if (!Expression(lexer, m_default))
-                return Fail(lexer, kErrorAnswer);
+                return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
-                return Expression(lexer, m_filter) ? 1 : Fail(lexer, kErrorAnswer);
+                return Expression(lexer, m_filter) ? 1 : Fail(lexer, kTQParseErrorAnswerBadOperand);
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
-                return parseTypes(lexer, kErrorAnswer) ? 1 : 0;
-            return Fail(lexer, kErrorAnswer);
+                return parseTypes(lexer, kTQParseErrorAnswerBadOperand) ? 1 : 0;
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         if (Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
         {
             if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || !Expression(lexer, m_filter))
-                return Fail(lexer, kErrorAnswer);
+                return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         return 1;
     case kFolder:
         if (!Expression(lexer, m_prompt))
-            return Fail(lexer, kErrorAnswer);
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && !Expression(lexer, m_default))
-            return Fail(lexer, kErrorAnswer);
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         return 1;
     case kColor:
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && !Expression(lexer, m_default))
-            return Fail(lexer, kErrorAnswer);
+            return Fail(lexer, kTQParseErrorAnswerBadOperand);
         return 1;
     default:
         break;
     }
     if (!Expression(lexer, m_prompt))
-        return Fail(lexer, kErrorAnswer);
+        return Fail(lexer, kTQParseErrorAnswerBadOperand);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         do
@@ -229,7 +198,7 @@ uint32_t TQDialogCommand::parseAnswer(TQScriptLexer &lexer)
             if (!Factor(lexer, t_button))
             {
                 delete t_button;
-                return Fail(lexer, kErrorAnswer);
+                return Fail(lexer, kTQParseErrorAnswerBadOperand);
             }
             if (!addItem(t_button))
                 return 0;
@@ -256,35 +225,35 @@ uint32_t TQDialogCommand::parseAsk(TQScriptLexer &lexer)
                 lexer.backup();
                 m_kind = kQuestion;
             }
-            else if (m_kind == kPassword && SkipWord(lexer, kClear))
+            else if (m_kind == kPassword && SkipAnswerWord(lexer, kClear))
                 m_kind = kClear;
         }
     }
     if (m_kind == kFile)
     {
         if (!Expression(lexer, m_prompt))
-            return Fail(lexer, kErrorAskPrompt);
+            return Fail(lexer, kTQParseErrorAskBadOperand);
         for (int t_round = 0; t_round < 2 && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith); t_round++)
         {
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
-                return Expression(lexer, m_filter) ? 1 : Fail(lexer, kErrorAskWith);
+                return Expression(lexer, m_filter) ? 1 : Fail(lexer, kTQParseErrorAskBadWith);
             if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
-                return parseTypes(lexer, kErrorAskWith) ? 1 : 0;
+                return parseTypes(lexer, kTQParseErrorAskBadWith) ? 1 : 0;
             if (t_round == 1 || !Expression(lexer, m_default))
-                return Fail(lexer, kErrorAskWith);
+                return Fail(lexer, kTQParseErrorAskBadWith);
         }
         return 1;
     }
     bool t_prompt = Expression(lexer, m_prompt);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
-        if (SkipWord(lexer, kHint))
+        if (SkipAnswerWord(lexer, kHint))
             m_hint = 1;
         if (!Expression(lexer, m_default))
-            return Fail(lexer, kErrorAskWith);
+            return Fail(lexer, kTQParseErrorAskBadWith);
     }
     if (!t_prompt)
-        return Fail(lexer, kErrorAskPrompt);
+        return Fail(lexer, kTQParseErrorAskBadOperand);
     return 1;
 }
 
@@ -324,7 +293,7 @@ bool ResolveDefaultPath(TQExecContext &ctxt, TQStringRef &x_path)
     TQStringRef t_resolved;
     if (!TQSystemResolvePath(x_path, t_resolved))
     {
-        ctxt.throwError(kErrorResolvePath);
+        ctxt.throwError(kTQExecErrorOutOfMemory);
         return false;
     }
     TQValueRelease(x_path);
@@ -366,7 +335,7 @@ bool EvalOperands(TQExecContext &ctxt, TQExpression *const (&expressions)[3], TQ
 void TQDialogCommand::exec(TQExecContext &ctxt)
 {
     DialogOperands t_operands;
-    if (!ctxt.evalAsOptionalStringOrDefault(m_title, kTQEmptyString, kErrorExecTitle, t_operands.title))
+    if (!ctxt.evalAsOptionalStringOrDefault(m_title, kTQEmptyString, kTQExecErrorDialogBadTitle, t_operands.title))
         return;
     bool t_sheet = m_sheet != 0;
     TQExpression *const t_expressions[3] = {m_prompt, m_default, m_filter};
@@ -377,7 +346,7 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
         {
             TQColor t_colour;
             TQColor *t_initial = &t_colour;
-            if (!ctxt.evalAsOptionalColor(m_default, nullptr, kErrorExecFile, t_initial))
+            if (!ctxt.evalAsOptionalColor(m_default, nullptr, kTQExecErrorDialogBadFileOperand, t_initial))
                 return;
             return TQDialogExecAnswerColor(ctxt, t_initial, t_operands.title, t_sheet);
         }
@@ -385,7 +354,8 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
             return TQMultimediaExecAnswerEffect(ctxt);
         case kFile:
         case kFiles:
-            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, true, true, t_operands) ||
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kTQExecErrorDialogBadFileOperand, true, true,
+                              t_operands) ||
                 !ResolveDefaultPath(ctxt, t_operands.answer))
                 return;
             if (m_item_count > 0)
@@ -395,7 +365,8 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
             return TQDialogExecAnswerFileWithFilter(ctxt, m_kind == kFiles, t_operands.prompt, t_operands.answer,
                                                     t_operands.filter, t_operands.title, t_sheet);
         case kFolder:
-            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, true, false, t_operands) ||
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kTQExecErrorDialogBadFileOperand, true, false,
+                              t_operands) ||
                 !ResolveDefaultPath(ctxt, t_operands.answer))
                 return;
             return TQDialogExecAnswerFolder(ctxt, false, t_operands.prompt, t_operands.answer, t_operands.title,
@@ -407,14 +378,16 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
         case kPageSetup:
             return TQPrintingExecAnswerPageSetup(ctxt, t_sheet);
         default:
-            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecNotify, false, false, t_operands))
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kTQExecErrorAnswerBadOperand, false, false,
+                              t_operands))
                 return;
             return TQDialogExecAnswerNotify(ctxt, m_kind, t_operands.prompt, t_operands.items,
                                             t_operands.item_count, t_operands.title, t_sheet);
         }
     if (m_kind == kFile)
     {
-        if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, false, false, t_operands) ||
+        if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kTQExecErrorDialogBadFileOperand, false, false,
+                          t_operands) ||
             !ResolveDefaultPath(ctxt, t_operands.answer))
             return;
         if (m_item_count > 0)
@@ -425,7 +398,7 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
                                                  t_operands.title, t_sheet);
         return TQDialogExecAskFile(ctxt, t_operands.prompt, t_operands.answer, t_operands.title, t_sheet);
     }
-    if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecAsk, false, false, t_operands))
+    if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kTQExecErrorAskBadOperand, false, false, t_operands))
         return;
     if (m_kind == kPassword || m_kind == kClear)
         return TQDialogExecAskPassword(ctxt, m_kind == kClear, t_operands.prompt, t_operands.answer, m_hint != 0,

@@ -9,6 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/statement-factory.h"
@@ -43,28 +44,6 @@ constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
 constexpr uint32_t kSeekTo = 11;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
 bool SkipNoise(TQScriptLexer &lexer)
 {
     for (const char *t_word : {"callback", "empty", "keyword", "message", "new"})
@@ -98,8 +77,9 @@ void OpenSocket(TQExecContext &ctxt, TQNameRef name, TQExpression *message, TQEx
                 TQExpression *host, uint8_t flags)
 {
     TQValueHolder<TQNameObj> t_message, t_local, t_host;
-    if (!ctxt.evalAsOptionalName(message, 367, t_message.Ref()) ||
-        !ctxt.evalAsOptionalName(local, 900, t_local.Ref()) || !ctxt.evalAsOptionalName(host, 809, t_host.Ref()))
+    if (!ctxt.evalAsOptionalName(message, kTQExecErrorBadCallbackMessage, t_message.Ref()) ||
+        !ctxt.evalAsOptionalName(local, kTQExecErrorOpenBadLocalAddress, t_local.Ref()) ||
+        !ctxt.evalAsOptionalName(host, kTQExecErrorOpenBadHost, t_host.Ref()))
         return;
     if ((flags & 2) != 0)
         TQExecOpenDatagramSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get());
@@ -113,24 +93,25 @@ void ReadSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, 
                 TQExpression *operand, uint32_t kind)
 {
     TQValueHolder<TQNameObj> t_name, t_message;
-    if (!ctxt.evalAsName(name, 368, t_name.Ref()) || !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+    if (!ctxt.evalAsName(name, kTQExecErrorBadStreamOrCipherOperand, t_name.Ref()) ||
+        !ctxt.evalAsOptionalName(message, kTQExecErrorStreamBadOperand, t_message.Ref()))
         return;
     if (form == kRepeatFor)
     {
         uint32_t t_count;
         if (operand == nullptr)
-            ctxt.throwError(478);
-        else if (ctxt.evalAsUnsigned(operand, 478, t_count))
+            ctxt.throwError(kTQExecErrorReadBadCount);
+        else if (ctxt.evalAsUnsigned(operand, kTQExecErrorReadBadCount, t_count))
             TQExecReadFromSocketFor(ctxt, t_name.Get(), t_count, kind, t_message.Get());
         return;
     }
     if (form != kRepeatUntil)
     {
-        ctxt.throwError(472);
+        ctxt.throwError(kTQExecErrorReadBadForm);
         return;
     }
     TQValueHolder<TQStringObj> t_terminator;
-    if (ctxt.evalAsOptionalString(operand, 476, t_terminator.Ref()))
+    if (ctxt.evalAsOptionalString(operand, kTQExecErrorReadBadDelimiter, t_terminator.Ref()))
         TQExecReadFromSocketUntil(ctxt, t_name.Get(), t_terminator.Get(), t_message.Get());
 }
 
@@ -138,8 +119,9 @@ void WriteSocket(TQExecContext &ctxt, TQExpression *data, TQExpression *name, TQ
 {
     TQValueHolder<TQStringObj> t_data;
     TQValueHolder<TQNameObj> t_name, t_message;
-    if (!ctxt.evalAsString(data, 629, t_data.Ref()) || !ctxt.evalAsName(name, 629, t_name.Ref()) ||
-        !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+    if (!ctxt.evalAsString(data, kTQExecErrorStreamBadOperand, t_data.Ref()) ||
+        !ctxt.evalAsName(name, kTQExecErrorStreamBadOperand, t_name.Ref()) ||
+        !ctxt.evalAsOptionalName(message, kTQExecErrorStreamBadOperand, t_message.Ref()))
         return;
     TQExecWriteToSocket(ctxt, t_name.Get(), t_data.Get(), t_message.Get());
 }
@@ -183,7 +165,7 @@ bool OpenEncoding(TQExecContext &ctxt, TQExpression *expression, bool text, uint
         return true;
     }
     TQStringRef t_name;
-    if (!ctxt.evalAsString(expression, 842, t_name))
+    if (!ctxt.evalAsString(expression, kTQExecErrorOpenBadEncoding, t_name))
         return false;
     std::string t_key;
     bool t_binary = TQStringIsEqualToCString(t_name, "binary", kTQStringCompareCaseless);
@@ -219,13 +201,13 @@ bool OpenEncoding(TQExecContext &ctxt, TQExpression *expression, bool text, uint
         {
             if (t_entry.encoding == UINT32_MAX)
             {
-                ctxt.throwError(843);
+                ctxt.throwError(kTQExecErrorOpenUnsupportedEncoding);
                 return false;
             }
             r_encoding = t_entry.encoding;
             return true;
         }
-    ctxt.throwError(842);
+    ctxt.throwError(kTQExecErrorOpenBadEncoding);
     return false;
 }
 
@@ -268,7 +250,7 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
         m_flags |= 64;
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 264);
+        return Fail(lexer, kTQParseErrorOpenNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableStream, t_entry) != kTQLexToken)
     {
@@ -277,7 +259,7 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
         m_fallback = TQStatementCreate(kTQStatementGo);
         bool t_parsed = m_fallback->parse(lexer) == 1;
         TQErrorLockCount -= 1;
-        return t_parsed ? 1 : Fail(lexer, 262);
+        return t_parsed ? 1 : Fail(lexer, kTQParseErrorOpenBadObject);
     }
     m_target = t_entry->id;
     if (m_target == kPrinting)
@@ -294,36 +276,36 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
             return 1;
         }
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 483);
+            return Fail(lexer, kTQParseErrorOpenPrintingNoFormat);
         m_format = TQValueRetain(lexer.getTokenName());
         if (lexer.parseExpression(false, true, m_name) != 1)
-            return Fail(lexer, 484);
+            return Fail(lexer, kTQParseErrorOpenPrintingBadDestination);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
             (!SkipWord(lexer, "options") || lexer.parseExpression(false, true, m_options) != 1))
-            return Fail(lexer, 485);
+            return Fail(lexer, kTQParseErrorOpenPrintingBadOptions);
         return 1;
     }
     if (m_target == kSocket && Skip(lexer, kTQTableFactor, kTQTokenFrom, 0) &&
         lexer.parseExpression(false, true, m_local) != 1)
-        return Fail(lexer, 577);
+        return Fail(lexer, kTQParseErrorOpenBadLocalAddress);
     (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 11);
     if (lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 261);
+        return Fail(lexer, kTQParseErrorOpenBadName);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
     {
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 263);
+            return Fail(lexer, kTQParseErrorOpenNoMode);
         if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
         {
             lexer.backup();
             if (lexer.parseExpression(true, false, m_encoding) != 1)
-                return Fail(lexer, 546);
+                return Fail(lexer, kTQParseErrorOpenBadEncoding);
             if (lexer.next(t_type) != kTQLexToken)
-                return Fail(lexer, 260);
+                return Fail(lexer, kTQParseErrorOpenBadMode);
             if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
-                return Fail(lexer, 260);
+                return Fail(lexer, kTQParseErrorOpenBadMode);
             if (t_entry->id == kModeBinary)
-                return Fail(lexer, 547);
+                return Fail(lexer, kTQParseErrorOpenBinaryWithEncoding);
         }
         if (t_entry->id == kModeText || t_entry->id == kModeBinary)
         {
@@ -332,9 +314,9 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
             else
                 m_flags &= uint8_t(~32);
             if (lexer.next(t_type) != kTQLexToken)
-                return Fail(lexer, 263);
+                return Fail(lexer, kTQParseErrorOpenNoMode);
             if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
-                return Fail(lexer, 260);
+                return Fail(lexer, kTQParseErrorOpenBadMode);
         }
         m_mode = t_entry->id;
     }
@@ -342,18 +324,18 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
     {
         (void)SkipNoise(lexer);
         if (lexer.parseExpression(false, true, m_message) != 1)
-            return Fail(lexer, 259);
+            return Fail(lexer, kTQParseErrorSocketBadWith);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (!SkipWord(lexer, "verification"))
-            lexer.recordParseError(259);
+            lexer.recordParseError(kTQParseErrorSocketBadWith);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
         {
             if (!SkipWord(lexer, "host"))
-                return Fail(lexer, 551);
+                return Fail(lexer, kTQParseErrorOpenNoHost);
             if (lexer.parseExpression(false, true, m_host) != 1)
-                return Fail(lexer, 550);
+                return Fail(lexer, kTQParseErrorOpenBadHost);
         }
     }
     if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
@@ -361,7 +343,7 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
         if (SkipWord(lexer, "verification"))
             m_flags &= uint8_t(~16);
         else
-            lexer.recordParseError(259);
+            lexer.recordParseError(kTQParseErrorSocketBadWith);
     }
     return 1;
 }
@@ -379,10 +361,10 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
         if (m_format != nullptr)
         {
             TQStringRef t_path;
-            if (!ctxt.evalAsString(m_name, 368, t_path))
+            if (!ctxt.evalAsString(m_name, kTQExecErrorBadStreamOrCipherOperand, t_path))
                 return;
             TQArrayRef t_options = nullptr;
-            if (m_options != nullptr && !ctxt.evalAsArray(m_options, 707, t_options))
+            if (m_options != nullptr && !ctxt.evalAsArray(m_options, kTQExecErrorOpenPrintingBadOptions, t_options))
             {
                 TQValueRelease(t_path);
                 return;
@@ -397,7 +379,7 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
                                   : TQPrintingExecOpenPrinting(ctxt);
     }
     TQNameRef t_name;
-    if (!ctxt.evalAsName(m_name, 368, t_name))
+    if (!ctxt.evalAsName(m_name, kTQExecErrorBadStreamOrCipherOperand, t_name))
         return;
     Held t_held_name{t_name};
     uint32_t t_encoding;
@@ -433,13 +415,13 @@ uint32_t TQCloseCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 52);
+        return Fail(lexer, kTQParseErrorCloseNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableStream, t_entry) == kTQLexToken)
     {
         m_target = t_entry->id;
         if (m_target != kPrinting && lexer.parseExpression(false, true, m_name) != 1)
-            return Fail(lexer, 51);
+            return Fail(lexer, kTQParseErrorCloseBadName);
         return 1;
     }
     if (lexer.lookup(kTQTableVisual, t_entry) == kTQLexToken)
@@ -450,7 +432,7 @@ uint32_t TQCloseCommand::parse(TQScriptLexer &lexer)
     lexer.backup();
     m_stack = new TQChunk(kTQChunkKindObject);
     if (m_stack->parse(lexer, false) != 1)
-        return Fail(lexer, 50);
+        return Fail(lexer, kTQParseErrorCloseBadStack);
     return 1;
 }
 
@@ -466,7 +448,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
         if (!m_stack->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != kTQObjectTypeStack)
         {
-            ctxt.throwError(108);
+            ctxt.throwError(kTQExecErrorCloseNotAStack);
             return;
         }
         return TQInterfaceExecCloseStack(ctxt, t_object.object->getStackObject());
@@ -477,7 +459,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
         break;
     }
     TQNameRef t_name;
-    if (!ctxt.evalAsName(m_name, 107, t_name))
+    if (!ctxt.evalAsName(m_name, kTQExecErrorCloseBadName, t_name))
         return;
     Held t_held_name{t_name};
     switch (m_target)
@@ -509,21 +491,21 @@ uint32_t TQKillCommand::parse(TQScriptLexer &lexer)
     if (!Skip(lexer, kTQTableStream, kTQTokenWord, kProcess))
     {
         if (lexer.parseExpression(false, true, m_signal) != 1 || !Skip(lexer, kTQTableStream, kTQTokenWord, kProcess))
-            return Fail(lexer, 211);
+            return Fail(lexer, kTQParseErrorKillNoProcess);
     }
     if (lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 210);
+        return Fail(lexer, kTQParseErrorKillBadName);
     return 1;
 }
 
 void TQKillCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_signal = nullptr;
-    if (!ctxt.evalAsOptionalString(m_signal, 279, t_signal))
+    if (!ctxt.evalAsOptionalString(m_signal, kTQExecErrorKillBadSignal, t_signal))
         return;
     Held t_held_signal{t_signal};
     TQStringRef t_name;
-    if (!ctxt.evalAsString(m_name, 278, t_name))
+    if (!ctxt.evalAsString(m_name, kTQExecErrorKillBadName, t_name))
         return;
     Held t_held_name{t_name};
     TQFilesExecKillProcess(ctxt, t_name, t_signal);
@@ -539,26 +521,26 @@ uint32_t TQSecureCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Skip(lexer, kTQTableStream, kTQTokenWord, kSocket))
-        return Fail(lexer, 539);
+        return Fail(lexer, kTQParseErrorSecureNoSocket);
     if (lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 540);
+        return Fail(lexer, kTQParseErrorSecureBadName);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (!SkipWord(lexer, "verification"))
-            return Fail(lexer, 541);
+            return Fail(lexer, kTQParseErrorSecureNoVerification);
         m_verification = 1;
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
         {
             if (!SkipWord(lexer, "host"))
-                return Fail(lexer, 549);
+                return Fail(lexer, kTQParseErrorSecureNoHost);
             if (lexer.parseExpression(false, true, m_host) != 1)
-                return Fail(lexer, 548);
+                return Fail(lexer, kTQParseErrorSecureBadHost);
         }
     }
     if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
     {
         if (!SkipWord(lexer, "verification"))
-            return Fail(lexer, 541);
+            return Fail(lexer, kTQParseErrorSecureNoVerification);
         m_verification = 0;
     }
     return 1;
@@ -567,7 +549,8 @@ uint32_t TQSecureCommand::parse(TQScriptLexer &lexer)
 void TQSecureCommand::exec(TQExecContext &ctxt)
 {
     TQValueHolder<TQNameObj> t_name, t_host;
-    if (!ctxt.evalAsName(m_name, 805, t_name.Ref()) || !ctxt.evalAsOptionalName(m_host, 808, t_host.Ref()))
+    if (!ctxt.evalAsName(m_name, kTQExecErrorSecureBadName, t_name.Ref()) ||
+        !ctxt.evalAsOptionalName(m_host, kTQExecErrorSecureBadHost, t_host.Ref()))
         return;
     TQExecSecureSocket(ctxt, t_name.Get(), m_verification != 0, t_host.Get());
 }
@@ -586,16 +569,16 @@ uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
-        return Fail(lexer, 311);
+        return Fail(lexer, kTQParseErrorReadNoFrom);
     uint16_t t_error;
-    m_target = Word(lexer, kTQTableStream, 313, 309, t_error);
+    m_target = Word(lexer, kTQTableStream, kTQParseErrorReadNoSource, kTQParseErrorReadBadSource, t_error);
     if (m_target == 0)
         return Fail(lexer, t_error);
     if (m_target != kStdin && lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 308);
+        return Fail(lexer, kTQParseErrorReadBadName);
     if (SkipWord(lexer, "at") && lexer.parseExpression(false, true, m_at_or_message) != 1)
-        return Fail(lexer, 305);
-    uint32_t t_form = Word(lexer, kTQTableRepeat, 310, 312, t_error);
+        return Fail(lexer, kTQParseErrorReadBadAt);
+    uint32_t t_form = Word(lexer, kTQTableRepeat, kTQParseErrorReadNoCondition, kTQParseErrorReadBadCondition, t_error);
     if (t_form == 0)
         return Fail(lexer, t_error);
     if (t_form == kRepeatWith)
@@ -604,7 +587,7 @@ uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
         delete m_at_or_message;
         m_at_or_message = nullptr;
         if (lexer.parseExpression(false, true, m_at_or_message) != 1)
-            return Fail(lexer, 307);
+            return Fail(lexer, kTQParseErrorReadBadMessage);
         m_form = m_target == kSocket ? 5 : 7;
         return 1;
     }
@@ -612,7 +595,7 @@ uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
     if (SkipWord(lexer, "no") || SkipWord(lexer, "not"))
         (void)SkipNoise(lexer);
     else if (lexer.parseExpression(false, true, m_operand) != 1)
-        return Fail(lexer, 306);
+        return Fail(lexer, kTQParseErrorReadBadOperand);
     if (m_form == kRepeatFor)
     {
         TQSymbolType t_type;
@@ -626,13 +609,13 @@ uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
         }
     }
     if (!TQParseDelay(lexer, m_duration, m_unit))
-        return Fail(lexer, 449);
+        return Fail(lexer, kTQParseErrorBadDuration);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && Skip(lexer, kTQTableShow, kTQTokenWord, 9))
     {
         delete m_at_or_message;
         m_at_or_message = nullptr;
         if (lexer.parseExpression(false, true, m_at_or_message) != 1)
-            return Fail(lexer, 307);
+            return Fail(lexer, kTQParseErrorReadBadMessage);
     }
     return 1;
 }
@@ -640,13 +623,13 @@ uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
 void TQReadCommand::exec(TQExecContext &ctxt)
 {
     double t_duration;
-    if (!ctxt.evalAsOptionalDouble(m_duration, 4294967295.0, 473, t_duration))
+    if (!ctxt.evalAsOptionalDouble(m_duration, 4294967295.0, kTQExecErrorReadBadTimeout, t_duration))
         return;
     TQResultSetEmpty(ctxt);
     if (m_target == kSocket)
         return ReadSocket(ctxt, m_name, m_at_or_message, m_form, m_operand, m_kind);
     TQNameRef t_name = nullptr;
-    if (m_target != kStdin && !ctxt.evalAsName(m_name, 368, t_name))
+    if (m_target != kStdin && !ctxt.evalAsName(m_name, kTQExecErrorBadStreamOrCipherOperand, t_name))
         return;
     Held t_held_name{t_name};
     bool t_file = m_target == kFile || m_target == kDriver;
@@ -657,7 +640,7 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     if (t_file && m_at_or_message != nullptr && m_form != kRepeatWith)
     {
         TQStringRef t_text;
-        if (!ctxt.evalAsString(m_at_or_message, 471, t_text))
+        if (!ctxt.evalAsString(m_at_or_message, kTQExecErrorCipher, t_text))
             return;
         double t_number;
         t_at = ParsePosition(ctxt, t_text, t_number);
@@ -685,10 +668,10 @@ void TQReadCommand::exec(TQExecContext &ctxt)
         if (m_operand != nullptr && m_operand->getConstantNumber(t_constant) && t_constant >= 0 &&
             t_constant <= 4294967295.0 && t_constant == double(uint32_t(t_constant)))
             t_count = uint32_t(t_constant);
-        else if (m_operand == nullptr || !ctxt.evalAsUnsigned(m_operand, 478, t_count))
+        else if (m_operand == nullptr || !ctxt.evalAsUnsigned(m_operand, kTQExecErrorReadBadCount, t_count))
         {
             if (m_operand == nullptr)
-                ctxt.throwError(478);
+                ctxt.throwError(kTQExecErrorReadBadCount);
             return;
         }
         switch (m_target)
@@ -711,7 +694,7 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     if (m_form == kRepeatUntil)
     {
         TQStringRef t_delimiter = nullptr;
-        if (!ctxt.evalAsOptionalString(m_operand, 476, t_delimiter))
+        if (!ctxt.evalAsOptionalString(m_operand, kTQExecErrorReadBadDelimiter, t_delimiter))
             return;
         Held t_held_delimiter{t_delimiter};
         switch (m_target)
@@ -731,7 +714,7 @@ void TQReadCommand::exec(TQExecContext &ctxt)
             return;
         }
     }
-    ctxt.throwError(472);
+    ctxt.throwError(kTQExecErrorReadBadForm);
 }
 
 TQWriteCommand::~TQWriteCommand()
@@ -745,25 +728,25 @@ uint32_t TQWriteCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (lexer.parseExpression(false, true, m_data) != 1)
-        return Fail(lexer, 454);
+        return Fail(lexer, kTQParseErrorWriteBadData);
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 457);
+        return Fail(lexer, kTQParseErrorWriteNoTo);
     uint16_t t_error;
-    m_target = Word(lexer, kTQTableStream, 458, 456, t_error);
+    m_target = Word(lexer, kTQTableStream, kTQParseErrorWriteNoTarget, kTQParseErrorWriteBadTarget, t_error);
     if (m_target == 0)
         return Fail(lexer, t_error);
     if (m_target != kStderr && m_target != kStdout && lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 455);
+        return Fail(lexer, kTQParseErrorWriteBadName);
     if (SkipWord(lexer, "at"))
     {
         if (lexer.parseExpression(false, true, m_at_or_message) != 1)
-            return Fail(lexer, 453);
+            return Fail(lexer, kTQParseErrorWriteBadAtOrMessage);
     }
     else if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && Skip(lexer, kTQTableShow, kTQTokenWord, 9))
     {
         m_message = true;
         if (lexer.parseExpression(false, true, m_at_or_message) != 1)
-            return Fail(lexer, 453);
+            return Fail(lexer, kTQParseErrorWriteBadAtOrMessage);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, 0))
     {
@@ -786,7 +769,7 @@ void TQWriteCommand::exec(TQExecContext &ctxt)
     if (m_target == kSocket)
         return WriteSocket(ctxt, m_data, m_name, m_at_or_message);
     TQStringRef t_data;
-    if (!ctxt.evalAsString(m_data, 629, t_data))
+    if (!ctxt.evalAsString(m_data, kTQExecErrorStreamBadOperand, t_data))
         return;
     Held t_held_data{t_data};
     if (m_target == kStderr)
@@ -794,7 +777,7 @@ void TQWriteCommand::exec(TQExecContext &ctxt)
     if (m_target == kStdout)
         return TQFilesExecWriteToStdout(ctxt, t_data, m_kind);
     TQNameRef t_name;
-    if (!ctxt.evalAsName(m_name, 629, t_name))
+    if (!ctxt.evalAsName(m_name, kTQExecErrorStreamBadOperand, t_name))
         return;
     Held t_held_name{t_name};
     switch (m_target)
@@ -806,7 +789,7 @@ void TQWriteCommand::exec(TQExecContext &ctxt)
             return TQFilesExecWriteToFile(ctxt, t_name, t_data, m_kind);
         // Unlike read, write takes the position as a zero-based offset.
         TQStringRef t_text;
-        if (!ctxt.evalAsString(m_at_or_message, 629, t_text))
+        if (!ctxt.evalAsString(m_at_or_message, kTQExecErrorStreamBadOperand, t_text))
             return;
         double t_number;
         PositionForm t_at = ParsePosition(ctxt, t_text, t_number);
@@ -836,29 +819,29 @@ uint32_t TQSeekCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 362);
+        return Fail(lexer, kTQParseErrorSeekNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken ||
         (t_entry->token_type != kTQTokenTo && t_entry->token_type != kTQTokenFrom))
-        return Fail(lexer, 357);
+        return Fail(lexer, kTQParseErrorSeekNoToOrRelative);
     m_mode = t_entry->id;
     if (lexer.parseExpression(false, true, m_position) != 1)
-        return Fail(lexer, 360);
+        return Fail(lexer, kTQParseErrorSeekBadPosition);
     if (!Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
-        return Fail(lexer, 361);
+        return Fail(lexer, kTQParseErrorSeekNoIn);
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 363);
+        return Fail(lexer, kTQParseErrorSeekNothingAfterIn);
     if (!lexer.tokenEquals("file"))
-        return Fail(lexer, 359);
+        return Fail(lexer, kTQParseErrorSeekNoFile);
     if (lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 358);
+        return Fail(lexer, kTQParseErrorSeekBadName);
     return 1;
 }
 
 void TQSeekCommand::exec(TQExecContext &ctxt)
 {
     TQNameRef t_name;
-    if (!ctxt.evalAsName(m_name, 521, t_name))
+    if (!ctxt.evalAsName(m_name, kTQExecErrorSeekBadName, t_name))
         return;
     Held t_held_name{t_name};
     TQStringRef t_text;
@@ -871,7 +854,7 @@ void TQSeekCommand::exec(TQExecContext &ctxt)
         return TQFilesExecSeekToEnd(ctxt, t_name);
     if (t_at == kPositionBad)
     {
-        ctxt.throwError(522);
+        ctxt.throwError(kTQExecErrorSeekBadPosition);
         return;
     }
     if (m_mode == kSeekTo)

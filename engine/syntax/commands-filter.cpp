@@ -10,6 +10,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/array.h"
@@ -23,28 +24,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kFunctionKeys = kTQFunctionKeys;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 // "with", "without", "matching", "not matching" or "where" (kind 3).
 bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
@@ -64,16 +43,6 @@ bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
     else
         return false;
     return true;
-}
-
-bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
 }
 
 void ReleaseAll(std::initializer_list<TQStringRef> values)
@@ -128,7 +97,7 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
     else
         t_word = false;
     if (t_word && !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
-        return Fail(lexer, 127);
+        return Fail(lexer, kTQParseErrorFilterBadContainer);
     {
         TQScriptLexer t_saved;
         t_saved.copy(lexer);
@@ -148,9 +117,9 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
         TQErrorLockCount -= 1;
         t_saved.finalize();
         if (!t_source)
-            return Fail(lexer, 127);
+            return Fail(lexer, kTQParseErrorFilterBadContainer);
         if (!t_chunk && !ParseMatch(lexer, m_invert, m_kind))
-            return Fail(lexer, 129);
+            return Fail(lexer, kTQParseErrorFilterNoMatchWord);
     }
     if (m_kind != 3)
     {
@@ -161,12 +130,12 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
         (void)SkipWord(lexer, "pattern");
     }
     if (!Expression(lexer, m_pattern))
-        return Fail(lexer, 128);
+        return Fail(lexer, kTQParseErrorFilterBadPattern);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kTQPrepositionInto))
     {
         m_target = new TQChunk(kTQChunkKindDestination);
         if (m_target->parse(lexer, false) != 1)
-            return Fail(lexer, 127);
+            return Fail(lexer, kTQParseErrorFilterBadContainer);
     }
     return 1;
 }
@@ -176,10 +145,10 @@ void TQFilterCommand::exec(TQExecContext &ctxt)
     TQExpression *t_source_expression =
         m_source_container != nullptr ? static_cast<TQExpression *>(m_source_container) : m_source;
     TQValueRef t_source;
-    if (!ctxt.evalAsValue(t_source_expression, 206, t_source))
+    if (!ctxt.evalAsValue(t_source_expression, kTQExecErrorFilterBadSource, t_source))
         return;
     TQStringRef t_pattern = nullptr;
-    if (m_kind != 3 && !ctxt.evalAsString(m_pattern, 207, t_pattern))
+    if (m_kind != 3 && !ctxt.evalAsString(m_pattern, kTQExecErrorFilterBadPattern, t_pattern))
     {
         TQValueRelease(t_source);
         return;
@@ -191,7 +160,7 @@ void TQFilterCommand::exec(TQExecContext &ctxt)
     {
         TQStringRef t_string = nullptr;
         if (!ctxt.convertToString(t_source, t_string))
-            ctxt.throwError(206);
+            ctxt.throwError(kTQExecErrorFilterBadSource);
         else
         {
             bool t_lines = m_chunk_type == 61;
@@ -228,7 +197,7 @@ void TQFilterCommand::exec(TQExecContext &ctxt)
     else if (m_target == nullptr && m_source_container == nullptr)
         ctxt.clearIt();
     if (ctxt.isFailed())
-        ctxt.throwError(208);
+        ctxt.throwError(kTQExecErrorFilterFailed);
 }
 
 // ---- encrypt and decrypt ----
@@ -248,15 +217,15 @@ uint32_t TQEncryptCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Expression(lexer, m_source))
-        return Fail(lexer, 463);
+        return Fail(lexer, kTQParseErrorEncryptBadSource);
     if (!Skip(lexer, kTQTableEncrypt, kTQTokenWord, 5))
-        return Fail(lexer, 460);
+        return Fail(lexer, kTQParseErrorEncryptNoUsing);
     if (Skip(lexer, kTQTableEncrypt, kTQTokenWord, 9))
         m_rsa = true;
     else if (!Factor(lexer, m_cipher))
-        return Fail(lexer, 464);
+        return Fail(lexer, kTQParseErrorEncryptBadCipher);
     if (!Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
-        return Fail(lexer, 461);
+        return Fail(lexer, kTQParseErrorEncryptNoWith);
     if (m_rsa)
     {
         if (Skip(lexer, kTQTableEncrypt, kTQTokenWord, 10))
@@ -264,17 +233,17 @@ uint32_t TQEncryptCommand::parse(TQScriptLexer &lexer)
         else if (Skip(lexer, kTQTableEncrypt, kTQTokenWord, 11))
             m_rsa_kind = 2;
         else
-            return Fail(lexer, 469);
+            return Fail(lexer, kTQParseErrorEncryptMissingWord);
         if (!Skip(lexer, kTQTableEncrypt, kTQTokenWord, 2))
-            return Fail(lexer, 469);
+            return Fail(lexer, kTQParseErrorEncryptMissingWord);
         if (!Factor(lexer, m_key))
-            return Fail(lexer, 465);
+            return Fail(lexer, kTQParseErrorEncryptBadKey);
         if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd))
         {
             if (!Skip(lexer, kTQTableEncrypt, kTQTokenWord, 12))
-                return Fail(lexer, 469);
+                return Fail(lexer, kTQParseErrorEncryptMissingWord);
             if (!Factor(lexer, m_passphrase))
-                return Fail(lexer, 465);
+                return Fail(lexer, kTQParseErrorEncryptBadKey);
         }
         return 1;
     }
@@ -283,32 +252,32 @@ uint32_t TQEncryptCommand::parse(TQScriptLexer &lexer)
     else
         (void)Skip(lexer, kTQTableEncrypt, kTQTokenWord, 3);
     if (!Factor(lexer, m_key))
-        return Fail(lexer, 465);
+        return Fail(lexer, kTQParseErrorEncryptBadKey);
     if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd))
     {
         bool t_iv_next = true;
         if (Skip(lexer, kTQTableEncrypt, kTQTokenWord, 4))
         {
             if (!m_password)
-                return Fail(lexer, 469);
+                return Fail(lexer, kTQParseErrorEncryptMissingWord);
             if (!Factor(lexer, m_salt))
-                return Fail(lexer, 466);
+                return Fail(lexer, kTQParseErrorEncryptBadSalt);
             t_iv_next = Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd);
         }
         if (t_iv_next)
         {
             if (!Skip(lexer, kTQTableEncrypt, kTQTokenWord, 1))
-                return Fail(lexer, 469);
+                return Fail(lexer, kTQParseErrorEncryptMissingWord);
             if (!Factor(lexer, m_iv))
-                return Fail(lexer, 467);
+                return Fail(lexer, kTQParseErrorEncryptBadIv);
         }
     }
     if (SkipWord(lexer, "at"))
     {
         if (!Factor(lexer, m_bits))
-            return Fail(lexer, 468);
+            return Fail(lexer, kTQParseErrorEncryptBadBits);
         if (!Skip(lexer, kTQTableEncrypt, kTQTokenWord, 0))
-            return Fail(lexer, 462);
+            return Fail(lexer, kTQParseErrorEncryptNoBit);
     }
     return 1;
 }
@@ -319,9 +288,10 @@ void TQEncryptCommand::exec(TQExecContext &ctxt)
     if (m_rsa)
     {
         TQStringRef t_key = nullptr, t_passphrase = nullptr, t_source = nullptr;
-        if (ctxt.evalAsString(m_key, 368, t_key) &&
-            ctxt.evalAsOptionalStringOrDefault(m_passphrase, kTQEmptyString, 368, t_passphrase) &&
-            ctxt.evalAsString(m_source, 368, t_source))
+        if (ctxt.evalAsString(m_key, kTQExecErrorBadStreamOrCipherOperand, t_key) &&
+            ctxt.evalAsOptionalStringOrDefault(m_passphrase, kTQEmptyString, kTQExecErrorBadStreamOrCipherOperand,
+                                               t_passphrase) &&
+            ctxt.evalAsString(m_source, kTQExecErrorBadStreamOrCipherOperand, t_source))
         {
             bool t_public = m_rsa_kind != 2;
             if (m_decrypt)
@@ -335,13 +305,15 @@ void TQEncryptCommand::exec(TQExecContext &ctxt)
     TQNameRef t_cipher = nullptr;
     TQStringRef t_key = nullptr, t_salt = nullptr, t_iv = nullptr, t_source = nullptr;
     uint32_t t_bits = 0;
-    bool t_ok = ctxt.evalAsName(m_cipher, 368, t_cipher) && ctxt.evalAsString(m_key, 368, t_key) &&
-                ctxt.evalAsOptionalUnsigned(m_bits, 0, 368, t_bits);
+    bool t_ok = ctxt.evalAsName(m_cipher, kTQExecErrorBadStreamOrCipherOperand, t_cipher) &&
+                ctxt.evalAsString(m_key, kTQExecErrorBadStreamOrCipherOperand, t_key) &&
+                ctxt.evalAsOptionalUnsigned(m_bits, 0, kTQExecErrorBadStreamOrCipherOperand, t_bits);
     // A key length past 16 bits ends the command quietly: "it" keeps what it
     // held and the result stays empty.
     t_ok = t_ok && t_bits <= 65535;
-    t_ok = t_ok && ctxt.evalAsOptionalString(m_salt, 368, t_salt) && ctxt.evalAsOptionalString(m_iv, 368, t_iv) &&
-           ctxt.evalAsString(m_source, 471, t_source);
+    t_ok = t_ok && ctxt.evalAsOptionalString(m_salt, kTQExecErrorBadStreamOrCipherOperand, t_salt) &&
+           ctxt.evalAsOptionalString(m_iv, kTQExecErrorBadStreamOrCipherOperand, t_iv) &&
+           ctxt.evalAsString(m_source, kTQExecErrorCipher, t_source);
     if (t_ok)
     {
         if (m_password && m_decrypt)
@@ -376,43 +348,43 @@ uint32_t TQPrintCommand::parse(TQScriptLexer &lexer)
     {
         m_kind = 6;
         if (!Expression(lexer, m_first))
-            return Fail(lexer, 486);
+            return Fail(lexer, kTQParseErrorPrintAnchorBadName);
         if (!SkipWord(lexer, "at"))
-            return Fail(lexer, 487);
-        return Expression(lexer, m_third) ? 1 : Fail(lexer, 488);
+            return Fail(lexer, kTQParseErrorPrintAnchorNoAt);
+        return Expression(lexer, m_third) ? 1 : Fail(lexer, kTQParseErrorPrintAnchorBadPoint);
     }
     if (SkipWord(lexer, "link"))
     {
         m_kind = 7;
         if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-            return Fail(lexer, 489);
+            return Fail(lexer, kTQParseErrorPrintLinkNoTo);
         if (SkipWord(lexer, "anchor"))
             m_kind = 10;
         else if (SkipWord(lexer, "url"))
             m_kind = 11;
         if (!Expression(lexer, m_second))
-            return Fail(lexer, 490);
+            return Fail(lexer, kTQParseErrorPrintLinkBadTarget);
         if (!Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) || !(SkipWord(lexer, "rect") || SkipWord(lexer, "rectangle")))
-            return Fail(lexer, 491);
-        return Expression(lexer, m_third) ? 1 : Fail(lexer, 492);
+            return Fail(lexer, kTQParseErrorPrintLinkNoRect);
+        return Expression(lexer, m_third) ? 1 : Fail(lexer, kTQParseErrorPrintLinkBadRect);
     }
     bool t_unicode = SkipWord(lexer, "unicode");
     if (t_unicode && !SkipWord(lexer, "bookmark"))
-        return Fail(lexer, 503);
+        return Fail(lexer, kTQParseErrorPrintUnicodeNoBookmark);
     if (t_unicode || SkipWord(lexer, "bookmark"))
     {
         m_kind = t_unicode ? 9 : 8;
         if (!Expression(lexer, m_first))
-            return Fail(lexer, 499);
+            return Fail(lexer, kTQParseErrorPrintBookmarkBadTitle);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
             if (!SkipWord(lexer, "level"))
-                return Fail(lexer, 500);
+                return Fail(lexer, kTQParseErrorPrintBookmarkNoLevel);
             if (!Expression(lexer, m_second))
-                return Fail(lexer, 501);
+                return Fail(lexer, kTQParseErrorPrintBookmarkBadLevel);
         }
         if (SkipWord(lexer, "at") && !Expression(lexer, m_third))
-            return Fail(lexer, 502);
+            return Fail(lexer, kTQParseErrorPrintBookmarkBadPosition);
         if (SkipWord(lexer, "initially"))
         {
             if (SkipWord(lexer, "open"))
@@ -420,7 +392,7 @@ uint32_t TQPrintCommand::parse(TQScriptLexer &lexer)
             else if (SkipWord(lexer, "closed"))
                 m_closed = 1;
             else if (!Expression(lexer, m_initial))
-                return Fail(lexer, 504);
+                return Fail(lexer, kTQParseErrorPrintBookmarkBadInitial);
         }
         return 1;
     }
@@ -436,7 +408,7 @@ uint32_t TQPrintCommand::parse(TQScriptLexer &lexer)
             case 1:
                 m_kind = t_entry->id == 7 ? 4 : 1;
                 if (!Skip(lexer, kTQTableFactor, kTQTokenPlural, 46))
-                    return Fail(lexer, 285);
+                    return Fail(lexer, kTQParseErrorPrintBadObject);
                 (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
                 break;
             case 4:
@@ -477,7 +449,7 @@ uint32_t TQPrintCommand::parse(TQScriptLexer &lexer)
             {
                 m_object = new TQChunk(kTQChunkKindObject);
                 if (m_object->parse(lexer, false) != 1)
-                    return Fail(lexer, 285);
+                    return Fail(lexer, kTQParseErrorPrintBadObject);
             }
             else
                 lexer.backup();
@@ -488,17 +460,17 @@ uint32_t TQPrintCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
     {
         if (!Expression(lexer, m_first))
-            return Fail(lexer, 286);
+            return Fail(lexer, kTQParseErrorPrintBadFrom);
         if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-            return Fail(lexer, 288);
+            return Fail(lexer, kTQParseErrorPrintNoTo);
         if (!Expression(lexer, m_second))
-            return Fail(lexer, 289);
+            return Fail(lexer, kTQParseErrorPrintBadTo);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kTQPrepositionInto))
     {
         (void)(SkipWord(lexer, "rect") || SkipWord(lexer, "rectangle"));
         if (!Expression(lexer, m_third))
-            return Fail(lexer, 287);
+            return Fail(lexer, kTQParseErrorPrintBadRect);
     }
     return 1;
 }
@@ -510,10 +482,10 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     case 6:
     {
         TQStringRef t_name;
-        if (!ctxt.evalAsString(m_first, 163, t_name))
+        if (!ctxt.evalAsString(m_first, kTQExecErrorDoOrAnchorBadText, t_name))
             return;
         TQPoint t_point;
-        if (ctxt.evalAsPoint(m_third, 712, t_point))
+        if (ctxt.evalAsPoint(m_third, kTQExecErrorPrintAnchorBadPoint, t_point))
             TQPrintingExecPrintAnchor(ctxt, t_name, t_point);
         TQValueRelease(t_name);
         return;
@@ -523,10 +495,10 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     case 11:
     {
         TQStringRef t_target;
-        if (!ctxt.evalAsString(m_second, 714, t_target))
+        if (!ctxt.evalAsString(m_second, kTQExecErrorPrintLinkBadTarget, t_target))
             return;
         TQRectangle t_rect;
-        if (ctxt.evalAsRectangle(m_third, 715, t_rect))
+        if (ctxt.evalAsRectangle(m_third, kTQExecErrorPrintLinkBadRect, t_rect))
             TQPrintingExecPrintLink(ctxt, m_kind == 10 ? 1 : m_kind == 11 ? 2 : 0, t_target, t_rect);
         TQValueRelease(t_target);
         return;
@@ -538,34 +510,34 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
         if (m_kind == 9)
         {
             TQDataRef t_data;
-            if (!ctxt.evalAsData(m_first, 724, t_data))
+            if (!ctxt.evalAsData(m_first, kTQExecErrorPrintBookmarkBadTitle, t_data))
                 return;
             t_title = t_data;
         }
         else
         {
             TQStringRef t_string;
-            if (!ctxt.evalAsString(m_first, 724, t_string))
+            if (!ctxt.evalAsString(m_first, kTQExecErrorPrintBookmarkBadTitle, t_string))
                 return;
             t_title = t_string;
         }
         uint32_t t_level;
         TQPoint t_storage;
         TQPoint *t_point = &t_storage;
-        bool t_ok = ctxt.evalAsOptionalUnsigned(m_second, 0, 725, t_level) &&
-                    ctxt.evalAsOptionalPoint(m_third, nullptr, 726, t_point);
+        bool t_ok = ctxt.evalAsOptionalUnsigned(m_second, 0, kTQExecErrorPrintBookmarkBadLevel, t_level) &&
+                    ctxt.evalAsOptionalPoint(m_third, nullptr, kTQExecErrorPrintBookmarkBadPosition, t_point);
         bool t_closed = m_closed != 0;
         if (t_ok && m_initial != nullptr)
         {
             TQStringRef t_state;
-            t_ok = ctxt.evalAsString(m_initial, 727, t_state);
+            t_ok = ctxt.evalAsString(m_initial, kTQExecErrorPrintBookmarkBadInitial, t_state);
             if (t_ok)
             {
                 t_closed = TQStringIsEqualToCString(t_state, "closed", kTQStringCompareExact);
                 t_ok = t_closed || TQStringIsEqualToCString(t_state, "open", kTQStringCompareExact);
                 TQValueRelease(t_state);
                 if (!t_ok)
-                    ctxt.throwError(727);
+                    ctxt.throwError(kTQExecErrorPrintBookmarkBadInitial);
             }
         }
         if (t_ok && m_kind == 9)
@@ -583,18 +555,19 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (m_object != nullptr && m_kind != 5 && !m_object->getObjectChecked(ctxt, t_object, true))
     {
-        ctxt.throwError(m_kind == 3 ? 410 : 412);
+        ctxt.throwError(m_kind == 3 ? kTQExecErrorPrintNotCardOrStack : kTQExecErrorPrintNotAStack);
         return;
     }
     TQPoint t_from;
     TQPoint t_to;
-    if (m_first != nullptr && (!ctxt.evalAsPoint(m_first, 403, t_from) || !ctxt.evalAsPoint(m_second, 403, t_to)))
+    if (m_first != nullptr && (!ctxt.evalAsPoint(m_first, kTQExecErrorPrintBadAreaPoint, t_from) ||
+                               !ctxt.evalAsPoint(m_second, kTQExecErrorPrintBadAreaPoint, t_to)))
         return;
     bool t_area = m_first != nullptr;
     if (m_kind == 5)
     {
         int32_t t_count;
-        if (!ctxt.evalAsInteger(m_object, 404, t_count))
+        if (!ctxt.evalAsInteger(m_object, kTQExecErrorPrintBadCount, t_count))
             return;
         return t_area ? TQPrintingExecPrintSomeCardsArea(ctxt, t_count, t_from, t_to)
                       : TQPrintingExecPrintSomeCards(ctxt, t_count);
@@ -604,7 +577,7 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     {
         if (t_object.object != nullptr && t_type != kTQObjectTypeStack)
         {
-            ctxt.throwError(412);
+            ctxt.throwError(kTQExecErrorPrintNotAStack);
             return;
         }
         TQStack *t_stack = static_cast<TQStack *>(t_object.object);
@@ -614,14 +587,14 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     }
     if (t_object.object != nullptr && t_type != kTQObjectTypeCard)
     {
-        ctxt.throwError(410);
+        ctxt.throwError(kTQExecErrorPrintNotCardOrStack);
         return;
     }
     TQCard *t_card = static_cast<TQCard *>(t_object.object);
     if (m_third != nullptr)
     {
         TQRectangle t_rect;
-        if (!ctxt.evalAsRectangle(m_third, 405, t_rect))
+        if (!ctxt.evalAsRectangle(m_third, kTQExecErrorPrintBadRect, t_rect))
             return;
         return t_area ? TQPrintingExecPrintCardAreaIntoRect(ctxt, t_card, t_from, t_to, t_rect)
                       : TQPrintingExecPrintCardIntoRect(ctxt, t_card, t_rect);

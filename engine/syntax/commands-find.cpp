@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -18,17 +19,6 @@ namespace
 {
 
 constexpr uint16_t kOperatorAnd = 25;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // An optional find-mode word.
 void ParseMode(TQScriptLexer &lexer, uint32_t &x_mode)
@@ -66,13 +56,13 @@ uint32_t TQFindCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 132);
+        return Fail(lexer, kTQParseErrorFindNothing);
     lexer.backup();
     ParseMode(lexer, m_mode);
     if (lexer.parseExpression(false, true, m_text) != 1)
-        return Fail(lexer, 131);
+        return Fail(lexer, kTQParseErrorFindBadText);
     if (!ParseInField(lexer, m_field))
-        return Fail(lexer, 130);
+        return Fail(lexer, kTQParseErrorFindBadField);
     return 1;
 }
 
@@ -102,7 +92,7 @@ bool FieldOfChunk(TQExecContext &ctxt, TQChunk *chunk, TQObject *&r_field)
 void TQFindCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text;
-    if (!ctxt.evalAsString(m_text, 209, t_text))
+    if (!ctxt.evalAsString(m_text, kTQExecErrorFindBadText, t_text))
         return;
     TQObject *t_field = nullptr;
     if (FieldOfChunk(ctxt, m_field, t_field))
@@ -125,43 +115,43 @@ uint32_t TQMarkCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 232);
+        return Fail(lexer, kTQParseErrorMarkBadForm);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableMark, t_entry) != kTQLexToken)
     {
         lexer.backup();
         m_card = new TQChunk(kTQChunkKindObject);
         if (m_card->parse(lexer, false) != 1)
-            return Fail(lexer, 236);
+            return Fail(lexer, kTQParseErrorMarkBadCard);
         return 1;
     }
     if (t_entry->id == 1)
     {
         if (!Skip(lexer, kTQTableMark, kTQTokenWord, 3))
-            return Fail(lexer, 232);
+            return Fail(lexer, kTQParseErrorMarkBadForm);
         m_all = 1;
         return 1;
     }
     if (t_entry->id != 3)
-        return Fail(lexer, 232);
+        return Fail(lexer, kTQParseErrorMarkBadForm);
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 231);
+        return Fail(lexer, kTQParseErrorMarkNothingAfterCards);
     if (lexer.lookup(kTQTableMark, t_entry) != kTQLexToken)
-        return Fail(lexer, 235);
+        return Fail(lexer, kTQParseErrorMarkNoWhereOrBy);
     if (t_entry->id == 5)
-        return lexer.parseExpression(false, true, m_condition) == 1 ? 1 : Fail(lexer, 230);
+        return lexer.parseExpression(false, true, m_condition) == 1 ? 1 : Fail(lexer, kTQParseErrorMarkBadCondition);
     if (t_entry->id != 2)
-        return Fail(lexer, 235);
+        return Fail(lexer, kTQParseErrorMarkNoWhereOrBy);
     if (!Skip(lexer, kTQTableMark, kTQTokenWord, 4))
-        return Fail(lexer, 233);
+        return Fail(lexer, kTQParseErrorMarkNoFinding);
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 234);
+        return Fail(lexer, kTQParseErrorMarkNothingToFind);
     lexer.backup();
     ParseMode(lexer, m_mode);
     if (lexer.parseExpression(false, true, m_text) != 1)
-        return Fail(lexer, 229);
+        return Fail(lexer, kTQParseErrorMarkBadText);
     if (!ParseInField(lexer, m_field))
-        return Fail(lexer, 228);
+        return Fail(lexer, kTQParseErrorMarkBadField);
     return 1;
 }
 
@@ -174,7 +164,7 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
         if (!m_card->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != kTQObjectTypeCard)
         {
-            ctxt.throwError(297);
+            ctxt.throwError(kTQExecErrorNotACard);
             return;
         }
         return t_mark ? TQMarkCard(ctxt, t_object.object, t_object.part_id, true)
@@ -183,7 +173,7 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
     if (m_text != nullptr)
     {
         TQStringRef t_text;
-        if (!ctxt.evalAsString(m_text, 298, t_text))
+        if (!ctxt.evalAsString(m_text, kTQExecErrorMarkBadText, t_text))
             return;
         TQObject *t_field = nullptr;
         if (FieldOfChunk(ctxt, m_field, t_field))
@@ -220,7 +210,7 @@ uint32_t TQSortCommand::parse(TQScriptLexer &lexer)
                 break;
             m_container = new TQChunk(kTQChunkKindDestination);
             if (m_container->parse(lexer, false) != 1)
-                return Fail(lexer, 384);
+                return Fail(lexer, kTQParseErrorSortBadContainer);
             continue;
         }
         switch (t_entry->id)
@@ -231,7 +221,7 @@ uint32_t TQSortCommand::parse(TQScriptLexer &lexer)
             if (m_container == nullptr && m_chunk_type == 60)
                 m_chunk_type = 46;
             if (lexer.parseExpression(false, true, m_key) != 1)
-                return Fail(lexer, 383);
+                return Fail(lexer, kTQParseErrorSortBadKey);
             return 1;
         case 3:
             m_chunk_type = 61;
@@ -256,7 +246,7 @@ uint32_t TQSortCommand::parse(TQScriptLexer &lexer)
         }
     }
     if (m_container == nullptr && m_chunk_type == 60)
-        return Fail(lexer, 385);
+        return Fail(lexer, kTQParseErrorSortNothing);
     return 1;
 }
 
@@ -281,7 +271,7 @@ void TQSortCommand::exec(TQExecContext &ctxt)
     {
         if (t_type != kTQObjectTypeStack)
         {
-            ctxt.throwError(551);
+            ctxt.throwError(kTQExecErrorSortCannotSort);
             return;
         }
         return TQInterfaceExecSortCardsOfStack(ctxt, static_cast<TQStack *>(t_object.object), t_ascending, m_type,
@@ -292,7 +282,7 @@ void TQSortCommand::exec(TQExecContext &ctxt)
     if (t_object.object == nullptr || t_type == kTQObjectTypeButton)
     {
         TQStringRef t_text;
-        if (!ctxt.evalAsString(m_container, 550, t_text))
+        if (!ctxt.evalAsString(m_container, kTQExecErrorSortBadContainer, t_text))
             return;
         TQInterfaceExecSortContainer(ctxt, t_text, t_chunk_type, t_ascending, m_type, m_key);
         if (!ctxt.isFailed())
@@ -303,7 +293,7 @@ void TQSortCommand::exec(TQExecContext &ctxt)
     if (t_type == kTQObjectTypeField && !m_container->hasTextParts())
         return TQInterfaceExecSortField(ctxt, t_object.object, t_object.part_id, t_chunk_type, t_ascending, m_type,
                                         m_key);
-    ctxt.throwError(551);
+    ctxt.throwError(kTQExecErrorSortCannotSort);
 }
 
 // ---- convert ----
@@ -322,10 +312,10 @@ bool TQConvertCommand::parseFormats(TQScriptLexer &lexer, uint32_t &r_first, uin
     {
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 60) != 0;
+            return Fail(lexer, kTQParseErrorConvertNoFormat) != 0;
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableConvert, t_entry) != kTQLexToken)
-            return Fail(lexer, 61) != 0;
+            return Fail(lexer, kTQParseErrorConvertBadFormat) != 0;
         uint32_t t_id = t_entry->id;
         if (t_id == 1000 || t_id == 2000 || t_id == 1 || t_id == 2 || t_id == 3 || t_id == 4)
         {
@@ -336,7 +326,7 @@ bool TQConvertCommand::parseFormats(TQScriptLexer &lexer, uint32_t &r_first, uin
             else
                 t_slots[1] = t_id;
             if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd))
-                return Fail(lexer, 58) != 0;
+                return Fail(lexer, kTQParseErrorConvertBadAnd) != 0;
             continue;
         }
         if (t_id == 5 || t_id == 6)
@@ -375,7 +365,7 @@ uint32_t TQConvertCommand::parse(TQScriptLexer &lexer)
             lexer.assign(t_saved);
             t_saved.finalize();
             if (lexer.parseExpression(false, true, m_expression) != 1)
-                return Fail(lexer, 59);
+                return Fail(lexer, kTQParseErrorConvertBadSource);
         }
         else
             t_saved.finalize();
@@ -383,15 +373,15 @@ uint32_t TQConvertCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0) && !parseFormats(lexer, m_from[0], m_from[1]))
         return 0;
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 62);
+        return Fail(lexer, kTQParseErrorConvertNoTo);
     return parseFormats(lexer, m_to[0], m_to[1]) ? 1 : 0;
 }
 
 void TQConvertCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text;
-    if (!ctxt.evalAsString(m_container != nullptr ? static_cast<TQExpression *>(m_container) : m_expression, 122,
-                           t_text))
+    if (!ctxt.evalAsString(m_container != nullptr ? static_cast<TQExpression *>(m_container) : m_expression,
+                           kTQExecErrorConvertBadSource, t_text))
         return;
     auto t_form = [](uint32_t code) { return static_cast<int32_t>(code); };
     if (m_container == nullptr)
@@ -409,6 +399,6 @@ void TQConvertCommand::exec(TQExecContext &ctxt)
         return;
     (void)m_container->set(ctxt, kTQPrepositionInto, t_converted, false);
     if (ctxt.isFailed())
-        ctxt.throwError(123, t_converted);
+        ctxt.throwError(kTQExecErrorConvertCannotStore, t_converted);
     TQValueRelease(t_converted);
 }

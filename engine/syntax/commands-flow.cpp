@@ -14,6 +14,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/statement-factory.h"
@@ -22,33 +23,6 @@
 
 namespace
 {
-
-constexpr uint16_t kErrorDoScriptParse = 83;
-constexpr uint16_t kErrorDoLanguageParse = 84;
-constexpr uint16_t kErrorDoWidgetParse = 481;
-constexpr uint16_t kErrorDoScript = 163;
-constexpr uint16_t kErrorDoLanguage = 164;
-constexpr uint16_t kErrorDoWidget = 881;
-constexpr uint16_t kErrorReturnParse = 351;
-constexpr uint16_t kErrorReturnHandler = 573;
-constexpr uint16_t kErrorReturnFor = 574;
-constexpr uint16_t kErrorReturnValue = 511;
-constexpr uint16_t kErrorWaitExpression = 449;
-constexpr uint16_t kErrorWaitNothing = 450;
-constexpr uint16_t kErrorWaitDuration = 625;
-constexpr uint16_t kErrorAssertParse = 538;
-constexpr uint16_t kErrorIncludeParse = 514;
-constexpr uint16_t kErrorIncludeFile = 733;
-constexpr uint16_t kErrorInclude = 732;
-constexpr uint16_t kErrorRequire = 735;
-constexpr uint16_t kErrorLockNothing = 222;
-constexpr uint16_t kErrorLockTarget = 223;
-constexpr uint16_t kErrorLockRectangle = 517;
-constexpr uint16_t kErrorLockRect = 518;
-constexpr uint16_t kErrorUnlockEffect = 434;
-constexpr uint16_t kErrorUnlockNothing = 435;
-constexpr uint16_t kErrorUnlockTarget = 436;
-constexpr uint16_t kErrorLockRectangleValue = 754;
 
 constexpr uint16_t kObjectTypeWidget = 59;
 
@@ -86,22 +60,6 @@ constexpr uint32_t kLockClipboard = 10;
 constexpr uint16_t kStatementVisual = kTQStatementVisual;
 constexpr uint16_t kVisualEffectWord = 1;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-bool ParseExpression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
 // The entry of the next token in the table (token type any), read; null
 // with the token put back when it is none.
 const TQKeywordEntry *NextEntry(TQScriptLexer &lexer, uint32_t table)
@@ -137,7 +95,8 @@ private:
 void TQServerExecInclude(TQExecContext &ctxt, TQStringRef, bool require)
 {
     if (TQExecErrors != nullptr)
-        TQExecErrors->addCode(require ? kErrorRequire : kErrorInclude, ctxt.line, ctxt.column);
+        TQExecErrors->addCode(require ? kTQExecErrorRequireNotServed : kTQExecErrorIncludeNotServed, ctxt.line,
+                              ctxt.column);
     ctxt.status = kTQExecStatusError;
 }
 
@@ -164,8 +123,8 @@ TQDoCommand::~TQDoCommand()
 uint32_t TQDoCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_script))
-        return Fail(lexer, kErrorDoScriptParse);
+    if (!Expression(lexer, m_script))
+        return Fail(lexer, kTQParseErrorDoBadScript);
     if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
     {
         if (Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscBrowser))
@@ -176,13 +135,13 @@ uint32_t TQDoCommand::parse(TQScriptLexer &lexer)
         {
             m_widget = new TQChunk(kTQChunkKindObject);
             if (m_widget->parse(lexer, false) != 1)
-                return Fail(lexer, kErrorDoWidgetParse);
+                return Fail(lexer, kTQParseErrorDoBadWidget);
         }
     }
     else if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, 2))
     {
-        if (!ParseExpression(lexer, m_language))
-            return Fail(lexer, kErrorDoLanguageParse);
+        if (!Expression(lexer, m_language))
+            return Fail(lexer, kTQParseErrorDoBadLanguage);
     }
     return 1;
 }
@@ -190,7 +149,7 @@ uint32_t TQDoCommand::parse(TQScriptLexer &lexer)
 void TQDoCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_script;
-    if (!ctxt.evalAsString(m_script, kErrorDoScript, t_script))
+    if (!ctxt.evalAsString(m_script, kTQExecErrorDoOrAnchorBadText, t_script))
         return;
     if (m_widget != nullptr)
     {
@@ -198,17 +157,17 @@ void TQDoCommand::exec(TQExecContext &ctxt)
         uint32_t t_part = 0;
         if (!m_widget->getObjectAndPartId(ctxt, t_object, t_part, false) || t_object == nullptr ||
             t_object->getType() != kObjectTypeWidget)
-            ctxt.throwError(kErrorDoWidget);
+            ctxt.throwError(kTQExecErrorDoNotAWidget);
         else
             // Widgets are not built yet: none gets this far.
-            ctxt.throwError(kErrorDoWidget);
+            ctxt.throwError(kTQExecErrorDoNotAWidget);
     }
     else if ((m_flags & kInBrowser) != 0)
         TQExecDoInBrowser(ctxt, t_script);
     else if (m_language != nullptr)
     {
         TQStringRef t_language;
-        if (ctxt.evalAsString(m_language, kErrorDoLanguage, t_language))
+        if (ctxt.evalAsString(m_language, kTQExecErrorDoBadLanguage, t_language))
         {
             TQScriptingExecDoAsAlternateLanguage(ctxt, t_script, t_language);
             TQValueRelease(t_language);
@@ -234,8 +193,8 @@ TQReturnCommand::~TQReturnCommand()
 uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_value))
-        return Fail(lexer, kErrorReturnParse);
+    if (!Expression(lexer, m_value))
+        return Fail(lexer, kTQParseErrorReturnBadValue);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
     {
         if (Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscValue))
@@ -243,16 +202,16 @@ uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
         else if (Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscError))
             m_mode = kReturnForError;
         else
-            return Fail(lexer, kErrorReturnFor);
+            return Fail(lexer, kTQParseErrorReturnBadFor);
         TQScriptHandler *t_handler = lexer.getHandler();
         if (t_handler == nullptr ||
             (t_handler->getKind() != kTQHandlerKindCommand && t_handler->getKind() != kTQHandlerKindFunction))
-            return Fail(lexer, kErrorReturnHandler);
+            return Fail(lexer, kTQParseErrorReturnForOutsideHandler);
     }
     else if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
-        if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscUrlResult) || !ParseExpression(lexer, m_url_result))
-            return Fail(lexer, kErrorReturnParse);
+        if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscUrlResult) || !Expression(lexer, m_url_result))
+            return Fail(lexer, kTQParseErrorReturnBadValue);
         m_mode = kReturnWithUrlResult;
     }
     return 1;
@@ -261,7 +220,7 @@ uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
 void TQReturnCommand::exec(TQExecContext &ctxt)
 {
     TQExecValue t_exec;
-    if (!ctxt.evalToExecValue(m_value, kErrorReturnValue, t_exec))
+    if (!ctxt.evalToExecValue(m_value, kTQExecErrorReturnBadValue, t_exec))
         return;
     // A plain number returned stays a number: the caller reads it unboxed.
     // A NaN is boxed, equal only to itself.
@@ -274,7 +233,7 @@ void TQReturnCommand::exec(TQExecContext &ctxt)
     TQExecPayload t_boxed;
     if (!ctxt.convertExecValue(t_exec.type, t_exec.payload, kTQExecTypeValue, t_boxed) || ctxt.isFailed())
     {
-        ctxt.throwError(kErrorReturnValue);
+        ctxt.throwError(kTQExecErrorReturnBadValue);
         return;
     }
     TQValueRef t_value = t_boxed.valueref;
@@ -289,7 +248,7 @@ void TQReturnCommand::exec(TQExecContext &ctxt)
     case kReturnWithUrlResult:
     {
         TQValueRef t_url_result;
-        if (!ctxt.evalAsValue(m_url_result, kErrorReturnValue, t_url_result))
+        if (!ctxt.evalAsValue(m_url_result, kTQExecErrorReturnBadValue, t_url_result))
         {
             TQValueRelease(t_value);
             return;
@@ -348,7 +307,7 @@ uint32_t TQWaitCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, kErrorWaitNothing);
+        return Fail(lexer, kTQParseErrorWaitNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableRepeat, t_entry) == kTQLexToken)
         m_mode = t_entry->id;
@@ -359,8 +318,8 @@ uint32_t TQWaitCommand::parse(TQScriptLexer &lexer)
         m_with_messages = 1;
         return 1;
     }
-    if (!ParseExpression(lexer, m_expression))
-        return Fail(lexer, kErrorWaitExpression);
+    if (!Expression(lexer, m_expression))
+        return Fail(lexer, kTQParseErrorBadDuration);
     if (m_mode == kRepeatFor)
     {
         if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kTQDelayMilliseconds))
@@ -394,7 +353,7 @@ void TQWaitCommand::exec(TQExecContext &ctxt)
     else if (m_mode == kRepeatFor)
     {
         double t_duration;
-        if (!ctxt.evalAsDouble(m_expression, kErrorWaitDuration, t_duration))
+        if (!ctxt.evalAsDouble(m_expression, kTQExecErrorWaitBadDuration, t_duration))
             return;
         TQEngineExecWaitFor(ctxt, t_duration, uint16_t(m_unit), t_with);
     }
@@ -417,7 +376,7 @@ uint32_t TQAssertCommand::parse(TQScriptLexer &lexer)
             m_mode = t_id - kMiscTrue + 1;
             break;
         }
-    if (ParseExpression(lexer, m_condition))
+    if (Expression(lexer, m_condition))
         return 1;
     delete m_condition;
     m_condition = nullptr;
@@ -427,10 +386,10 @@ uint32_t TQAssertCommand::parse(TQScriptLexer &lexer)
             TQParseErrors->clear();
         t_saved.restore();
         m_mode = 0;
-        if (ParseExpression(lexer, m_condition))
+        if (Expression(lexer, m_condition))
             return 1;
     }
-    return Fail(lexer, kErrorAssertParse);
+    return Fail(lexer, kTQParseErrorAssertBadCondition);
 }
 
 void TQAssertCommand::exec(TQExecContext &ctxt)
@@ -452,15 +411,15 @@ TQIncludeCommand::~TQIncludeCommand()
 uint32_t TQIncludeCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_file))
-        return Fail(lexer, kErrorIncludeParse);
+    if (!Expression(lexer, m_file))
+        return Fail(lexer, kTQParseErrorIncludeBadFile);
     return 1;
 }
 
 void TQIncludeCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_file;
-    if (!ctxt.evalAsString(m_file, kErrorIncludeFile, t_file))
+    if (!ctxt.evalAsString(m_file, kTQExecErrorIncludeBadFile, t_file))
         return;
     TQServerExecInclude(ctxt, t_file, m_require != 0);
     TQValueRelease(t_file);
@@ -516,10 +475,10 @@ uint32_t TQLockCommand::parse(TQScriptLexer &lexer)
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, kErrorLockNothing);
+        return Fail(lexer, kTQParseErrorLockNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableLock, t_entry) != kTQLexToken)
-        return Fail(lexer, kErrorLockTarget);
+        return Fail(lexer, kTQParseErrorLockBadTarget);
     m_target = t_entry->id;
     if (m_target == kLockErrors)
         (void)NextEntry(lexer, kTQTableLock);
@@ -527,14 +486,14 @@ uint32_t TQLockCommand::parse(TQScriptLexer &lexer)
     {
         if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual) ||
             !Skip(lexer, kTQTableVisual, kTQTokenVisualEffect, kVisualEffectWord))
-            return Fail(lexer, kErrorLockTarget);
+            return Fail(lexer, kTQParseErrorLockBadTarget);
         m_target = kLockScreenForEffect;
         if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
         {
             if (lexer.next(t_type) != kTQLexToken || !(lexer.tokenEquals("rect") || lexer.tokenEquals("rectangle")))
-                return Fail(lexer, kErrorLockRect);
-            if (!ParseExpression(lexer, m_rectangle))
-                return Fail(lexer, kErrorLockRectangle);
+                return Fail(lexer, kTQParseErrorLockNoRect);
+            if (!Expression(lexer, m_rectangle))
+                return Fail(lexer, kTQParseErrorLockBadRect);
         }
     }
     return 1;
@@ -572,7 +531,7 @@ void TQLockCommand::exec(TQExecContext &ctxt)
     {
         TQRectangle t_storage;
         TQRectangle *t_rectangle = &t_storage;
-        if (!ctxt.evalAsOptionalRectangle(m_rectangle, nullptr, kErrorLockRectangleValue, t_rectangle))
+        if (!ctxt.evalAsOptionalRectangle(m_rectangle, nullptr, kTQExecErrorLockBadRect, t_rectangle))
             return;
         TQInterfaceExecLockScreenForEffect(ctxt, t_rectangle);
         break;
@@ -596,10 +555,10 @@ uint32_t TQUnlockCommand::parse(TQScriptLexer &lexer)
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, kErrorUnlockNothing);
+        return Fail(lexer, kTQParseErrorUnlockNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableLock, t_entry) != kTQLexToken)
-        return Fail(lexer, kErrorUnlockTarget);
+        return Fail(lexer, kTQParseErrorUnlockBadTarget);
     m_target = t_entry->id;
     if (m_target == kLockErrors)
         (void)NextEntry(lexer, kTQTableLock);
@@ -608,7 +567,7 @@ uint32_t TQUnlockCommand::parse(TQScriptLexer &lexer)
         (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual);
         m_effect = TQStatementCreate(kStatementVisual);
         if (m_effect->parse(lexer) != 1)
-            return Fail(lexer, kErrorUnlockEffect);
+            return Fail(lexer, kTQParseErrorUnlockBadEffect);
     }
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -53,28 +54,6 @@ const ModeWord kModeWords[] = {
     {kTQStatementSheet, 6}, {kTQStatementPulldown, 7}, {kTQStatementPopup, 8}, {kTQStatementOption, 9},
     {kTQStatementDrawer, 13},
 };
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 void DeleteNodes(TQGoCommand::Node *node)
 {
@@ -179,7 +158,7 @@ bool FindFirstStack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack 
     case kFormId:
     {
         uint32_t t_id = 0;
-        if (!ctxt.evalAsNonEmptyUnsigned(node.expression, 228, t_id))
+        if (!ctxt.evalAsNonEmptyUnsigned(node.expression, kTQExecErrorGoBadStack, t_id))
             return false;
         r_stack = StackByAltIdIn(g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr, t_id);
         return true;
@@ -187,7 +166,7 @@ bool FindFirstStack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack 
     case kFormExpression:
     {
         TQStringRef t_text = nullptr;
-        if (!ctxt.evalAsString(node.expression, 228, t_text))
+        if (!ctxt.evalAsString(node.expression, kTQExecErrorGoBadStack, t_text))
             return false;
         r_stack = ResolveStackText(ctxt, t_text, r_card);
         TQValueRelease(t_text);
@@ -205,21 +184,21 @@ bool NarrowToSubstack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStac
     if (node.form == kFormId)
     {
         uint32_t t_id = 0;
-        if (!ctxt.evalAsUnsigned(node.expression, 72, t_id))
+        if (!ctxt.evalAsUnsigned(node.expression, kTQExecErrorChunkBadStack, t_id))
             return false;
         t_found = StackByAltIdIn(x_stack->getSubstacks(), t_id);
     }
     else if (node.form == kFormExpression)
     {
         TQStringRef t_name = nullptr;
-        if (!ctxt.evalAsString(node.expression, 72, t_name))
+        if (!ctxt.evalAsString(node.expression, kTQExecErrorChunkBadStack, t_name))
             return false;
         t_found = x_stack->findSubstackOrSelf(t_name);
         TQValueRelease(t_name);
     }
     if (t_found == nullptr)
     {
-        ctxt.throwError(72);
+        ctxt.throwError(kTQExecErrorChunkBadStack);
         return false;
     }
     x_stack = t_found;
@@ -235,7 +214,7 @@ bool FilterByBackground(TQExecContext &ctxt, const TQGoCommand::Node &node, TQSt
     else
     {
         TQStringRef t_value = nullptr;
-        if (!ctxt.evalAsString(node.expression, 226, t_value))
+        if (!ctxt.evalAsString(node.expression, kTQExecErrorGoBadBackground, t_value))
             return false;
         t_background = stack->findBackground(node.form, t_value, kTQObjectTypeGroup);
         TQValueRelease(t_value);
@@ -261,7 +240,7 @@ bool FindCardOf(TQExecContext &ctxt, const TQGoCommand::Node &node, bool marked,
     case kFormBack:
     case kFormForth:
         x_stack->clearBackgroundFilter();
-        if (node.expression != nullptr && !ctxt.evalAsDouble(node.expression, 227, r_count))
+        if (node.expression != nullptr && !ctxt.evalAsDouble(node.expression, kTQExecErrorGoBadCard, r_count))
             return false;
         r_history = node.form;
         return true;
@@ -272,7 +251,7 @@ bool FindCardOf(TQExecContext &ctxt, const TQGoCommand::Node &node, bool marked,
     case kFormExpression:
     {
         TQStringRef t_value = nullptr;
-        if (!ctxt.evalAsString(node.expression, 227, t_value))
+        if (!ctxt.evalAsString(node.expression, kTQExecErrorGoBadCard, t_value))
             return false;
         if (marked)
             x_stack->beginMarkedCardsOnly();
@@ -357,7 +336,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 return 1;
             if (t_ordinal != 0)
                 return addNode(kTypeCard, t_ordinal, nullptr) ? 1 : 0;
-            return Fail(lexer, 160);
+            return Fail(lexer, kTQParseErrorGoNothing);
         }
         const TQKeywordEntry *t_entry = nullptr;
         // "else" ends the command, so a one-line "if" can go on after it.
@@ -368,7 +347,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 return 1;
             if (t_ordinal != 0)
                 return addNode(kTypeCard, t_ordinal, nullptr) ? 1 : 0;
-            return Fail(lexer, 160);
+            return Fail(lexer, kTQParseErrorGoNothing);
         }
         bool t_found = lexer.lookup(kTQTableGo, t_entry) == kTQLexToken ||
                        lexer.lookup(kTQTableFactor, t_entry) == kTQLexToken;
@@ -381,7 +360,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 if (lexer.parseExpression(false, true, t_stack) != 1)
                 {
                     delete t_stack;
-                    return Fail(lexer, 151);
+                    return Fail(lexer, kTQParseErrorGoBadExpression);
                 }
                 addNode(kTypeStack, kFormExpression, t_stack);
                 t_any_node = true;
@@ -389,7 +368,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 continue;
             }
             if (t_any_node)
-                return Fail(lexer, 159);
+                return Fail(lexer, kTQParseErrorGoUnexpectedWord);
             lexer.backup();
             return 1;
         }
@@ -415,7 +394,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 {
                     m_widget = new TQChunk(kTQChunkKindObject);
                     if (m_widget->parse(lexer, false) != 1)
-                        return Fail(lexer, 567);
+                        return Fail(lexer, kTQParseErrorGoBadWidget);
                     m_widget_direction = t_id;
                     return 1;
                 }
@@ -435,9 +414,9 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 return 1;
             }
             if (t_id == 6)
-                return Fail(lexer, 155);
+                return Fail(lexer, kTQParseErrorGoBadWord);
             if (t_id == 0 || t_id == 27 || t_id == 28)
-                return Fail(lexer, 153);
+                return Fail(lexer, kTQParseErrorGoBadChunkWord);
             if (t_id >= 8 && t_id <= 25)
             {
                 t_ordinal = t_id;
@@ -449,7 +428,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
             uint32_t t_last_rank = t_last_type == kTypeCard ? 1 : t_last_type == kTypeBackground ? 2
                                                                   : t_last_type == kTypeStack ? 3 : 0;
             if (t_rank != 0 && t_rank < t_last_rank)
-                return Fail(lexer, 152);
+                return Fail(lexer, kTQParseErrorGoPartsOutOfOrder);
             uint32_t t_form = t_ordinal;
             t_ordinal = 0;
             TQExpression *t_expression = nullptr;
@@ -461,7 +440,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                     if (lexer.parseExpression(false, true, t_expression) != 1)
                     {
                         delete t_expression;
-                        return Fail(lexer, 151);
+                        return Fail(lexer, kTQParseErrorGoBadExpression);
                     }
                     addNode(kTypeCard, kFormExpression, t_expression);
                     t_any_node = true;
@@ -472,13 +451,13 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 if (lexer.parseExpression(true, false, t_expression) != 1)
                 {
                     delete t_expression;
-                    return Fail(lexer, 151);
+                    return Fail(lexer, kTQParseErrorGoBadExpression);
                 }
             }
             if (t_rank == 0)
             {
                 delete t_expression;
-                return Fail(lexer, 150);
+                return Fail(lexer, kTQParseErrorGoBadObjectType);
             }
             addNode(t_id, t_form, t_expression);
             t_any_node = true;
@@ -490,16 +469,16 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
             continue;
         case kTQTokenPlural:
             if (t_entry->id != kPluralMarked)
-                return Fail(lexer, 159);
+                return Fail(lexer, kTQParseErrorGoUnexpectedWord);
             m_marked = 1;
             continue;
         case kTQTokenPreposition:
             if (t_nothing && !t_any_node)
-                return Fail(lexer, 156);
+                return Fail(lexer, kTQParseErrorGoPrepositionFirst);
             if (t_entry->id == kPrepositionAs)
             {
                 if (lexer.next(t_type) != kTQLexToken)
-                    return Fail(lexer, 161);
+                    return Fail(lexer, kTQParseErrorGoBadMode);
                 const TQKeywordEntry *t_mode;
                 if (lexer.lookup(kTQTableCommands, t_mode) == kTQLexToken)
                     for (const ModeWord &t_word : kModeWords)
@@ -519,7 +498,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                         return 1;
                     }
                 }
-                return Fail(lexer, 161);
+                return Fail(lexer, kTQParseErrorGoBadMode);
             }
             lexer.backup();
             (void)SkipWord(lexer, "without");
@@ -537,7 +516,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                     return 1;
                 }
                 if (lexer.parseExpression(false, true, m_window) != 1)
-                    return Fail(lexer, 157);
+                    return Fail(lexer, kTQParseErrorGoBadWindow);
                 return 1;
             }
             for (const char *t_word : {"a", "an", "new", "window", "without", "dialog"})
@@ -545,7 +524,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
             return 1;
         default:
             if (t_any_node)
-                return Fail(lexer, 159);
+                return Fail(lexer, kTQParseErrorGoUnexpectedWord);
             lexer.backup();
             if (t_nothing)
             {
@@ -553,7 +532,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 if (lexer.parseExpression(false, true, t_stack) != 1)
                 {
                     delete t_stack;
-                    return Fail(lexer, 151);
+                    return Fail(lexer, kTQParseErrorGoBadExpression);
                 }
                 addNode(kTypeStack, kFormExpression, t_stack);
                 t_any_node = true;
@@ -574,13 +553,13 @@ void TQGoCommand::exec(TQExecContext &ctxt)
         if (!m_widget->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != 59)
         {
-            ctxt.throwError(879);
+            ctxt.throwError(kTQExecErrorGoNotAWidget);
             return;
         }
         if (m_widget_direction == kFormBack)
-            TQWidgetExecGoBack(ctxt, 879);
+            TQWidgetExecGoBack(ctxt, kTQExecErrorGoNotAWidget);
         else
-            TQWidgetExecGoForward(ctxt, 879);
+            TQWidgetExecGoForward(ctxt, kTQExecErrorGoNotAWidget);
         return;
     }
 
@@ -604,7 +583,7 @@ void TQGoCommand::exec(TQExecContext &ctxt)
     {
         if (m_background == nullptr && m_card == nullptr)
         {
-            ctxt.throwError(231);
+            ctxt.throwError(kTQExecErrorGoNothingNamed);
             return;
         }
         t_stack = TQStackGetDefault();
@@ -640,7 +619,7 @@ void TQGoCommand::exec(TQExecContext &ctxt)
     }
 
     TQStringRef t_window = nullptr;
-    if (m_this_window == 0 && !ctxt.evalAsOptionalString(m_window, 229, t_window))
+    if (m_this_window == 0 && !ctxt.evalAsOptionalString(m_window, kTQExecErrorGoWindow, t_window))
         return;
     if (t_home)
         TQInterfaceExecGoHome(ctxt, t_card);
@@ -687,7 +666,7 @@ uint32_t TQPushCommand::parse(TQScriptLexer &lexer)
     }
     m_card = new TQChunk(kTQChunkKindObject);
     if (m_card->parse(lexer, false) != 1)
-        return Fail(lexer, 299);
+        return Fail(lexer, kTQParseErrorPushBadCard);
     return 1;
 }
 
@@ -698,12 +677,12 @@ void TQPushCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!m_card->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(464);
+            ctxt.throwError(kTQExecErrorPushNoCard);
             return;
         }
         if (t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeCard)
         {
-            ctxt.throwError(463);
+            ctxt.throwError(kTQExecErrorPushNotACard);
             return;
         }
         TQInterfaceExecPushCard(ctxt, static_cast<TQCard *>(t_object.object));
@@ -727,7 +706,7 @@ uint32_t TQPopCommand::parse(TQScriptLexer &lexer)
     const TQKeywordEntry *t_entry;
     if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken ||
         t_entry->token_type != kTQTokenChunk)
-        return Fail(lexer, 281);
+        return Fail(lexer, kTQParseErrorPopNoCard);
     if (lexer.next(t_type) != kTQLexToken)
         return 1;
     if (lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken || t_entry->token_type != kTQTokenPreposition)
@@ -736,11 +715,11 @@ uint32_t TQPopCommand::parse(TQScriptLexer &lexer)
         return 1;
     }
     if (t_entry->id != kTQPrepositionInto && t_entry->id != kTQPrepositionBefore && t_entry->id != kTQPrepositionAfter)
-        return Fail(lexer, 280);
+        return Fail(lexer, kTQParseErrorPopBadPreposition);
     m_preposition = t_entry->id;
     m_destination = new TQChunk(kTQChunkKindDestination);
     if (m_destination->parse(lexer, false) != 1)
-        return Fail(lexer, 279);
+        return Fail(lexer, kTQParseErrorPopBadDestination);
     return 1;
 }
 
@@ -757,6 +736,6 @@ void TQPopCommand::exec(TQExecContext &ctxt)
         return;
     }
     if (!m_destination->set(ctxt, m_preposition, t_long_id, false))
-        ctxt.throwError(397);
+        ctxt.throwError(kTQExecErrorPopCannotStore);
     TQValueRelease(t_long_id);
 }

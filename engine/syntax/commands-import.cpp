@@ -12,6 +12,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/array.h"
@@ -32,33 +33,6 @@ constexpr uint16_t kChunkStack = 41;
 constexpr uint32_t kKindSnapshot = 8;
 constexpr uint32_t kKindWidget = 28;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
 // A word of the media table; 0 when the next token is none.
 uint32_t MediaWord(TQScriptLexer &lexer)
 {
@@ -75,7 +49,7 @@ uint32_t MediaWord(TQScriptLexer &lexer)
 }
 
 // "from" [rect RECT [of]] (window W [of] [display D] | OBJECT [with|without
-// effects]) and "at size SIZE"; 0 with 191 recorded on failure.
+// effects]) and "at size SIZE"; 0 on failure.
 bool ParseSnapshot(TQScriptLexer &lexer, TQSnapshotSource &x_source)
 {
     if (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
@@ -183,7 +157,7 @@ bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk, TQObject **r_object =
     if (!chunk->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
         (t_object.object->getType() != kTQObjectTypeGroup && t_object.object->getType() != kTQObjectTypeCard))
     {
-        ctxt.throwError(131);
+        ctxt.throwError(kTQExecErrorCreateBadContainer);
         return false;
     }
     if (r_object != nullptr)
@@ -216,43 +190,43 @@ uint32_t TQImportCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 197);
+        return Fail(lexer, kTQParseErrorImportNothing);
     lexer.backup();
     m_kind = MediaWord(lexer);
     if (m_kind == 0)
     {
         if (!SkipWord(lexer, "widget"))
-            return Fail(lexer, 193);
+            return Fail(lexer, kTQParseErrorImportBadKind);
         m_kind = kKindWidget;
     }
     if (m_kind == kKindSnapshot)
-        return ParseSnapshot(lexer, m_snapshot) ? 1 : Fail(lexer, 191);
+        return ParseSnapshot(lexer, m_snapshot) ? 1 : Fail(lexer, kTQParseErrorImportExportBadOperand);
     if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
-        return Fail(lexer, 195);
+        return Fail(lexer, kTQParseErrorImportNoFrom);
     if (SkipWord(lexer, "array"))
     {
         if (!Expression(lexer, m_source))
-            return Fail(lexer, 565);
+            return Fail(lexer, kTQParseErrorImportBadArray);
     }
     else
     {
         if (!Skip(lexer, kTQTableStream, kTQTokenWord, 0))
-            return Fail(lexer, 194);
+            return Fail(lexer, kTQParseErrorImportBadSourceKind);
         if (!Expression(lexer, m_source))
-            return Fail(lexer, 191);
+            return Fail(lexer, kTQParseErrorImportExportBadOperand);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (MediaWord(lexer) == 0)
-            return Fail(lexer, 196);
+            return Fail(lexer, kTQParseErrorImportBadMaskKind);
         if (!Expression(lexer, m_mask))
-            return Fail(lexer, 192);
+            return Fail(lexer, kTQParseErrorImportBadMask);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0) || Skip(lexer, kTQTableFactor, kTQTokenPreposition, 0))
     {
         m_container = new TQChunk(kTQChunkKindObject);
         if (m_container->parse(lexer, false) != 1)
-            return Fail(lexer, 65);
+            return Fail(lexer, kTQParseErrorBadContainer);
     }
     return 1;
 }
@@ -264,11 +238,11 @@ void TQImportCommand::exec(TQExecContext &ctxt)
     if (m_kind == kKindWidget)
     {
         TQArrayRef t_array;
-        if (!ctxt.evalAsArray(m_source, 872, t_array))
+        if (!ctxt.evalAsArray(m_source, kTQExecErrorImportBadWidgetArray, t_array))
             return;
         TQValueRelease(t_array);
         if (ResolveContainer(ctxt, m_container))
-            TQInterfaceExecImportWidget(ctxt, 872);
+            TQInterfaceExecImportWidget(ctxt, kTQExecErrorImportBadWidgetArray);
         return;
     }
     // The image form evaluates its own operands, each once.
@@ -279,13 +253,13 @@ void TQImportCommand::exec(TQExecContext &ctxt)
     if (m_kind == 9)
     {
         TQStringRef t_path = nullptr;
-        if (ctxt.evalAsString(m_source, 261, t_path))
+        if (ctxt.evalAsString(m_source, kTQExecErrorImportBadOperand, t_path))
             TQInterfaceExecImportStack(ctxt, t_path);
         TQValueRelease(t_path);
         return;
     }
     TQStringRef t_path = nullptr;
-    if (ctxt.evalAsString(m_source, 261, t_path))
+    if (ctxt.evalAsString(m_source, kTQExecErrorImportBadOperand, t_path))
     {
         if (m_kind == 3)
             TQGraphicsExecImportEps(ctxt, t_path);
@@ -313,56 +287,56 @@ uint32_t TQExportCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 108);
+        return Fail(lexer, kTQParseErrorExportNothing);
     lexer.backup();
     m_kind = MediaWord(lexer);
     if (m_kind == kKindSnapshot)
     {
         if (!ParseSnapshot(lexer, m_snapshot))
-            return Fail(lexer, 191);
+            return Fail(lexer, kTQParseErrorImportExportBadOperand);
     }
     else if (m_kind == 0)
     {
         m_source = new TQChunk(kTQChunkKindObject);
         if (m_source->parse(lexer, false) != 1)
-            return Fail(lexer, 104);
+            return Fail(lexer, kTQParseErrorExportBadSourceOrFormat);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) || Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd))
     {
         if (!SkipWord(lexer, "metadata") || !Expression(lexer, m_metadata))
-            return Fail(lexer, 191);
+            return Fail(lexer, kTQParseErrorImportExportBadOperand);
     }
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 107);
+        return Fail(lexer, kTQParseErrorExportNoTo);
     if (SkipWord(lexer, "array"))
     {
         m_array = true;
         m_destination = new TQChunk(kTQChunkKindDestination);
-        return m_destination->parse(lexer, false) == 1 ? 1 : Fail(lexer, 566);
+        return m_destination->parse(lexer, false) == 1 ? 1 : Fail(lexer, kTQParseErrorExportBadArray);
     }
     if (Skip(lexer, kTQTableStream, kTQTokenWord, 0))
     {
         if (!Expression(lexer, m_path))
-            return Fail(lexer, 102);
+            return Fail(lexer, kTQParseErrorExportBadPath);
     }
     else
     {
         m_destination = new TQChunk(kTQChunkKindDestination);
         if (m_destination->parse(lexer, false) != 1)
-            return Fail(lexer, 105);
+            return Fail(lexer, kTQParseErrorExportBadDestination);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (MediaWord(lexer) == 0)
-            return Fail(lexer, 106);
+            return Fail(lexer, kTQParseErrorExportBadMaskKind);
         if (!Expression(lexer, m_mask))
-            return Fail(lexer, 103);
+            return Fail(lexer, kTQParseErrorExportBadMask);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
     {
         m_format = MediaWord(lexer);
         if (m_format == 0)
-            return Fail(lexer, 104);
+            return Fail(lexer, kTQParseErrorExportBadSourceOrFormat);
         if (m_format == 17)
         {
             uint32_t t_order = MediaWord(lexer);
@@ -382,29 +356,29 @@ uint32_t TQExportCommand::parse(TQScriptLexer &lexer)
             {
                 m_palette_kind = 3;
                 if (!Expression(lexer, m_palette))
-                    return Fail(lexer, 482);
+                    return Fail(lexer, kTQParseErrorExportBadPalette);
                 if (m_format != 4 && m_format != 7)
                     m_format = 26;
             }
             else if (SkipWord(lexer, "standard"))
             {
                 if (!SkipWord(lexer, "palette"))
-                    return Fail(lexer, 482);
+                    return Fail(lexer, kTQParseErrorExportBadPalette);
                 m_palette_kind = 1;
             }
             else if (SkipWord(lexer, "optimized"))
             {
                 if (!SkipWord(lexer, "palette"))
-                    return Fail(lexer, 482);
+                    return Fail(lexer, kTQParseErrorExportBadPalette);
                 m_palette_kind = 2;
             }
             else
             {
                 if (lexer.parseExpression(true, false, m_color_count) != 1 || !SkipWord(lexer, "color"))
-                    return Fail(lexer, 482);
+                    return Fail(lexer, kTQParseErrorExportBadPalette);
                 (void)SkipWord(lexer, "optimized");
                 if (!SkipWord(lexer, "palette"))
-                    return Fail(lexer, 482);
+                    return Fail(lexer, kTQParseErrorExportBadPalette);
                 m_palette_kind = 2;
             }
         }
@@ -419,15 +393,15 @@ void TQExportCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (m_source == nullptr)
         {
-            ctxt.throwError(192);
+            ctxt.throwError(kTQExecErrorExportNoImageSource);
             return;
         }
         if (!m_source->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(191);
+            ctxt.throwError(kTQExecErrorExportBadSource);
             return;
         }
-        return TQInterfaceExecExportWidgetToArray(ctxt, 190);
+        return TQInterfaceExecExportWidgetToArray(ctxt, kTQExecErrorExportFailed);
     }
     // Each operand is evaluated once.
     exportPicture(ctxt, m_kind == kKindSnapshot);
@@ -468,8 +442,9 @@ void TQImportCommand::importImage(TQExecContext &ctxt)
 {
     TQStringRef t_path = nullptr, t_mask = nullptr;
     TQObject *t_container = nullptr;
-    if (ctxt.evalAsString(m_source, 261, t_path) && ResolveContainer(ctxt, m_container, &t_container) &&
-        ctxt.evalAsOptionalString(m_mask, 261, t_mask))
+    if (ctxt.evalAsString(m_source, kTQExecErrorImportBadOperand, t_path) &&
+        ResolveContainer(ctxt, m_container, &t_container) &&
+        ctxt.evalAsOptionalString(m_mask, kTQExecErrorImportBadOperand, t_mask))
         TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container);
     TQValueRelease(t_path);
     TQValueRelease(t_mask);
@@ -478,7 +453,7 @@ void TQImportCommand::importImage(TQExecContext &ctxt)
 void TQImportCommand::importAudioClip(TQExecContext &ctxt)
 {
     TQStringRef t_path = nullptr;
-    if (ctxt.evalAsString(m_source, 261, t_path))
+    if (ctxt.evalAsString(m_source, kTQExecErrorImportBadOperand, t_path))
         TQInterfaceExecImportAudioClip(ctxt, t_path);
     TQValueRelease(t_path);
 }
@@ -486,7 +461,7 @@ void TQImportCommand::importAudioClip(TQExecContext &ctxt)
 void TQImportCommand::importSnapshot(TQExecContext &ctxt)
 {
     SnapshotOperands t_operands;
-    if (!t_operands.eval(ctxt, m_snapshot, 261, 812))
+    if (!t_operands.eval(ctxt, m_snapshot, kTQExecErrorImportBadOperand, kTQExecErrorImportBadSize))
         return;
     const TQSnapshotRequest &t_request = t_operands.request;
     if (t_request.object != nullptr)
@@ -502,12 +477,12 @@ void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
 {
     TQObjectPart t_object;
     if (m_source != nullptr && !m_source->getObjectChecked(ctxt, t_object, true))
-        return ctxt.throwError(191);
+        return ctxt.throwError(kTQExecErrorExportBadSource);
     SnapshotOperands t_snapshot;
-    if (snapshot && !t_snapshot.eval(ctxt, m_snapshot, 191, 191))
+    if (snapshot && !t_snapshot.eval(ctxt, m_snapshot, kTQExecErrorExportBadSource, kTQExecErrorExportBadSource))
         return;
     TQArrayRef t_array = nullptr;
-    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_array))
+    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, kTQExecErrorExportBadSource, t_array))
         return;
     TQImageMetadata t_metadata{};
     (void)TQImageMetadataFromArray(ctxt, t_array, t_metadata);
@@ -524,22 +499,22 @@ void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
     else if (m_palette_kind == 2)
     {
         int32_t t_count = 256;
-        if (!ctxt.evalAsOptionalInteger(m_color_count, 256, 706, t_count))
+        if (!ctxt.evalAsOptionalInteger(m_color_count, 256, kTQExecErrorExportBadColorCount, t_count))
             return;
         if (t_count < 1 || t_count > 256)
-            return ctxt.throwError(706);
+            return ctxt.throwError(kTQExecErrorExportBadColorCount);
         t_palette.kind = 2;
         t_palette.requested = uint32_t(t_count);
     }
     else if (m_palette_kind == 3)
     {
         TQStringRef t_text = nullptr;
-        if (!ctxt.evalAsString(m_palette, 705, t_text))
+        if (!ctxt.evalAsString(m_palette, kTQExecErrorExportBadPalette, t_text))
             return;
         bool t_parsed = ParseCustomPalette(t_text, t_colors);
         TQValueRelease(t_text);
         if (!t_parsed)
-            return ctxt.throwError(705);
+            return ctxt.throwError(kTQExecErrorExportBadPalette);
         t_palette.kind = 3;
         t_palette.colors = t_colors.data();
         t_palette.colorCount = uint32_t(t_colors.size());
@@ -553,9 +528,9 @@ void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
     if (m_path != nullptr)
     {
         TQStringRef t_path = nullptr, t_mask = nullptr;
-        if (!ctxt.evalAsString(m_path, 188, t_path))
+        if (!ctxt.evalAsString(m_path, kTQExecErrorExportBadPath, t_path))
             return;
-        if (ctxt.evalAsOptionalString(m_mask, 188, t_mask))
+        if (ctxt.evalAsOptionalString(m_mask, kTQExecErrorExportBadPath, t_mask))
         {
             TQDataRef t_none = nullptr;
             t_destination.path = t_path;
@@ -578,6 +553,6 @@ void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
     if (t_data == nullptr)
         return;
     if (!m_destination->set(ctxt, kTQPrepositionInto, t_data, true))
-        ctxt.throwError(190);
+        ctxt.throwError(kTQExecErrorExportFailed);
     TQValueRelease(t_data);
 }

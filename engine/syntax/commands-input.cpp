@@ -9,6 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/memory.h"
@@ -18,33 +19,6 @@ namespace
 
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
 
 // "[with] [button BUTTON]" of click and drag.
 bool ParseButton(TQScriptLexer &lexer, TQExpression *&r_button)
@@ -86,18 +60,19 @@ uint32_t TQClickCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseButton(lexer, m_button))
-        return Fail(lexer, 45);
+        return Fail(lexer, kTQParseErrorClickBadButton);
     if (!SkipWord(lexer, "at"))
-        return Fail(lexer, 47);
+        return Fail(lexer, kTQParseErrorClickNoAt);
     if (lexer.parseExpression(false, true, m_point) != 1)
-        return Fail(lexer, 46);
+        return Fail(lexer, kTQParseErrorClickBadPoint);
     return ParseModifiers(lexer, m_modifiers) ? 1 : 0;
 }
 
 void TQClickCommand::exec(TQExecContext &ctxt)
 {
     TQPoint t_point;
-    if (!EvalButton(ctxt, m_button, 99, m_which) || !ctxt.evalAsPoint(m_point, 100, t_point))
+    if (!EvalButton(ctxt, m_button, kTQExecErrorClickBadButton, m_which) ||
+        !ctxt.evalAsPoint(m_point, kTQExecErrorClickBadPoint, t_point))
         return;
     TQInterfaceExecClick(ctxt, m_which, t_point, m_modifiers);
 }
@@ -115,15 +90,15 @@ uint32_t TQDragCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseButton(lexer, m_button))
-        return Fail(lexer, 86);
+        return Fail(lexer, kTQParseErrorDragBadButton);
     if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
-        return Fail(lexer, 89);
+        return Fail(lexer, kTQParseErrorDragNoFrom);
     if (lexer.parseExpression(false, true, m_from) != 1)
-        return Fail(lexer, 88);
+        return Fail(lexer, kTQParseErrorDragBadFrom);
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 90);
+        return Fail(lexer, kTQParseErrorDragNoTo);
     if (lexer.parseExpression(false, true, m_to) != 1)
-        return Fail(lexer, 87);
+        return Fail(lexer, kTQParseErrorDragBadTo);
     return ParseModifiers(lexer, m_modifiers) ? 1 : 0;
 }
 
@@ -131,8 +106,9 @@ void TQDragCommand::exec(TQExecContext &ctxt)
 {
     TQPoint t_from;
     TQPoint t_to;
-    if (!EvalButton(ctxt, m_button, 172, m_which) || !ctxt.evalAsPoint(m_from, 175, t_from) ||
-        !ctxt.evalAsPoint(m_to, 173, t_to))
+    if (!EvalButton(ctxt, m_button, kTQExecErrorDragBadButton, m_which) ||
+        !ctxt.evalAsPoint(m_from, kTQExecErrorDragBadFrom, t_from) ||
+        !ctxt.evalAsPoint(m_to, kTQExecErrorDragBadTo, t_to))
         return;
     TQInterfaceExecDrag(ctxt, m_which, t_from, t_to, m_modifiers);
 }
@@ -148,14 +124,14 @@ uint32_t TQTypeCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (lexer.parseExpression(false, true, m_text) != 1)
-        return Fail(lexer, 429);
+        return Fail(lexer, kTQParseErrorTypeBadText);
     return ParseModifiers(lexer, m_modifiers) ? 1 : 0;
 }
 
 void TQTypeCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text;
-    if (!ctxt.evalAsString(m_text, 605, t_text))
+    if (!ctxt.evalAsString(m_text, kTQExecErrorTypeBadText, t_text))
         return;
     TQInterfaceExecType(ctxt, t_text, m_modifiers);
     TQValueRelease(t_text);
@@ -176,17 +152,17 @@ uint32_t TQMoveCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)
-        return Fail(lexer, 247);
+        return Fail(lexer, kTQParseErrorMoveBadObject);
     if (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0) && !Expression(lexer, m_from))
-        return Fail(lexer, 249);
+        return Fail(lexer, kTQParseErrorMoveBadFrom);
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry;
     if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken ||
         t_entry->token_type != kTQTokenTo)
-        return Fail(lexer, 251);
+        return Fail(lexer, kTQParseErrorMoveNoTo);
     m_relative = lexer.tokenEquals("rel") || lexer.tokenEquals("relative");
     if (!Expression(lexer, m_to))
-        return Fail(lexer, 248);
+        return Fail(lexer, kTQParseErrorMoveBadTo);
     if (!TQParseDelay(lexer, m_duration, m_unit))
         return 0;
     if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
@@ -196,7 +172,7 @@ uint32_t TQMoveCommand::parse(TQScriptLexer &lexer)
         else if (SkipWord(lexer, "waiting"))
             m_waiting = false;
         else
-            return Fail(lexer, 250);
+            return Fail(lexer, kTQParseErrorMoveBadWithout);
     }
     return 1;
 }
@@ -206,31 +182,32 @@ void TQMoveCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_object->getObjectChecked(ctxt, t_object, true))
     {
-        ctxt.throwError(325);
+        ctxt.throwError(kTQExecErrorMoveNoObject);
         return;
     }
     double t_duration;
-    if (!ctxt.evalAsOptionalDouble(m_duration, 0, 327, t_duration))
+    if (!ctxt.evalAsOptionalDouble(m_duration, 0, kTQExecErrorMoveBadDuration, t_duration))
         return;
     if (m_from != nullptr)
     {
         TQPoint t_to;
         TQPoint t_from;
-        if (!ctxt.evalAsPoint(m_to, 326, t_to) || !ctxt.evalAsPoint(m_from, 330, t_from))
+        if (!ctxt.evalAsPoint(m_to, kTQExecErrorMoveBadTo, t_to) ||
+            !ctxt.evalAsPoint(m_from, kTQExecErrorMoveBadFrom, t_from))
             return;
         TQInterfaceExecMoveObjectBetween(ctxt, t_object.object, t_from, t_to, t_duration, m_unit, m_waiting,
                                          m_messages);
         return;
     }
     TQStringRef t_text;
-    if (!ctxt.evalAsString(m_to, 326, t_text))
+    if (!ctxt.evalAsString(m_to, kTQExecErrorMoveBadTo, t_text))
         return;
     TQPoint *t_points = nullptr;
     uint16_t t_count = 0;
     bool t_read = TQStringToPointList(t_points, t_count, t_text);
     TQValueRelease(t_text);
     if (!t_read)
-        ctxt.throwError(329);
+        ctxt.throwError(kTQExecErrorMoveBadPointList);
     else
         TQInterfaceExecMoveObjectAlong(ctxt, t_object.object, t_points, t_count, m_relative, t_duration, m_unit,
                                        m_waiting, m_messages);
@@ -252,7 +229,7 @@ uint32_t TQFocusCommand::parse(TQScriptLexer &lexer)
         return 1;
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)
-        return Fail(lexer, 136);
+        return Fail(lexer, kTQParseErrorFocusBadObject);
     return 1;
 }
 
@@ -267,7 +244,7 @@ void TQFocusCommand::exec(TQExecContext &ctxt)
     if (!m_object->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
         t_object.object->getType() < kTQObjectTypeGroup || t_object.object->getType() > kTQObjectTypeField)
     {
-        ctxt.throwError(213);
+        ctxt.throwError(kTQExecErrorFocusNotAControl);
         return;
     }
     TQInterfaceExecFocusOnObject(ctxt, t_object.object);
@@ -300,7 +277,7 @@ uint32_t TQBeepCommand::parse(TQScriptLexer &lexer)
 void TQBeepCommand::exec(TQExecContext &ctxt)
 {
     uint32_t t_count;
-    if (!ctxt.evalAsOptionalUnsigned(m_count, 1, 44, t_count))
+    if (!ctxt.evalAsOptionalUnsigned(m_count, 1, kTQExecErrorBeepBadCount, t_count))
         return;
     TQInterfaceExecBeep(ctxt, t_count);
 }

@@ -11,10 +11,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorInternalVerb = 494;
-constexpr uint16_t kErrorInternalTrailing = 496;
-constexpr uint16_t kErrorExpression = 301;
-
 struct InternalVerb
 {
     const char *first;
@@ -46,7 +42,7 @@ uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
     {
-        lexer.recordParseError(kErrorInternalVerb);
+        lexer.recordParseError(kTQParseErrorInternalUnknownVerb);
         return 0;
     }
     for (const InternalVerb &t_verb : kVerbs)
@@ -68,7 +64,7 @@ uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
     }
     if (m_verb == nullptr)
     {
-        lexer.recordParseError(kErrorInternalVerb);
+        lexer.recordParseError(kTQParseErrorInternalUnknownVerb);
         return 0;
     }
     if (m_verb->parse(lexer) != 1)
@@ -76,7 +72,7 @@ uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
     TQLexResult t_end = lexer.next(t_type);
     if (t_end != kTQLexEndOfLine && t_end != kTQLexEndOfScript)
     {
-        lexer.recordParseError(kErrorInternalTrailing);
+        lexer.recordParseError(kTQParseErrorInternalExtraWords);
         return 0;
     }
     return 1;
@@ -104,7 +100,7 @@ uint32_t TQInternalVectorPathGetBBox::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     if (lexer.parseExpression(false, false, m_path) != 1)
     {
-        lexer.recordParseError(kErrorExpression);
+        lexer.recordParseError(kTQParseErrorPutBadExpression);
         return 0;
     }
     return 1;
@@ -113,7 +109,7 @@ uint32_t TQInternalVectorPathGetBBox::parse(TQScriptLexer &lexer)
 void TQInternalVectorPathGetBBox::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsString(m_path, kTQExecErrorVectorPath, t_text))
+    if (!ctxt.evalAsString(m_path, kTQExecErrorVectorPathFailed, t_text))
         return;
     TQVectorPathExecGetBoundingBox(ctxt, t_text);
     TQValueRelease(t_text);

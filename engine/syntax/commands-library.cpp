@@ -19,6 +19,7 @@
 #include "engine/script/handler-call.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -27,29 +28,6 @@
 
 namespace
 {
-
-constexpr uint16_t kErrorStartTarget = 388;
-constexpr uint16_t kErrorStartWord = 389;
-constexpr uint16_t kErrorStartNothing = 390;
-constexpr uint16_t kErrorStopTarget = 401;
-constexpr uint16_t kErrorStopWord = 402;
-constexpr uint16_t kErrorStopNothing = 403;
-constexpr uint16_t kErrorInsertScriptOf = 201;
-constexpr uint16_t kErrorInsertObject = 198;
-constexpr uint16_t kErrorInsertInto = 199;
-constexpr uint16_t kErrorInsertWhere = 200;
-constexpr uint16_t kErrorCancelParse = 30;
-constexpr uint16_t kErrorLogParse = 395;
-constexpr uint16_t kErrorStartStack = 568;
-constexpr uint16_t kErrorStartObject = 570;
-constexpr uint16_t kErrorStopStack = 575;
-constexpr uint16_t kErrorStopNotGroup = 576;
-constexpr uint16_t kErrorSession = 749;
-constexpr uint16_t kErrorFontPath = 798;
-constexpr uint16_t kErrorFontSecure = 679;
-constexpr uint16_t kErrorInsertScript = 265;
-constexpr uint16_t kErrorCancelId = 58;
-constexpr uint16_t kErrorOutOfMemory = 1;
 
 constexpr uint16_t kKindDrag = 1;
 constexpr uint16_t kKindEditing = 2;
@@ -67,17 +45,6 @@ constexpr int32_t kObjectTypeStack = kTQObjectTypeStack;
 constexpr int32_t kObjectTypeGroup = kTQObjectTypeGroup;
 constexpr int32_t kObjectTypePlayer = 53;
 constexpr int32_t kObjectTypeAudioClip = 43;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // The start/stop word after the keyword; 0 with the error recorded.
 uint16_t ParseKind(TQScriptLexer &lexer, uint16_t nothing, uint16_t unknown)
@@ -158,17 +125,19 @@ uint32_t TQStartCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     if (!m_preset)
     {
-        m_kind = ParseKind(lexer, kErrorStartNothing, kErrorStartWord);
+        m_kind = ParseKind(lexer, kTQParseErrorStartNothing, kTQParseErrorStartBadWord);
         if (m_kind == 0)
             return 0;
     }
     if (m_kind == kKindUsing)
-        return ParseUsing(lexer, m_target, m_font_path, m_stack_name, &m_flags) ? 1 : Fail(lexer, kErrorStartTarget);
+        return ParseUsing(lexer, m_target, m_font_path, m_stack_name, &m_flags)
+                   ? 1
+                   : Fail(lexer, kTQParseErrorStartBadTarget);
     if (m_kind == kKindSession)
         return 1;
     m_target = new TQChunk(kTQChunkKindObject);
     if (m_target->parse(lexer, false) != 1)
-        return Fail(lexer, kErrorStartTarget);
+        return Fail(lexer, kTQParseErrorStartBadTarget);
     return 1;
 }
 
@@ -176,7 +145,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
 {
     if (m_kind == kKindSession)
     {
-        ctxt.throwError(kErrorSession);
+        ctxt.throwError(kTQExecErrorNoSessions);
         return;
     }
     if (m_kind == kKindUsing)
@@ -185,11 +154,11 @@ void TQStartCommand::exec(TQExecContext &ctxt)
         {
             if (g_secure_mode && !TQExecContextCheckSecurityDisk(ctxt))
             {
-                ctxt.throwError(kErrorFontSecure);
+                ctxt.throwError(kTQExecErrorSecurityDisk);
                 return;
             }
             TQStringRef t_path;
-            if (!ctxt.evalAsString(m_font_path, kErrorFontPath, t_path))
+            if (!ctxt.evalAsString(m_font_path, kTQExecErrorStartBadFontPath, t_path))
                 return;
             TQFontsExecStartUsingFont(ctxt, t_path, (m_flags & 1) != 0);
             TQValueRelease(t_path);
@@ -197,7 +166,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
         else if (m_stack_name != nullptr)
         {
             TQStringRef t_name;
-            if (!ctxt.evalAsString(m_stack_name, kErrorStartStack, t_name))
+            if (!ctxt.evalAsString(m_stack_name, kTQExecErrorNoStackToUse, t_name))
                 return;
             TQEngineExecStartUsingStackByName(ctxt, t_name);
             TQValueRelease(t_name);
@@ -205,7 +174,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
         else
         {
             TQObject *t_stack;
-            if (ResolveStack(ctxt, m_target, kErrorStartStack, t_stack))
+            if (ResolveStack(ctxt, m_target, kTQExecErrorNoStackToUse, t_stack))
                 TQEngineExecStartUsingStack(ctxt, t_stack);
         }
         return;
@@ -213,7 +182,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_target->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
     {
-        ctxt.throwError(kErrorStartStack);
+        ctxt.throwError(kTQExecErrorNoStackToUse);
         return;
     }
     int32_t t_type = t_object.object->getType();
@@ -222,7 +191,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
     else if (t_type == kObjectTypeGroup)
         TQInterfaceExecStartEditingGroup(ctxt, t_object.object);
     else
-        ctxt.throwError(kErrorStartObject);
+        ctxt.throwError(kTQExecErrorStartCannotStart);
 }
 
 // ---- stop ----
@@ -237,13 +206,15 @@ TQStopCommand::~TQStopCommand()
 uint32_t TQStopCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    m_kind = ParseKind(lexer, kErrorStopNothing, kErrorStopWord);
+    m_kind = ParseKind(lexer, kTQParseErrorStopNothing, kTQParseErrorStopBadWord);
     if (m_kind == 0)
         return 0;
     if (m_kind == kKindRecording || m_kind == kKindSession)
         return 1;
     if (m_kind == kKindUsing)
-        return ParseUsing(lexer, m_target, m_font_path, m_stack_name, nullptr) ? 1 : Fail(lexer, kErrorStartTarget);
+        return ParseUsing(lexer, m_target, m_font_path, m_stack_name, nullptr)
+                   ? 1
+                   : Fail(lexer, kTQParseErrorStartBadTarget);
     TQScriptLexer t_saved;
     t_saved.copy(lexer);
     TQErrorLockCount += 1;
@@ -257,7 +228,7 @@ uint32_t TQStopCommand::parse(TQScriptLexer &lexer)
         if (m_kind != kKindEditing)
         {
             t_saved.finalize();
-            return Fail(lexer, kErrorStopTarget);
+            return Fail(lexer, kTQParseErrorStopBadTarget);
         }
         lexer.assign(t_saved);
     }
@@ -272,7 +243,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
     case kKindDrag:
         return;
     case kKindSession:
-        ctxt.throwError(kErrorSession);
+        ctxt.throwError(kTQExecErrorNoSessions);
         return;
     case kKindRecording:
         TQMultimediaExecStopRecording(ctxt);
@@ -281,7 +252,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         if (m_font_path != nullptr)
         {
             TQStringRef t_path;
-            if (!ctxt.evalAsString(m_font_path, kErrorFontPath, t_path))
+            if (!ctxt.evalAsString(m_font_path, kTQExecErrorStartBadFontPath, t_path))
                 return;
             TQFontsExecStopUsingFont(ctxt, t_path);
             TQValueRelease(t_path);
@@ -289,7 +260,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         else if (m_stack_name != nullptr)
         {
             TQStringRef t_name;
-            if (!ctxt.evalAsString(m_stack_name, kErrorStopStack, t_name))
+            if (!ctxt.evalAsString(m_stack_name, kTQExecErrorStopNoTarget, t_name))
                 return;
             TQEngineExecStopUsingStackByName(ctxt, t_name);
             TQValueRelease(t_name);
@@ -297,7 +268,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         else
         {
             TQObject *t_stack;
-            if (ResolveStack(ctxt, m_target, kErrorStopStack, t_stack))
+            if (ResolveStack(ctxt, m_target, kTQExecErrorStopNoTarget, t_stack))
                 TQEngineExecStopUsingStack(ctxt, t_stack);
         }
         return;
@@ -315,13 +286,13 @@ void TQStopCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_target->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
     {
-        ctxt.throwError(kErrorStopStack);
+        ctxt.throwError(kTQExecErrorStopNoTarget);
         return;
     }
     if (m_kind == kKindEditing)
     {
         if (t_object.object->getType() != kObjectTypeGroup)
-            ctxt.throwError(kErrorStopNotGroup);
+            ctxt.throwError(kTQExecErrorStopNotAGroup);
         else
             TQInterfaceExecStopEditingGroup(ctxt, t_object.object);
     }
@@ -332,7 +303,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
     else if (t_object.object->getType() == kObjectTypeAudioClip)
         TQMultimediaExecStopAudioClip(ctxt);
     else
-        ctxt.throwError(kErrorStopStack);
+        ctxt.throwError(kTQExecErrorStopNoTarget);
 }
 
 // ---- insert script ----
@@ -347,16 +318,16 @@ uint32_t TQInsertScriptCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
     if (!Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyScript) || !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
-        return Fail(lexer, kErrorInsertScriptOf);
+        return Fail(lexer, kTQParseErrorInsertNoScriptOf);
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)
-        return Fail(lexer, kErrorInsertObject);
+        return Fail(lexer, kTQParseErrorInsertBadObject);
     if (!Skip(lexer, kTQTableFactor, kTQTokenPreposition, kTQPrepositionInto))
-        return Fail(lexer, kErrorInsertInto);
+        return Fail(lexer, kTQParseErrorInsertNoInto);
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry;
     if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableInsert, t_entry) != kTQLexToken)
-        return Fail(lexer, kErrorInsertWhere);
+        return Fail(lexer, kTQParseErrorInsertBadWhere);
     m_front = t_entry->id;
     return 1;
 }
@@ -366,7 +337,7 @@ void TQInsertScriptCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_object->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
     {
-        ctxt.throwError(kErrorInsertScript);
+        ctxt.throwError(kTQExecErrorInsertScriptNoObject);
         return;
     }
     TQEngineExecInsertScript(ctxt, t_object.object, m_front == 1);
@@ -390,7 +361,7 @@ uint32_t TQCancelCommand::parse(TQScriptLexer &lexer)
         lexer.backup();
     }
     if (lexer.parseExpression(false, true, m_id) != 1)
-        return Fail(lexer, kErrorCancelParse);
+        return Fail(lexer, kTQParseErrorCancelBadId);
     return 1;
 }
 
@@ -402,7 +373,7 @@ void TQCancelCommand::exec(TQExecContext &ctxt)
         return;
     }
     int32_t t_id;
-    if (!ctxt.evalAsInteger(m_id, kErrorCancelId, t_id))
+    if (!ctxt.evalAsInteger(m_id, kTQExecErrorCancelBadId, t_id))
         return;
     TQEngineExecCancel(ctxt, uint32_t(t_id));
 }
@@ -418,7 +389,7 @@ uint32_t TQLogCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!TQParseParameterChain(lexer, m_parameters))
-        return Fail(lexer, kErrorLogParse);
+        return Fail(lexer, kTQParseErrorCommandCallParameters);
     for (TQParameter *p = m_parameters; p != nullptr && m_parameter_count < UINT16_MAX; p = p->next)
         m_parameter_count += 1;
     return 1;
@@ -439,7 +410,7 @@ void TQLogCommand::exec(TQExecContext &ctxt)
         t_containers = new (std::nothrow) TQContainer[m_parameter_count];
         if (t_containers == nullptr)
         {
-            ctxt.throwError(kErrorOutOfMemory);
+            ctxt.throwError(kTQExecErrorOutOfMemory);
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -23,28 +24,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kChunkImage = 54;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 // The word after "with" in accept, reply and request.
 bool SkipWithWord(TQScriptLexer &lexer)
@@ -76,11 +55,11 @@ uint32_t TQAcceptCommand::parse(TQScriptLexer &lexer)
         !Skip(lexer, kTQTableAccept, kTQTokenWord, 2) || lexer.parseExpression(false, true, m_port) != 1 ||
         !Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) || !SkipWithWord(lexer) ||
         lexer.parseExpression(false, true, m_message) != 1)
-        return Fail(lexer, 4);
+        return Fail(lexer, kTQParseErrorAcceptBadForm);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         if (!SkipWord(lexer, "verification"))
-            return Fail(lexer, 259);
+            return Fail(lexer, kTQParseErrorSocketBadWith);
         m_verification = true;
     }
     else if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout) && SkipWord(lexer, "verification"))
@@ -91,15 +70,15 @@ uint32_t TQAcceptCommand::parse(TQScriptLexer &lexer)
 void TQAcceptCommand::exec(TQExecContext &ctxt)
 {
     uint32_t t_port;
-    if (!ctxt.evalAsUnsigned(m_port, 4, t_port))
+    if (!ctxt.evalAsUnsigned(m_port, kTQExecErrorAcceptBadOperand, t_port))
         return;
     if (t_port > 65535)
     {
-        ctxt.throwError(4);
+        ctxt.throwError(kTQExecErrorAcceptBadOperand);
         return;
     }
     TQNameRef t_message;
-    if (!ctxt.evalAsName(m_message, 4, t_message))
+    if (!ctxt.evalAsName(m_message, kTQExecErrorAcceptBadOperand, t_message))
         return;
     if (m_datagram)
         TQExecAcceptDatagramConnections(ctxt, uint16_t(t_port), t_message);
@@ -124,12 +103,12 @@ uint32_t TQReplyCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTableLock, kTQTokenWord, 3))
         m_error = true;
     if (lexer.parseExpression(false, true, m_message) != 1)
-        return Fail(lexer, 343);
+        return Fail(lexer, kTQParseErrorReplyBadMessage);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         (void)SkipWithWord(lexer);
         if (lexer.parseExpression(true, false, m_keyword) != 1)
-            return Fail(lexer, 344);
+            return Fail(lexer, kTQParseErrorReplyBadKeyword);
     }
     return 1;
 }
@@ -137,14 +116,14 @@ uint32_t TQReplyCommand::parse(TQScriptLexer &lexer)
 void TQReplyCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_message = nullptr;
-    if (!ctxt.evalAsString(m_message, 504, t_message))
+    if (!ctxt.evalAsString(m_message, kTQExecErrorReplyBadMessage, t_message))
         return;
     if (m_error)
         TQSystemExecReplyError(ctxt, t_message);
     else
     {
         TQStringRef t_keyword = nullptr;
-        if (ctxt.evalAsOptionalString(m_keyword, 503, t_keyword))
+        if (ctxt.evalAsOptionalString(m_keyword, kTQExecErrorReplyBadKeyword, t_keyword))
             TQSystemExecReply(ctxt, t_message, t_keyword);
         if (t_keyword != nullptr)
             TQValueRelease(t_keyword);
@@ -165,26 +144,26 @@ uint32_t TQRequestCommand::parse(TQScriptLexer &lexer)
     {
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 347);
+            return Fail(lexer, kTQParseErrorRequestNoPart);
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableAppleEvent, t_entry) != kTQLexToken || t_entry->id == 1)
-            return Fail(lexer, 348);
+            return Fail(lexer, kTQParseErrorRequestBadPart);
         m_part = t_entry->id;
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
             (void)SkipWithWord(lexer);
             if (lexer.parseExpression(false, true, m_program) != 1)
-                return Fail(lexer, 345);
+                return Fail(lexer, kTQParseErrorRequestBadExpression);
         }
         return 1;
     }
     if (lexer.parseExpression(false, true, m_expression) != 1)
-        return Fail(lexer, 345);
+        return Fail(lexer, kTQParseErrorRequestBadExpression);
     (void)Skip(lexer, kTQTableFactor, kTQTokenFrom, 0);
     (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
     (void)Skip(lexer, kTQTableAnswer, kTQTokenWord, 10);
     if (lexer.parseExpression(false, true, m_program) != 1)
-        return Fail(lexer, 346);
+        return Fail(lexer, kTQParseErrorRequestBadProgram);
     return 1;
 }
 
@@ -193,7 +172,7 @@ void TQRequestCommand::exec(TQExecContext &ctxt)
     if (m_part != 0)
     {
         TQStringRef t_keyword = nullptr;
-        if (!ctxt.evalAsOptionalString(m_program, 505, t_keyword))
+        if (!ctxt.evalAsOptionalString(m_program, kTQExecErrorRequestBadKeyword, t_keyword))
             return;
         TQSystemExecRequestAppleEvent(ctxt, m_part, t_keyword);
         if (t_keyword != nullptr)
@@ -201,7 +180,8 @@ void TQRequestCommand::exec(TQExecContext &ctxt)
         return;
     }
     TQStringRef t_expression = nullptr, t_program = nullptr;
-    if (ctxt.evalAsString(m_expression, 506, t_expression) && ctxt.evalAsString(m_program, 507, t_program))
+    if (ctxt.evalAsString(m_expression, kTQExecErrorRequestBadExpression, t_expression) &&
+        ctxt.evalAsString(m_program, kTQExecErrorRequestBadProgram, t_program))
         TQSystemExecRequestFromProgram(ctxt, t_expression, t_program);
     if (t_expression != nullptr)
         TQValueRelease(t_expression);
@@ -228,17 +208,17 @@ uint32_t TQPlayCommand::parse(TQScriptLexer &lexer)
         if (SkipWord(lexer, "file"))
         {
             m_image_file = true;
-            return lexer.parseExpression(false, true, m_clip) == 1 ? 1 : Fail(lexer, 274);
+            return lexer.parseExpression(false, true, m_clip) == 1 ? 1 : Fail(lexer, kTQParseErrorPlayBadClip);
         }
         lexer.backup();
         m_image_object = true;
         m_container = new TQChunk(kTQChunkKindObject);
-        return m_container->parse(lexer, false) == 1 ? 1 : Fail(lexer, 278);
+        return m_container->parse(lexer, false) == 1 ? 1 : Fail(lexer, kTQParseErrorPlayBadObject);
     }
     if (Skip(lexer, kTQTablePlay, kTQTokenWord, 13))
     {
         m_video = true;
-        return lexer.parseExpression(false, true, m_clip) == 1 ? 1 : Fail(lexer, 274);
+        return lexer.parseExpression(false, true, m_clip) == 1 ? 1 : Fail(lexer, kTQParseErrorPlayBadClip);
     }
     if (Skip(lexer, kTQTablePlay, kTQTokenWord, 9))
     {
@@ -285,26 +265,26 @@ uint32_t TQPlayCommand::parse(TQScriptLexer &lexer)
         }
         t_saved.finalize();
         if (!t_clip)
-            return m_step_forward || m_step_back || m_stop ? 1 : Fail(lexer, 274);
+            return m_step_forward || m_step_back || m_stop ? 1 : Fail(lexer, kTQParseErrorPlayBadClip);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
     {
         m_container = new TQChunk(kTQChunkKindObject);
         if (m_container->parse(lexer, false) != 1)
-            return Fail(lexer, 278);
+            return Fail(lexer, kTQParseErrorPlayBadObject);
     }
     if (Skip(lexer, kTQTablePlay, kTQTokenWord, 4))
         m_looping = true;
     if (m_video || m_player)
     {
         if (SkipWord(lexer, "at") && lexer.parseExpression(false, true, m_at) != 1)
-            return Fail(lexer, 275);
+            return Fail(lexer, kTQParseErrorPlayBadAt);
         if (Skip(lexer, kTQTablePlay, kTQTokenWord, 5) && lexer.parseExpression(false, true, m_options) != 1)
-            return Fail(lexer, 276);
+            return Fail(lexer, kTQParseErrorPlayBadOptions);
         return 1;
     }
     if (Skip(lexer, kTQTablePlay, kTQTokenWord, 11) && lexer.parseExpression(false, false, m_tempo) != 1)
-        return Fail(lexer, 277);
+        return Fail(lexer, kTQParseErrorPlayBadTempo);
     TQScriptLexer t_saved;
     t_saved.copy(lexer);
     TQErrorLockCount += 1;
@@ -332,7 +312,7 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
         if (!m_container->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != 54)
         {
-            ctxt.throwError(391);
+            ctxt.throwError(kTQExecErrorPlayBadOperand);
             return;
         }
         return TQGraphicsExecPrepareImage(ctxt, t_object.object);
@@ -340,7 +320,7 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
     if (m_image_file)
     {
         TQStringRef t_path = nullptr;
-        if (ctxt.evalAsString(m_clip, 391, t_path))
+        if (ctxt.evalAsString(m_clip, kTQExecErrorPlayBadOperand, t_path))
         {
             TQGraphicsExecPrepareImageFile(ctxt, t_path);
             TQValueRelease(t_path);
@@ -368,13 +348,13 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
         if (!m_container->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != kTQObjectTypeStack)
         {
-            ctxt.throwError(391);
+            ctxt.throwError(kTQExecErrorPlayBadOperand);
             return;
         }
         t_stack = t_object.object;
     }
     TQStringRef t_name = nullptr;
-    if (!ctxt.evalAsString(m_clip, 391, t_name))
+    if (!ctxt.evalAsString(m_clip, kTQExecErrorPlayBadOperand, t_name))
         return;
     if (!m_player && !m_video)
     {
@@ -397,8 +377,8 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
         TQPoint t_storage;
         TQPoint *t_point = &t_storage;
         TQStringRef t_options = nullptr;
-        if (ctxt.evalAsOptionalPoint(m_at, nullptr, 392, t_point) &&
-            ctxt.evalAsOptionalString(m_options, 393, t_options))
+        if (ctxt.evalAsOptionalPoint(m_at, nullptr, kTQExecErrorPlayBadAt, t_point) &&
+            ctxt.evalAsOptionalString(m_options, kTQExecErrorPlayBadOptions, t_options))
         {
             if (m_prepare)
                 TQMultimediaExecPrepareVideoClip(ctxt, t_stack, m_lookup, t_name, m_looping, t_point, t_options);

@@ -9,6 +9,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -18,21 +19,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorSendMessageParse = 369;
-constexpr uint16_t kErrorSendEventParse = 370;
-constexpr uint16_t kErrorSendTargetParse = 371;
-constexpr uint16_t kErrorSendScriptEnd = 582;
-constexpr uint16_t kErrorSendMessage = 529;
-constexpr uint16_t kErrorSendDelay = 530;
-constexpr uint16_t kErrorSendProgram = 531;
-constexpr uint16_t kErrorSendTarget = 532;
-constexpr uint16_t kErrorDispatchMessageParse = 478;
-constexpr uint16_t kErrorDispatchWith = 479;
-constexpr uint16_t kErrorDispatchTargetParse = 480;
-constexpr uint16_t kErrorDispatchMessage = 674;
-constexpr uint16_t kErrorDispatchTarget = 676;
-constexpr uint16_t kErrorOutOfMemory = 1;
-
 constexpr uint16_t kPropertyScript = kTQPropertyScript;
 constexpr uint16_t kStatementReply = kTQStatementReply;
 constexpr uint16_t kMiscWithout = 12;
@@ -40,17 +26,6 @@ constexpr uint16_t kWaitWaiting = 2;
 constexpr uint16_t kRepeatWith = 7;
 // Answer-word table: "application", "process", "program".
 constexpr uint16_t kAnswerProgram = 10;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 }  // namespace
 
@@ -88,7 +63,7 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
         t_saved.finalize();
     }
     if (!m_script && lexer.parseExpression(false, true, m_message) != 1)
-        return Fail(lexer, kErrorSendMessageParse);
+        return Fail(lexer, kTQParseErrorSendBadMessage);
     // A literal's text is what evaluating it gives, every time.
     if (const TQLiteral *t_literal = m_script ? nullptr : dynamic_cast<const TQLiteral *>(m_message))
     {
@@ -106,11 +81,11 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
     {
         m_program = true;
         if (lexer.parseExpression(false, true, m_program_or_delay) != 1)
-            return Fail(lexer, kErrorSendTargetParse);
+            return Fail(lexer, kTQParseErrorSendBadTarget);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
             !Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply) &&
             lexer.parseExpression(false, true, m_event_type) != 1)
-            return Fail(lexer, kErrorSendEventParse);
+            return Fail(lexer, kTQParseErrorSendBadEventType);
         if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
         {
             (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply);
@@ -123,7 +98,7 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
     delete m_target;
     m_target = new TQChunk(kTQChunkKindObject);
     if (m_target->parse(lexer, false) != 1)
-        return Fail(lexer, kErrorSendTargetParse);
+        return Fail(lexer, kTQParseErrorSendBadTarget);
     if (m_script)
     {
         TQSymbolType t_type;
@@ -132,7 +107,7 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
         {
         }
         if (t_read == kTQLexEndOfScript)
-            return Fail(lexer, kErrorSendScriptEnd);
+            return Fail(lexer, kTQParseErrorSendWithoutEnd);
         return 1;
     }
     if (!TQParseDelay(lexer, m_program_or_delay, m_unit))
@@ -145,12 +120,12 @@ void TQMessageCommand::exec(TQExecContext &ctxt)
     TQStringRef t_message;
     if (m_program)
     {
-        if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
+        if (!ctxt.evalAsString(m_message, kTQExecErrorSendBadOperand, t_message))
             return;
         TQStringRef t_program = nullptr;
         TQStringRef t_event = nullptr;
-        if (ctxt.evalAsString(m_program_or_delay, kErrorSendProgram, t_program) &&
-            ctxt.evalAsOptionalString(m_event_type, kErrorSendMessage, t_event))
+        if (ctxt.evalAsString(m_program_or_delay, kTQExecErrorSendBadProgram, t_program) &&
+            ctxt.evalAsOptionalString(m_event_type, kTQExecErrorSendBadOperand, t_event))
             TQSystemExecSendToProgram(ctxt, t_message, t_program, t_event, m_wait);
         if (t_program != nullptr)
             TQValueRelease(t_program);
@@ -162,19 +137,19 @@ void TQMessageCommand::exec(TQExecContext &ctxt)
 
     if (m_message_text != nullptr)
         t_message = TQValueRetain(m_message_text);
-    else if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
+    else if (!ctxt.evalAsString(m_message, kTQExecErrorSendBadOperand, t_message))
         return;
     TQObjectPart t_target;
     if (m_target != nullptr && !m_target->getObjectChecked(ctxt, t_target, true))
     {
-        ctxt.throwError(kErrorSendTarget);
+        ctxt.throwError(kTQExecErrorSendNoTarget);
         TQValueRelease(t_message);
         return;
     }
     if (m_program_or_delay != nullptr)
     {
         double t_delay;
-        if (ctxt.evalAsDouble(m_program_or_delay, kErrorSendDelay, t_delay))
+        if (ctxt.evalAsDouble(m_program_or_delay, kTQExecErrorSendBadDelay, t_delay))
             TQEngineExecSendInTime(ctxt, t_message, t_target.object, t_delay, m_unit);
         TQValueRelease(t_message);
         return;
@@ -206,21 +181,21 @@ uint32_t TQDispatchCommand::parse(TQScriptLexer &lexer)
     else
         (void)Skip(lexer, kTQTableHandlers, kTQTokenHandler, kTQHandlerKindCommand);
     if (lexer.parseExpression(false, true, m_message) != 1)
-        return Fail(lexer, kErrorDispatchMessageParse);
+        return Fail(lexer, kTQParseErrorDispatchBadMessage);
     if (Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
     {
         m_target = new TQChunk(kTQChunkKindObject);
         if (m_target->parse(lexer, false) != 1)
-            return Fail(lexer, kErrorDispatchTargetParse);
+            return Fail(lexer, kTQParseErrorDispatchBadTarget);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, kErrorDispatchWith);
+            return Fail(lexer, kTQParseErrorDispatchBadWith);
         lexer.backup();
         if (!TQParseParameterChain(lexer, m_parameters))
-            return Fail(lexer, kErrorDispatchWith);
+            return Fail(lexer, kTQParseErrorDispatchBadWith);
     }
     for (TQParameter *p = m_parameters; p != nullptr && m_parameter_count < UINT16_MAX; p = p->next)
         m_parameter_count += 1;
@@ -230,12 +205,12 @@ uint32_t TQDispatchCommand::parse(TQScriptLexer &lexer)
 void TQDispatchCommand::exec(TQExecContext &ctxt)
 {
     TQNameRef t_name;
-    if (!ctxt.evalAsName(m_message, kErrorDispatchMessage, t_name))
+    if (!ctxt.evalAsName(m_message, kTQExecErrorDispatchBadMessage, t_name))
         return;
     TQObjectPart t_target;
     if (m_target != nullptr && !m_target->getObjectChecked(ctxt, t_target, true))
     {
-        ctxt.throwError(kErrorDispatchTarget);
+        ctxt.throwError(kTQExecErrorDispatchNoTarget);
         TQValueRelease(t_name);
         return;
     }
@@ -245,7 +220,7 @@ void TQDispatchCommand::exec(TQExecContext &ctxt)
         t_containers = new (std::nothrow) TQContainer[m_parameter_count];
         if (t_containers == nullptr)
         {
-            ctxt.throwError(kErrorOutOfMemory);
+            ctxt.throwError(kTQExecErrorOutOfMemory);
             TQValueRelease(t_name);
             return;
         }

@@ -11,6 +11,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -21,33 +22,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint8_t kFlagExtension = 1;
 constexpr uint8_t kFlagResource = 2;
 constexpr uint8_t kFlagData = 4;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
 
 bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
 {
@@ -77,39 +51,39 @@ uint32_t TQLoadCommand::parse(TQScriptLexer &lexer)
             m_flags |= kFlagExtension;
         else
             (void)SkipWord(lexer, "url");
-        return Expression(lexer, m_source) ? 1 : Fail(lexer, 433);
+        return Expression(lexer, m_source) ? 1 : Fail(lexer, kTQParseErrorUnloadBadSource);
     }
     if (SkipWord(lexer, "extension"))
     {
         m_flags |= kFlagExtension;
         if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
-            return Fail(lexer, 561);
+            return Fail(lexer, kTQParseErrorLoadExtensionNoFrom);
         if (SkipWord(lexer, "data"))
             m_flags |= kFlagData;
         else if (!SkipWord(lexer, "file"))
-            return Fail(lexer, 560);
+            return Fail(lexer, kTQParseErrorLoadExtensionNoFile);
         if (!Expression(lexer, m_source))
-            return Fail(lexer, 556);
+            return Fail(lexer, kTQParseErrorLoadExtensionBadSource);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
             if (!SkipWord(lexer, "resource"))
-                return Fail(lexer, 557);
+                return Fail(lexer, kTQParseErrorLoadExtensionNoResource);
             if (!SkipWord(lexer, "path"))
-                return Fail(lexer, 558);
+                return Fail(lexer, kTQParseErrorLoadExtensionNoPath);
             if (!Expression(lexer, m_extra))
-                return Fail(lexer, 559);
+                return Fail(lexer, kTQParseErrorLoadExtensionBadResourcePath);
             m_flags |= kFlagResource;
         }
         return 1;
     }
     (void)SkipWord(lexer, "url");
     if (!Expression(lexer, m_source))
-        return Fail(lexer, 216);
+        return Fail(lexer, kTQParseErrorLoadBadUrl);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         (void)SkipWord(lexer, "message");
         if (!Expression(lexer, m_extra))
-            return Fail(lexer, 217);
+            return Fail(lexer, kTQParseErrorLoadBadMessage);
     }
     return 1;
 }
@@ -120,12 +94,12 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
     {
         if ((m_flags & kFlagExtension) != 0)
         {
-            if (EvalString(ctxt, m_source, 288))
-                TQExtensionUnload(ctxt, 288);
+            if (EvalString(ctxt, m_source, kTQExecErrorLoadBadUrl))
+                TQExtensionUnload(ctxt, kTQExecErrorLoadBadUrl);
             return;
         }
         TQStringRef t_url;
-        if (!ctxt.evalAsString(m_source, 288, t_url))
+        if (!ctxt.evalAsString(m_source, kTQExecErrorLoadBadUrl, t_url))
             return;
         TQExecUnloadUrl(ctxt, t_url);
         TQValueRelease(t_url);
@@ -133,26 +107,26 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
     }
     if ((m_flags & kFlagExtension) != 0)
     {
-        if (m_extra != nullptr && !EvalString(ctxt, m_extra, 868))
+        if (m_extra != nullptr && !EvalString(ctxt, m_extra, kTQExecErrorLoadExtensionBadResourcePath))
             return;
         if ((m_flags & kFlagData) != 0)
         {
             TQDataRef t_data;
-            if (!ctxt.evalAsData(m_source, 867, t_data))
+            if (!ctxt.evalAsData(m_source, kTQExecErrorLoadBadExtension, t_data))
                 return;
             TQValueRelease(t_data);
-            TQExtensionLoadFromData(ctxt, 867);
+            TQExtensionLoadFromData(ctxt, kTQExecErrorLoadBadExtension);
             return;
         }
-        if (EvalString(ctxt, m_source, 867))
-            TQExtensionLoadFromFile(ctxt, 867);
+        if (EvalString(ctxt, m_source, kTQExecErrorLoadBadExtension))
+            TQExtensionLoadFromFile(ctxt, kTQExecErrorLoadBadExtension);
         return;
     }
     TQNameRef t_message = nullptr;
-    if (!ctxt.evalAsOptionalName(m_extra, 289, t_message))
+    if (!ctxt.evalAsOptionalName(m_extra, kTQExecErrorLoadBadMessage, t_message))
         return;
     TQStringRef t_url;
-    if (ctxt.evalAsString(m_source, 288, t_url))
+    if (ctxt.evalAsString(m_source, kTQExecErrorLoadBadUrl, t_url))
     {
         TQExecLoadUrl(ctxt, t_url, t_message);
         TQValueRelease(t_url);
@@ -174,28 +148,28 @@ uint32_t TQLaunchCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (SkipWord(lexer, "document"))
-        return Expression(lexer, m_document) ? 1 : Fail(lexer, 212);
+        return Expression(lexer, m_document) ? 1 : Fail(lexer, kTQParseErrorLaunchBadOperand);
     if (SkipWord(lexer, "url"))
     {
         m_url = 1;
         if (!Expression(lexer, m_document))
-            return Fail(lexer, 212);
+            return Fail(lexer, kTQParseErrorLaunchBadOperand);
         if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
         {
             m_widget = new TQChunk(kTQChunkKindObject);
             if (m_widget->parse(lexer, false) != 1)
-                return Fail(lexer, 568);
+                return Fail(lexer, kTQParseErrorLaunchBadWidget);
         }
         return 1;
     }
     if (!Expression(lexer, m_application))
-        return Fail(lexer, 212);
+        return Fail(lexer, kTQParseErrorLaunchBadOperand);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         m_document = m_application;
         m_application = nullptr;
         if (!Expression(lexer, m_application))
-            return Fail(lexer, 212);
+            return Fail(lexer, kTQParseErrorLaunchBadOperand);
     }
     return 1;
 }
@@ -204,8 +178,8 @@ void TQLaunchCommand::exec(TQExecContext &ctxt)
 {
     TQNameRef t_program = nullptr;
     TQStringRef t_document = nullptr;
-    bool t_ok = ctxt.evalAsOptionalName(m_application, 280, t_program) &&
-                ctxt.evalAsOptionalString(m_document, 280, t_document);
+    bool t_ok = ctxt.evalAsOptionalName(m_application, kTQExecErrorLaunchBadOperand, t_program) &&
+                ctxt.evalAsOptionalString(m_document, kTQExecErrorLaunchBadOperand, t_document);
     if (t_ok)
         launch(ctxt, t_program, t_document);
     if (t_program != nullptr)
@@ -226,10 +200,10 @@ void TQLaunchCommand::launch(TQExecContext &ctxt, TQNameRef program, TQStringRef
         if (!m_widget->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != 59)
         {
-            ctxt.throwError(880);
+            ctxt.throwError(kTQExecErrorLaunchNotAWidget);
             return;
         }
-        return TQWidgetExecLaunchUrl(ctxt, 880);
+        return TQWidgetExecLaunchUrl(ctxt, kTQExecErrorLaunchNotAWidget);
     }
     m_url != 0 ? TQFilesExecLaunchUrl(ctxt, document) : TQFilesExecLaunchDocument(ctxt, document);
 }
@@ -246,20 +220,20 @@ uint32_t TQPostCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Expression(lexer, m_data))
-        return Fail(lexer, 282);
+        return Fail(lexer, kTQParseErrorPostBadData);
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-        return Fail(lexer, 283);
+        return Fail(lexer, kTQParseErrorPostNoTo);
     (void)SkipWord(lexer, "url");
-    return Expression(lexer, m_url) ? 1 : Fail(lexer, 284);
+    return Expression(lexer, m_url) ? 1 : Fail(lexer, kTQParseErrorPostBadUrl);
 }
 
 void TQPostCommand::exec(TQExecContext &ctxt)
 {
     TQValueRef t_data;
-    if (!ctxt.evalAsValue(m_data, 399, t_data))
+    if (!ctxt.evalAsValue(m_data, kTQExecErrorPostBadData, t_data))
         return;
     TQStringRef t_url;
-    if (ctxt.evalAsString(m_url, 398, t_url))
+    if (ctxt.evalAsString(m_url, kTQExecErrorPostBadUrl, t_url))
     {
         TQExecPostToUrl(ctxt, t_data, t_url);
         TQValueRelease(t_url);
@@ -284,7 +258,7 @@ uint32_t TQRecordCommand::parse(TQScriptLexer &lexer)
         return 1;
     (void)SkipWord(lexer, "sound");
     (void)SkipWord(lexer, "file");
-    return Expression(lexer, m_path) ? 1 : Fail(lexer, 314);
+    return Expression(lexer, m_path) ? 1 : Fail(lexer, kTQParseErrorRecordBadPath);
 }
 
 void TQRecordCommand::exec(TQExecContext &ctxt)
@@ -292,7 +266,7 @@ void TQRecordCommand::exec(TQExecContext &ctxt)
     if (m_path != nullptr)
     {
         TQStringRef t_path;
-        if (!ctxt.evalAsString(m_path, 480, t_path))
+        if (!ctxt.evalAsString(m_path, kTQExecErrorRecordBadPath, t_path))
             return;
         TQMultimediaExecRecordSound(ctxt, t_path);
         TQValueRelease(t_path);
@@ -313,18 +287,18 @@ uint32_t TQRenameCommand::parse(TQScriptLexer &lexer)
     (void)Skip(lexer, kTQTableThere, kTQTokenWord, 2);
     (void)Skip(lexer, kTQTableThere, kTQTokenWord, 1);
     if (!Expression(lexer, m_old))
-        return Fail(lexer, 318);
+        return Fail(lexer, kTQParseErrorRenameBadPath);
     (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 0);
-    return Expression(lexer, m_new) ? 1 : Fail(lexer, 318);
+    return Expression(lexer, m_new) ? 1 : Fail(lexer, kTQParseErrorRenameBadPath);
 }
 
 void TQRenameCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_old;
-    if (!ctxt.evalAsString(m_old, 486, t_old))
+    if (!ctxt.evalAsString(m_old, kTQExecErrorRenameBadOldPath, t_old))
         return;
     TQStringRef t_new;
-    if (ctxt.evalAsString(m_new, 487, t_new))
+    if (ctxt.evalAsString(m_new, kTQExecErrorRenameBadNewPath, t_new))
     {
         TQFilesExecRename(ctxt, t_old, t_new);
         TQValueRelease(t_new);
@@ -345,36 +319,36 @@ uint32_t TQReplaceCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!Expression(lexer, m_pattern))
-        return Fail(lexer, 341);
+        return Fail(lexer, kTQParseErrorReplaceBadText);
     (void)Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith);
     if (!Expression(lexer, m_replacement))
-        return Fail(lexer, 341);
+        return Fail(lexer, kTQParseErrorReplaceBadText);
     (void)Skip(lexer, kTQTableFactor, kTQTokenIn, 0);
     m_container = new TQChunk(kTQChunkKindDestination);
     if (m_container->parse(lexer, false) != 1)
-        return Fail(lexer, 340);
+        return Fail(lexer, kTQParseErrorReplaceBadContainer);
     if (SkipWord(lexer, "replacing"))
         m_mode = 1;
     else if (SkipWord(lexer, "preserving"))
         m_mode = 2;
     if (m_mode != 0 && !SkipWord(lexer, "styles"))
-        return Fail(lexer, 570);
+        return Fail(lexer, kTQParseErrorReplaceNoStyles);
     return 1;
 }
 
 void TQReplaceCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_pattern;
-    if (!ctxt.evalAsString(m_pattern, 498, t_pattern))
+    if (!ctxt.evalAsString(m_pattern, kTQExecErrorReplaceBadPattern, t_pattern))
         return;
     if (TQStringIsEmpty(t_pattern))
     {
         TQValueRelease(t_pattern);
-        ctxt.throwError(498);
+        ctxt.throwError(kTQExecErrorReplaceBadPattern);
         return;
     }
     TQStringRef t_replacement;
-    if (!ctxt.evalAsString(m_replacement, 499, t_replacement))
+    if (!ctxt.evalAsString(m_replacement, kTQExecErrorReplaceBadReplacement, t_replacement))
     {
         TQValueRelease(t_pattern);
         return;
@@ -386,13 +360,13 @@ void TQReplaceCommand::exec(TQExecContext &ctxt)
         if (m_container->evalFieldTextRange(ctxt, t_range, t_mark))
             TQInterfaceExecReplaceInField(ctxt, t_pattern, t_replacement, t_range, m_mode == 2);
         else if (!ctxt.isFailed())
-            ctxt.throwError(884);
+            ctxt.throwError(kTQExecErrorReplaceNotInField);
         TQTextMarkClear(t_mark);
     }
     else
     {
         TQStringRef t_text;
-        if (ctxt.evalAsMutableString(m_container, 500, t_text))
+        if (ctxt.evalAsMutableString(m_container, kTQExecErrorReplaceBadContainer, t_text))
         {
             if (!TQStringFindAndReplace(t_text, t_pattern, t_replacement, TQChunksGetCompareOption(ctxt)))
                 ctxt.status = kTQExecStatusError;
@@ -419,11 +393,11 @@ uint32_t TQDefineCommand::parse(TQScriptLexer &lexer)
     const TQKeywordEntry *t_entry;
     if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier ||
         lexer.lookup(kTQTableFactor, t_entry) == kTQLexToken)
-        return Fail(lexer, 76);
+        return Fail(lexer, kTQParseErrorDefineBadName);
     (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
     m_target = new TQChunk(kTQChunkKindObject);
     if (m_target->parse(lexer, false) != 1)
-        return Fail(lexer, 75);
+        return Fail(lexer, kTQParseErrorDefineBadObject);
     return 1;
 }
 

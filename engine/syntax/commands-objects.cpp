@@ -15,6 +15,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -38,17 +39,6 @@ constexpr uint8_t kFlagFolder = 1;
 constexpr uint8_t kFlagVisible = 2;
 constexpr uint8_t kFlagAlias = 4;
 constexpr uint8_t kFlagScriptOnly = 8;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 bool IsCreatable(uint32_t id)
 {
@@ -90,8 +80,8 @@ void TryChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
     t_saved.finalize();
 }
 
-// The container's object (null without a container); false, with 131,
-// when it is not of either type.
+// The container's object (null without a container); false, with
+// kTQExecErrorCreateBadContainer, when it is not of either type.
 bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b, TQObject *&r_object)
 {
     r_object = nullptr;
@@ -102,15 +92,15 @@ bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t ty
     if (!chunk->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr ||
         (uint32_t(t_object->getType()) != type_a && uint32_t(t_object->getType()) != type_b))
     {
-        ctxt.throwError(131);
+        ctxt.throwError(kTQExecErrorCreateBadContainer);
         return false;
     }
     r_object = t_object;
     return true;
 }
 
-// The objects or text ranges of a chunk list, grown one at a time (error 1
-// when memory runs out).
+// The objects or text ranges of a chunk list, grown one at a time
+// (kTQExecErrorOutOfMemory when memory runs out).
 template <typename Element>
 class GrowingList
 {
@@ -129,7 +119,7 @@ public:
             if (!TQMemoryResizeZeroedArray(m_capacity == 0 ? 4 : m_capacity * 2, sizeof(Element), t_block,
                                            t_capacity))
             {
-                ctxt.throwError(1);
+                ctxt.throwError(kTQExecErrorOutOfMemory);
                 return false;
             }
             m_elements = static_cast<Element *>(t_block);
@@ -168,10 +158,10 @@ uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
         m_flags &= uint8_t(~kFlagVisible);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return Fail(lexer, 71);
+        return Fail(lexer, kTQParseErrorCreateNothing);
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken)
-        return Fail(lexer, 70);
+        return Fail(lexer, kTQParseErrorCreateBadWord);
     if (t_entry->token_type == kTQTokenChunk)
     {
         if (t_entry->id == kTypeAlias)
@@ -179,20 +169,20 @@ uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
         else if (IsCreatable(t_entry->id))
             m_type = t_entry->id;
         else
-            return Fail(lexer, 67);
+            return Fail(lexer, kTQParseErrorCreateBadType);
     }
     else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kTQPropertyScript)
     {
         if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscOnly) ||
             !Skip(lexer, kTQTableFactor, kTQTokenChunk, kTypeStack))
-            return Fail(lexer, 67);
+            return Fail(lexer, kTQParseErrorCreateBadType);
         m_flags |= kFlagScriptOnly;
         m_type = kTypeStack;
     }
     else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kTQPropertyDefaultFolder)
         m_flags |= kFlagFolder;
     else
-        return Fail(lexer, 70);
+        return Fail(lexer, kTQParseErrorCreateBadWord);
 
     TQScriptLexer t_saved;
     t_saved.copy(lexer);
@@ -207,28 +197,28 @@ uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
     }
     t_saved.finalize();
     if (!t_named && (m_flags & (kFlagFolder | kFlagAlias)) != 0)
-        return Fail(lexer, 69);
+        return Fail(lexer, kTQParseErrorCreateNoPath);
     if ((m_flags & kFlagAlias) != 0)
     {
         if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
-            return Fail(lexer, 68);
+            return Fail(lexer, kTQParseErrorCreateAliasNoTo);
         (void)Skip(lexer, kTQTableThere, kTQTokenWord, 0);
         if (lexer.parseExpression(false, true, m_target) != 1)
-            return Fail(lexer, 66);
+            return Fail(lexer, kTQParseErrorCreateBadAliasTarget);
         return 1;
     }
     if (m_type == kTypeWidget &&
         (!Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs) ||
          lexer.parseExpression(false, true, m_kind) != 1))
-        return Fail(lexer, 67);
+        return Fail(lexer, kTQParseErrorCreateBadType);
     if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0) ||
         (m_type == kTypeStack && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith)))
     {
         if ((m_flags & kFlagScriptOnly) != 0)
-            return Fail(lexer, 67);
+            return Fail(lexer, kTQParseErrorCreateBadType);
         m_container = new TQChunk(kTQChunkKindObject);
         if (m_container->parse(lexer, false) != 1)
-            return Fail(lexer, 65);
+            return Fail(lexer, kTQParseErrorBadContainer);
     }
     return 1;
 }
@@ -239,7 +229,7 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
     {
         bool t_alias = (m_flags & kFlagAlias) != 0;
         TQStringRef t_path;
-        if (!ctxt.evalAsString(m_name, t_alias ? 133 : 132, t_path))
+        if (!ctxt.evalAsString(m_name, t_alias ? kTQExecErrorCreateBadAliasPath : kTQExecErrorCreateBadName, t_path))
             return;
         if (!t_alias)
         {
@@ -248,7 +238,7 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
             return;
         }
         TQStringRef t_target;
-        if (ctxt.evalAsString(m_target, 132, t_target))
+        if (ctxt.evalAsString(m_target, kTQExecErrorCreateBadName, t_target))
         {
             TQFilesExecCreateAlias(ctxt, t_path, t_target);
             TQValueRelease(t_target);
@@ -257,7 +247,7 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
         return;
     }
     TQStringRef t_name = nullptr;
-    if (!ctxt.evalAsOptionalString(m_name, 132, t_name))
+    if (!ctxt.evalAsOptionalString(m_name, kTQExecErrorCreateBadName, t_name))
         return;
     execCreate(ctxt, t_name);
     if (t_name != nullptr)
@@ -279,11 +269,11 @@ void TQCreateCommand::execCreate(TQExecContext &ctxt, TQStringRef name)
     case kTypeWidget:
     {
         TQNameRef t_kind;
-        if (!ctxt.evalAsName(m_kind, 132, t_kind))
+        if (!ctxt.evalAsName(m_kind, kTQExecErrorCreateBadName, t_kind))
             return;
         TQValueRelease(t_kind);
         if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
-            TQInterfaceExecCreateWidget(ctxt, 131);
+            TQInterfaceExecCreateWidget(ctxt, kTQExecErrorCreateBadContainer);
         return;
     }
     case kTypeStack:
@@ -316,10 +306,10 @@ uint32_t TQCloneCommand::parse(TQScriptLexer &lexer)
         m_visible = 0;
     m_source = new TQChunk(kTQChunkKindObject);
     if (m_source->parse(lexer, false) != 1)
-        return Fail(lexer, 48);
+        return Fail(lexer, kTQParseErrorCloneBadSource);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs) &&
         lexer.parseExpression(false, true, m_name) != 1)
-        return Fail(lexer, 49);
+        return Fail(lexer, kTQParseErrorCloneBadName);
     return 1;
 }
 
@@ -329,11 +319,11 @@ void TQCloneCommand::exec(TQExecContext &ctxt)
     uint32_t t_part = 0;
     if (!m_source->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr)
     {
-        ctxt.throwError(106);
+        ctxt.throwError(kTQExecErrorCloneNoSource);
         return;
     }
     TQStringRef t_name = nullptr;
-    if (!ctxt.evalAsOptionalString(m_name, 103, t_name))
+    if (!ctxt.evalAsOptionalString(m_name, kTQExecErrorCloneBadName, t_name))
         return;
     TQInterfaceExecClone(ctxt, t_object, t_name, m_visible == 0);
     if (t_name != nullptr)
@@ -357,7 +347,7 @@ uint32_t TQDeleteCommand::parse(TQScriptLexer &lexer)
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier ||
             lexer.findVariable(lexer.getTokenName(), m_variable) != kTQLexToken || m_variable->parseKeys(lexer) != 1)
-            return Fail(lexer, 78);
+            return Fail(lexer, kTQParseErrorDeleteBadVariable);
         return 1;
     }
     TQSymbolType t_type;
@@ -374,7 +364,7 @@ uint32_t TQDeleteCommand::parse(TQScriptLexer &lexer)
             m_folder = t_entry->id == 1 ? 1 : 0;
             m_url = t_entry->id == 4 ? 1 : 0;
             if (lexer.parseExpression(false, true, m_path) != 1)
-                return Fail(lexer, 77);
+                return Fail(lexer, kTQParseErrorDeleteBadPath);
             return 1;
         }
         lexer.backup();
@@ -394,7 +384,7 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     if (m_path != nullptr)
     {
         TQStringRef t_path;
-        if (!ctxt.evalAsString(m_path, 143, t_path))
+        if (!ctxt.evalAsString(m_path, kTQExecErrorDeleteBadPath, t_path))
             return;
         if (m_url != 0)
             TQExecDeleteUrl(ctxt, t_path);
@@ -406,7 +396,7 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     if (m_targets == nullptr)
     {
         if (m_session != 0)
-            ctxt.throwError(749);
+            ctxt.throwError(kTQExecErrorNoSessions);
         else
             TQInterfaceExecDeleteSelection(ctxt);
         return;
@@ -416,7 +406,7 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         for (TQChunk *t_chunk = m_targets; t_chunk != nullptr; t_chunk = t_chunk->next)
             if (!t_chunk->isContainerTextChunk())
             {
-                ctxt.throwError(640);
+                ctxt.throwError(kTQExecErrorMixedTextChunks);
                 return;
             }
         // Each range goes with its delimiter, in order.
@@ -444,7 +434,7 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     {
         if (t_chunk->isTextChunk())
         {
-            ctxt.throwError(640);
+            ctxt.throwError(kTQExecErrorMixedTextChunks);
             return;
         }
         TQObjectPart t_object;
@@ -461,7 +451,7 @@ void TQDeleteCommand::deleteObjectChunks(TQExecContext &ctxt)
     for (TQChunk *t_chunk = m_targets; t_chunk != nullptr; t_chunk = t_chunk->next)
         if (!t_chunk->isTextChunk())
         {
-            ctxt.throwError(640);
+            ctxt.throwError(kTQExecErrorMixedTextChunks);
             return;
         }
     // Every range is taken before anything changes; a list that cannot grow
@@ -498,7 +488,7 @@ uint32_t TQClipboardCommand::parse(TQScriptLexer &lexer)
     {
         m_destination = new TQChunk(kTQChunkKindObject);
         if (m_destination->parse(lexer, false) != 1)
-            return Fail(lexer, 63);
+            return Fail(lexer, kTQParseErrorClipboardBadDestination);
     }
     return 1;
 }
@@ -512,18 +502,18 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
     {
         if (m_sources->next != nullptr)
         {
-            ctxt.throwError(640);
+            ctxt.throwError(kTQExecErrorMixedTextChunks);
             return;
         }
         TQObjectPart t_object;
         if (!m_sources->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(641);
+            ctxt.throwError(kTQExecErrorNoTextRange);
             return;
         }
         if (t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeField)
         {
-            ctxt.throwError(65);
+            ctxt.throwError(kTQExecErrorNoTextHolder);
             return;
         }
         TQObjectTextRange t_range;
@@ -531,7 +521,7 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
         if (!m_sources->evalFieldTextRange(ctxt, t_range, t_mark))
         {
             TQTextMarkClear(t_mark);
-            ctxt.throwError(641);
+            ctxt.throwError(kTQExecErrorNoTextRange);
             return;
         }
         t_cut ? TQInterfaceExecCutTextOfField(ctxt, t_range) : TQInterfaceExecCopyTextOfField(ctxt, t_range);
@@ -543,13 +533,13 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
     {
         if (t_chunk->isTextChunk())
         {
-            ctxt.throwError(640);
+            ctxt.throwError(kTQExecErrorMixedTextChunks);
             return;
         }
         TQObjectPart t_object;
         if (!t_chunk->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(126);
+            ctxt.throwError(kTQExecErrorClipboardNoObject);
             return;
         }
         if (!t_objects.add(ctxt, t_object))
@@ -560,7 +550,7 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!m_destination->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(126);
+            ctxt.throwError(kTQExecErrorClipboardNoObject);
             return;
         }
         return TQInterfaceExecCopyOrCutObjects(ctxt, t_objects.get(), t_objects.count(), t_object.object,

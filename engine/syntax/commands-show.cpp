@@ -1,6 +1,7 @@
 // show and hide.
 
 #include "engine/exec/card-navigation.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
@@ -9,16 +10,6 @@
 
 namespace
 {
-
-constexpr uint16_t kErrorHideEffect = 178;
-constexpr uint16_t kErrorHide = 179;
-constexpr uint16_t kErrorShowEffect = 379;
-constexpr uint16_t kErrorShowLocation = 380;
-constexpr uint16_t kErrorShow = 381;
-constexpr uint16_t kErrorHideObject = 246;
-constexpr uint16_t kErrorShowCount = 545;
-constexpr uint16_t kErrorShowPoint = 546;
-constexpr uint16_t kErrorShowObject = 547;
 
 enum Form : uint32_t
 {
@@ -38,17 +29,6 @@ enum Form : uint32_t
 
 constexpr uint16_t kChunkCard = 46;
 constexpr uint16_t kStatementVisual = kTQStatementVisual;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 void SkipShowWords(TQScriptLexer &lexer)
 {
@@ -80,7 +60,7 @@ TQShowHideCommand::~TQShowHideCommand()
 
 uint32_t TQShowHideCommand::parseObject(TQScriptLexer &lexer)
 {
-    uint16_t t_error = m_show ? kErrorShow : kErrorHide;
+    uint16_t t_error = m_show ? kTQParseErrorShowBadObject : kTQParseErrorHideBadObject;
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)
         return Fail(lexer, t_error);
@@ -89,7 +69,7 @@ uint32_t TQShowHideCommand::parseObject(TQScriptLexer &lexer)
         if (SkipAt(lexer))
         {
             if (lexer.parseExpression(false, true, m_location) != 1)
-                return Fail(lexer, kErrorShowLocation);
+                return Fail(lexer, kTQParseErrorShowBadLocation);
         }
         else if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkCard) ||
                  Skip(lexer, kTQTableFactor, kTQTokenPlural, kChunkCard))
@@ -100,7 +80,7 @@ uint32_t TQShowHideCommand::parseObject(TQScriptLexer &lexer)
         (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual);
         m_effect = TQStatementCreate(kStatementVisual);
         if (m_effect->parse(lexer) != 1)
-            return Fail(lexer, m_show ? kErrorShowEffect : kErrorHideEffect);
+            return Fail(lexer, m_show ? kTQParseErrorShowBadEffect : kTQParseErrorHideBadEffect);
     }
     return 1;
 }
@@ -108,7 +88,7 @@ uint32_t TQShowHideCommand::parseObject(TQScriptLexer &lexer)
 uint32_t TQShowHideCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    uint16_t t_error = m_show ? kErrorShow : kErrorHide;
+    uint16_t t_error = m_show ? kTQParseErrorShowBadObject : kTQParseErrorHideBadObject;
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
         return Fail(lexer, t_error);
@@ -126,7 +106,7 @@ uint32_t TQShowHideCommand::parse(TQScriptLexer &lexer)
         if (!m_show)
             break;
         if (!Skip(lexer, kTQTableFactor, kTQTokenPlural, kChunkCard))
-            return Fail(lexer, kErrorShow);
+            return Fail(lexer, kTQParseErrorShowBadObject);
         return 1;
     case kBackground:
     case kCard:
@@ -158,7 +138,7 @@ uint32_t TQShowHideCommand::parse(TQScriptLexer &lexer)
     }
     SkipShowWords(lexer);
     if (m_show && SkipAt(lexer) && lexer.parseExpression(false, true, m_location) != 1)
-        return Fail(lexer, kErrorShowLocation);
+        return Fail(lexer, kTQParseErrorShowBadLocation);
     return 1;
 }
 
@@ -171,7 +151,7 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!m_object->getObjectChecked(ctxt, t_object, true))
         {
-            ctxt.throwError(m_show ? kErrorShowObject : kErrorHideObject);
+            ctxt.throwError(m_show ? kTQExecErrorShowNoObject : kTQExecErrorHideNoObject);
             return;
         }
         if (!m_show)
@@ -184,7 +164,7 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
         }
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorShowPoint, t_location))
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorShowBadLocation, t_location))
             return;
         if (m_effect != nullptr)
             TQInterfaceExecShowObjectWithEffect(ctxt, t_object.object, t_object.part_id, t_location, m_effect);
@@ -197,10 +177,10 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
         if (!m_show)
             return;
         uint32_t t_count;
-        if (m_object == nullptr || !ctxt.evalAsUnsigned(m_object, kErrorShowCount, t_count))
+        if (m_object == nullptr || !ctxt.evalAsUnsigned(m_object, kTQExecErrorShowBadCount, t_count))
         {
             if (m_object == nullptr)
-                ctxt.throwError(kErrorShowCount);
+                ctxt.throwError(kTQExecErrorShowBadCount);
             return;
         }
         TQInterfaceExecShowCards(ctxt, t_count);

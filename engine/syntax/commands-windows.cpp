@@ -12,6 +12,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/array.h"
@@ -22,9 +23,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorSubwindowParse = 407;
-constexpr uint16_t kErrorSubwindow = 582;
-constexpr uint16_t kErrorSubwindowButton = 583;
 constexpr uint16_t kChunkWidget = 59;
 constexpr uint16_t kChunkStack = 41;
 constexpr uint16_t kChunkThis = 10;
@@ -33,28 +31,6 @@ constexpr uint16_t kPropertyProperties = kTQPropertyProperties;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kSortText = 7;
 constexpr uint16_t kOperatorAnd = 25;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 bool ParseChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
 {
@@ -90,16 +66,16 @@ uint32_t TQSubwindowCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkWidget))
     {
         if (lexer.parseExpression(false, true, m_kind) != 1)
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
     else
     {
         m_target = new TQChunk(kTQChunkKindObject);
         if (m_target->parse(lexer, false) != 1)
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
     if (SkipWord(lexer, "at") && lexer.parseExpression(false, true, m_location) != 1)
-        return Fail(lexer, kErrorSubwindowParse);
+        return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
     {
         if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkThis))
@@ -109,23 +85,23 @@ uint32_t TQSubwindowCommand::parse(TQScriptLexer &lexer)
             return 1;
         }
         if (!Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack))
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
         (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
         (void)Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack);
         if (lexer.parseExpression(false, true, m_parent) != 1)
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAligned))
     {
         (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 0);
         if (lexer.parseExpression(false, true, m_alignment) != 1)
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
         (void)Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyProperties);
         if (lexer.parseExpression(false, true, m_properties) != 1)
-            return Fail(lexer, kErrorSubwindowParse);
+            return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
     return 1;
 }
@@ -135,18 +111,18 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     if (m_kind != nullptr)
     {
         TQNameRef t_kind;
-        if (!ctxt.evalAsName(m_kind, kErrorSubwindow, t_kind))
+        if (!ctxt.evalAsName(m_kind, kTQExecErrorSubwindowBadOperand, t_kind))
             return;
         TQValueRelease(t_kind);
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorSubwindowBadOperand, t_location))
             return;
         TQArrayRef t_properties;
-        if (!ctxt.evalAsOptionalArray(m_properties, kTQEmptyArray, kErrorSubwindow, t_properties))
+        if (!ctxt.evalAsOptionalArray(m_properties, kTQEmptyArray, kTQExecErrorSubwindowBadOperand, t_properties))
             return;
         TQValueRelease(t_properties);
-        TQInterfaceExecPopupWidget(ctxt, kErrorSubwindow);
+        TQInterfaceExecPopupWidget(ctxt, kTQExecErrorSubwindowBadOperand);
         return;
     }
     TQResultSetEmpty(ctxt);
@@ -161,19 +137,19 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     // A stack that does not resolve is named: the operation finds it.
     TQStringRef t_name = nullptr;
     if (t_type != kTQObjectTypeButton && t_type != kTQObjectTypeStack &&
-        !ctxt.evalAsString(m_target, kErrorSubwindow, t_name))
+        !ctxt.evalAsString(m_target, kTQExecErrorSubwindowBadOperand, t_name))
         return;
     TQStack *t_stack = t_type == kTQObjectTypeStack ? static_cast<TQStack *>(t_object.object) : nullptr;
     if (t_type == kTQObjectTypeButton)
     {
         if (m_mode != 8)
         {
-            ctxt.throwError(kErrorSubwindowButton);
+            ctxt.throwError(kTQExecErrorPopupNotAButton);
             return;
         }
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorSubwindowBadOperand, t_location))
             return;
         TQInterfaceExecPopupButton(ctxt, static_cast<TQButton *>(t_object.object), t_location);
         return;
@@ -193,7 +169,7 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     case 13:
     {
         TQStringRef t_parent = nullptr;
-        if (!ctxt.evalAsOptionalString(m_parent, kErrorSubwindow, t_parent))
+        if (!ctxt.evalAsOptionalString(m_parent, kTQExecErrorSubwindowBadOperand, t_parent))
             break;
         if (m_mode == 6)
         {
@@ -206,8 +182,8 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
         {
             TQStringRef t_position = nullptr;
             TQStringRef t_alignment = nullptr;
-            if (ctxt.evalAsOptionalString(m_location, kErrorSubwindow, t_position) &&
-                ctxt.evalAsOptionalString(m_alignment, kErrorSubwindow, t_alignment))
+            if (ctxt.evalAsOptionalString(m_location, kTQExecErrorSubwindowBadOperand, t_position) &&
+                ctxt.evalAsOptionalString(m_alignment, kTQExecErrorSubwindowBadOperand, t_alignment))
             {
                 int32_t t_side, t_align;
                 TQDrawerPlacementFromWords(t_position, t_alignment, t_side, t_align);
@@ -231,7 +207,7 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     {
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorSubwindowBadOperand, t_location))
             break;
         if (t_stack != nullptr)
             TQInterfaceExecPopupStack(ctxt, t_stack, t_location, int32_t(m_mode));
@@ -264,7 +240,7 @@ uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
     {
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 364);
+            return Fail(lexer, kTQParseErrorSelectNothing);
         if (lexer.tokenEquals("empty"))
             return 1;
         const TQKeywordEntry *t_entry;
@@ -279,7 +255,7 @@ uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
     }
     (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
     if (!ParseChunkList(lexer, kTQChunkKindDestination, m_targets))
-        return Fail(lexer, 366);
+        return Fail(lexer, kTQParseErrorSelectBadChunk);
     return 1;
 }
 
@@ -320,7 +296,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     TQObjectPart &t_object = t_objects[0];
     if (!m_targets->getObjectChecked(ctxt, t_object, true))
     {
-        ctxt.throwError(524);
+        ctxt.throwError(kTQExecErrorSelectNoTarget);
         return;
     }
     for (TQChunk *t_chunk = m_targets->next; t_chunk != nullptr && m_text == 0; t_chunk = t_chunk->next)
@@ -328,7 +304,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_other;
         if (!t_chunk->getObjectChecked(ctxt, t_other, true))
         {
-            ctxt.throwError(524);
+            ctxt.throwError(kTQExecErrorSelectNoTarget);
             return;
         }
         t_objects.push_back(t_other);
@@ -340,7 +316,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     if (m_text != 0 && m_preposition == 3)
     {
         if (!t_field && !t_button)
-            return ctxt.throwError(65);
+            return ctxt.throwError(kTQExecErrorNoTextHolder);
         if (t_field)
             return TQInterfaceExecSelectAllTextOfField(ctxt, t_first.object, t_first.part_id);
         return TQInterfaceExecSelectAllTextOfButton(ctxt, t_first.object, t_first.part_id);
@@ -350,10 +326,10 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     if (m_targets->isTextChunk() || m_preposition == kTQPrepositionBefore || m_preposition == kTQPrepositionAfter)
     {
         if (!t_field && !t_button)
-            return ctxt.throwError(65);
+            return ctxt.throwError(kTQExecErrorNoTextHolder);
         TQObjectTextRange t_range;
         if (!ButtonTextRange(ctxt, m_targets, t_range))
-            return ctxt.throwError(524);
+            return ctxt.throwError(kTQExecErrorSelectNoTarget);
         if (t_field)
             return TQInterfaceExecSelectTextOfField(ctxt, m_preposition, t_range);
         return TQInterfaceExecSelectTextOfButton(ctxt, m_preposition, t_range);
@@ -372,7 +348,7 @@ uint32_t TQObjectFlagCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     if (!ParseChunkList(lexer, kTQChunkKindObject, m_target))
-        return Fail(lexer, 79);
+        return Fail(lexer, kTQParseErrorEnableBadTarget);
     return 1;
 }
 
@@ -381,14 +357,14 @@ void TQObjectFlagCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_object;
     if (!m_target->getObjectChecked(ctxt, t_object, true))
     {
-        ctxt.throwError(145);
+        ctxt.throwError(kTQExecErrorEnableBadTarget);
         return;
     }
     bool t_disabled = m_property == kTQPropertyDisabled;
     if (!m_target->isTextChunk())
     {
         if (t_object.object == nullptr)
-            return ctxt.throwError(145);
+            return ctxt.throwError(kTQExecErrorEnableBadTarget);
         if (t_disabled)
             return m_value ? TQInterfaceExecDisableObject(ctxt, t_object.object, t_object.part_id)
                            : TQInterfaceExecEnableObject(ctxt, t_object.object, t_object.part_id);
@@ -397,12 +373,12 @@ void TQObjectFlagCommand::exec(TQExecContext &ctxt)
     }
     if (t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeButton)
     {
-        ctxt.throwError(145);
+        ctxt.throwError(kTQExecErrorEnableBadTarget);
         return;
     }
     TQObjectTextRange t_range;
     if (!ButtonTextRange(ctxt, m_target, t_range))
-        return ctxt.throwError(145);
+        return ctxt.throwError(kTQExecErrorEnableBadTarget);
     if (t_disabled)
         return m_value ? TQInterfaceExecDisableMenuItem(ctxt, t_range) : TQInterfaceExecEnableMenuItem(ctxt, t_range);
     m_value ? TQInterfaceExecHiliteMenuItem(ctxt, t_range) : TQInterfaceExecUnhiliteMenuItem(ctxt, t_range);

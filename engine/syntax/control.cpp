@@ -14,6 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -26,22 +27,6 @@
 
 namespace
 {
-
-// List codes.
-constexpr uint16_t kErrorIfCondition = 252;
-constexpr uint16_t kErrorIfStatement = 253;
-constexpr uint16_t kErrorLoopAborted = 488;
-constexpr uint16_t kErrorRepeatCount = 489;
-constexpr uint16_t kErrorLoopStatement = 490;
-constexpr uint16_t kErrorRepeatCondition = 491;
-constexpr uint16_t kErrorRepeatBounds = 494;
-constexpr uint16_t kErrorRepeatStep = 495;
-constexpr uint16_t kErrorRepeatVariable = 496;
-constexpr uint16_t kErrorSwitchValue = 585;
-constexpr uint16_t kErrorCaseValue = 586;
-constexpr uint16_t kErrorSwitchStatement = 587;
-constexpr uint16_t kErrorThrowValue = 592;
-constexpr uint16_t kErrorPassInCatch = 603;
 
 // Repeat forms (the words of the repeat table).
 constexpr uint16_t kFormEach = 1;
@@ -97,13 +82,6 @@ bool DebuggerActive()
 bool MayOfferToDebugger()
 {
     return DebuggerActive() && TQTryDepth <= 0 && !g_lockerrordialogs;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    if (code != 0)
-        lexer.recordParseError(code);
-    return 0;
 }
 
 // The next token, with its command-table entry when it is one of its words.
@@ -260,7 +238,7 @@ uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t e
 
 bool TQExecRunLoopRound(TQExecContext &ctxt, TQStatement *body, uint16_t line, uint16_t column, uint32_t &r_status)
 {
-    uint32_t t_status = RunRecordingList(ctxt, body, kErrorLoopStatement);
+    uint32_t t_status = RunRecordingList(ctxt, body, kTQExecErrorLoopStatementFailed);
     if (t_status == kTQExecStatusNormal && TQExitAllFlag)
     {
         r_status = kTQExecStatusNormal;
@@ -279,7 +257,7 @@ bool TQExecRunLoopRound(TQExecContext &ctxt, TQStatement *body, uint16_t line, u
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
         if (TQExecErrors != nullptr)
-            TQExecErrors->addCode(kErrorLoopAborted, ctxt.line, ctxt.column);
+            TQExecErrors->addCode(kTQExecErrorLoopAborted, ctxt.line, ctxt.column);
         r_status = kTQExecStatusError;
         return true;
     }
@@ -316,9 +294,9 @@ public:
         initPosition(lexer);
         NestingGuard t_guard;
         if (t_guard.tooDeep())
-            return Fail(lexer, 184);
+            return Fail(lexer, kTQParseErrorIfBadCondition);
         if (lexer.parseExpression(false, false, m_condition) != 1)
-            return Fail(lexer, 184);
+            return Fail(lexer, kTQParseErrorIfBadCondition);
         enum
         {
             kNone,
@@ -350,13 +328,13 @@ public:
                 else if (t_layout == 3 && t_part == kElse)
                     t_layout = 4;
                 if (lexer.skipEol() != kTQLexToken)
-                    return Fail(lexer, 185);
+                    return Fail(lexer, kTQParseErrorIfBadLineEnd);
                 continue;
             }
             if (t_read == kTQLexEndOfScript)
                 return 1;
             if (t_read != kTQLexToken)
-                return Fail(lexer, 187);
+                return Fail(lexer, kTQParseErrorIfBadToken);
             if (t_entry != nullptr && t_entry->token_type == kTQTokenThen)
             {
                 t_part = kThen;
@@ -378,18 +356,19 @@ public:
                 }
                 if (t_entry->token_type == kTQTokenEnd && NextIsWord(lexer, "if"))
                     return 1;
-                return Fail(lexer, 190);
+                return Fail(lexer, kTQParseErrorIfMisplacedWord);
             }
             if (!t_open)
             {
                 if (t_part == kNone)
-                    return Fail(lexer, 189);
+                    return Fail(lexer, kTQParseErrorIfStatementBeforeThen);
                 lexer.backup();
                 return 1;
             }
             if (t_part == kThen)
             {
-                if (!AppendStatement(lexer, t_type, t_entry, m_then, t_then_last, 188, 186))
+                if (!AppendStatement(lexer, t_type, t_entry, m_then, t_then_last, kTQParseErrorIfNotAStatement,
+                                     kTQParseErrorIfBadStatement))
                     return 0;
                 if (t_layout == 2)
                     t_open = false;
@@ -403,7 +382,8 @@ public:
             }
             else
             {
-                if (!AppendStatement(lexer, t_type, t_entry, m_else, t_else_last, 188, 186))
+                if (!AppendStatement(lexer, t_type, t_entry, m_else, t_else_last, kTQParseErrorIfNotAStatement,
+                                     kTQParseErrorIfBadStatement))
                     return 0;
                 if (t_layout != 4)
                     return 1;
@@ -414,9 +394,9 @@ public:
     void exec(TQExecContext &ctxt) override
     {
         bool t_true;
-        if (!ctxt.evalAsBooleanStringRetrying(m_condition, line, column, kErrorIfCondition, t_true))
+        if (!ctxt.evalAsBooleanStringRetrying(m_condition, line, column, kTQExecErrorIfBadCondition, t_true))
             return;
-        ctxt.status = TQExecStatus(TQExecStatementList(ctxt, t_true ? m_then : m_else, kErrorIfStatement));
+        ctxt.status = TQExecStatus(TQExecStatementList(ctxt, t_true ? m_then : m_else, kTQExecErrorIfStatementFailed));
     }
 
     uint32_t countStatements() override { return 1 + CountList(m_then) + CountList(m_else); }
@@ -492,14 +472,14 @@ public:
         initPosition(lexer);
         NestingGuard t_guard;
         if (t_guard.tooDeep())
-            return Fail(lexer, 322);
+            return Fail(lexer, kTQParseErrorRepeatBadToken);
         TQSymbolType t_type;
         TQLexResult t_read = lexer.next(t_type);
         const TQKeywordEntry *t_entry;
         if (t_read == kTQLexEndOfLine)
             m_form = kFormForever;
         else if (t_read != kTQLexToken)
-            return Fail(lexer, 322);
+            return Fail(lexer, kTQParseErrorRepeatBadToken);
         else if (lexer.lookup(kTQTableRepeat, t_entry) == kTQLexToken)
         {
             m_form = t_entry->id;
@@ -516,11 +496,13 @@ public:
             lexer.backup();
             m_form = kFormFor;
             if (lexer.parseExpression(false, false, m_main) != 1)
-                return Fail(lexer, 320);
+                return Fail(lexer, kTQParseErrorRepeatBadHeader);
         }
         if (lexer.skipEol() != kTQLexToken)
-            return Fail(lexer, 323);
-        static const BlockCodes kCodes = {325, 319, 334, 326, 339, 326};
+            return Fail(lexer, kTQParseErrorRepeatBadLineEnd);
+        static const BlockCodes kCodes = {kTQParseErrorRepeatMisplacedWord, kTQParseErrorRepeatBadStatement,
+                                          kTQParseErrorRepeatNotAStatement, kTQParseErrorRepeatBadTokenInBody,
+                                          kTQParseErrorRepeatBadEnd, kTQParseErrorRepeatBadTokenInBody};
         return ParseBlock(lexer, "repeat", kCodes, m_body) ? 1 : 0;
     }
 
@@ -565,7 +547,7 @@ private:
         case kFormUntil:
         case kFormWhile:
             if (lexer.parseExpression(false, false, m_main) != 1 || !atLineEnd(lexer))
-                return Fail(lexer, 320) != 0;
+                return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
             return true;
         case kFormFor: {
             const TQKeywordEntry *t_entry;
@@ -573,72 +555,72 @@ private:
                 t_entry->id == kFormEach)
             {
                 if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableUnits, t_entry) != kTQLexToken)
-                    return Fail(lexer, 320) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
                 m_unit = t_entry->id;
                 if (lexer.next(t_type) != kTQLexToken)
-                    return Fail(lexer, 320) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
                 if (!variable(lexer, t_type))
                     return false;
                 if (!NextIsWord(lexer, "in"))
-                    return Fail(lexer, 333) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatNoIn) != 0;
                 if (lexer.parseExpression(false, false, m_main) != 1 || !atLineEnd(lexer))
-                    return Fail(lexer, 320) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
                 return true;
             }
             lexer.backup();
             if (lexer.parseExpression(false, false, m_main) != 1)
-                return Fail(lexer, 320) != 0;
+                return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
             TQLexResult t_read = lexer.next(t_type);
             if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
                 return true;
             if (t_read == kTQLexToken && lexer.tokenEquals("times") && atLineEnd(lexer))
                 return true;
-            return Fail(lexer, 320) != 0;
+            return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
         }
         case kFormWith: {
             if (lexer.next(t_type) != kTQLexToken)
-                return Fail(lexer, 338) != 0;
+                return Fail(lexer, kTQParseErrorRepeatWithNoVariable) != 0;
             if (!variable(lexer, t_type))
                 return false;
             if (lexer.next(t_type) != kTQLexToken)
-                return Fail(lexer, 332) != 0;
+                return Fail(lexer, kTQParseErrorRepeatWithNoEquals) != 0;
             if (!lexer.tokenEquals("="))
-                return Fail(lexer, 335) != 0;
+                return Fail(lexer, kTQParseErrorRepeatWithNotEquals) != 0;
             if (lexer.parseExpression(false, false, m_start) != 1)
-                return Fail(lexer, 328) != 0;
+                return Fail(lexer, kTQParseErrorRepeatBadStartOrStep) != 0;
             if (lexer.next(t_type) != kTQLexToken)
-                return Fail(lexer, 337) != 0;
+                return Fail(lexer, kTQParseErrorRepeatNoTo) != 0;
             const TQKeywordEntry *t_entry;
             if (lexer.tokenEquals("down"))
             {
                 m_step = -1.0;
                 if (lexer.next(t_type) != kTQLexToken || lexer.lookupFactor(t_entry) != kTQLexToken ||
                     t_entry->token_type != kTQTokenTo)
-                    return Fail(lexer, 331) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatDownNoTo) != 0;
             }
             else if (lexer.lookupFactor(t_entry) == kTQLexToken)
             {
                 if (t_entry->token_type != kTQTokenTo)
-                    return Fail(lexer, 336) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatBadToWord) != 0;
                 m_step = 1.0;
             }
             else
-                return Fail(lexer, 337) != 0;
+                return Fail(lexer, kTQParseErrorRepeatNoTo) != 0;
             if (lexer.parseExpression(false, false, m_main) != 1)
-                return Fail(lexer, 327) != 0;
+                return Fail(lexer, kTQParseErrorRepeatBadEndValue) != 0;
             TQLexResult t_read = lexer.next(t_type);
             if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
                 return true;
             if (t_read == kTQLexToken && lexer.tokenEquals("step"))
             {
                 if (lexer.parseExpression(false, false, m_step_expression) != 1)
-                    return Fail(lexer, 328) != 0;
-                return atLineEnd(lexer) || Fail(lexer, 320) != 0;
+                    return Fail(lexer, kTQParseErrorRepeatBadStartOrStep) != 0;
+                return atLineEnd(lexer) || Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
             }
-            return Fail(lexer, 320) != 0;
+            return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
         }
         default:
-            return Fail(lexer, 320) != 0;
+            return Fail(lexer, kTQParseErrorRepeatBadHeader) != 0;
         }
     }
 
@@ -657,14 +639,14 @@ private:
     {
         if (!IsFreeName(lexer, type) ||
             lexer.findOrAddVariable(lexer.getTokenName(), kTQEmptyString, m_variable) != kTQLexToken)
-            return Fail(lexer, 330) != 0;
+            return Fail(lexer, kTQParseErrorRepeatBadVariable) != 0;
         return true;
     }
 
     uint32_t execCount(TQExecContext &ctxt)
     {
         TQValueRef t_value;
-        if (!ctxt.evalAsValueRetrying(m_main, line, column, kErrorRepeatCount, t_value))
+        if (!ctxt.evalAsValueRetrying(m_main, line, column, kTQExecErrorRepeatBadCount, t_value))
             return kTQExecStatusError;
         int32_t t_count = 0;
         bool t_number = ctxt.convertToInteger(t_value, t_count);
@@ -672,7 +654,7 @@ private:
         if (!t_number)
         {
             if (MayOfferToDebugger())
-                (void)ctxt.sendTraceError(line, column, kErrorRepeatCount);
+                (void)ctxt.sendTraceError(line, column, kTQExecErrorRepeatBadCount);
             return kTQExecStatusNormal;
         }
         uint32_t t_status = kTQExecStatusNormal;
@@ -688,7 +670,7 @@ private:
         for (;;)
         {
             bool t_true;
-            if (!ctxt.evalAsBooleanStringRetrying(m_main, line, column, kErrorRepeatCondition, t_true))
+            if (!ctxt.evalAsBooleanStringRetrying(m_main, line, column, kTQExecErrorRepeatBadCondition, t_true))
                 return ctxt.status;
             if (t_true != is_while)
                 return kTQExecStatusNormal;
@@ -752,17 +734,17 @@ private:
         double t_step = m_step;
         if (m_step_expression != nullptr)
         {
-            if (!ctxt.evalAsDoubleRetrying(m_step_expression, line, column, kErrorRepeatStep, t_step))
+            if (!ctxt.evalAsDoubleRetrying(m_step_expression, line, column, kTQExecErrorRepeatBadStep, t_step))
                 return kTQExecStatusError;
             if (t_step == 0.0)
-                return failWith(ctxt, kErrorRepeatStep);
+                return failWith(ctxt, kTQExecErrorRepeatBadStep);
         }
         double t_start, t_end;
-        if (!ctxt.evalAsDoubleRetrying(m_start, line, column, kErrorRepeatBounds, t_start))
+        if (!ctxt.evalAsDoubleRetrying(m_start, line, column, kTQExecErrorRepeatBadBounds, t_start))
             return kTQExecStatusError;
         if (!storeReal(ctxt, t_start - t_step))
-            return failWith(ctxt, kErrorRepeatVariable);
-        if (!ctxt.evalAsDoubleRetrying(m_main, line, column, kErrorRepeatBounds, t_end))
+            return failWith(ctxt, kTQExecErrorRepeatBadVariable);
+        if (!ctxt.evalAsDoubleRetrying(m_main, line, column, kTQExecErrorRepeatBadBounds, t_end))
             return kTQExecStatusError;
         uint32_t t_status = kTQExecStatusNormal;
         for (;;)
@@ -775,7 +757,7 @@ private:
             if (t_number)
                 t_value = t_plain->getExecValue().payload.real;
             else if (!readReal(ctxt, t_value))
-                return failWith(ctxt, kErrorRepeatVariable);
+                return failWith(ctxt, kTQExecErrorRepeatBadVariable);
             if (t_step < 0 ? t_end >= t_value : t_end <= t_value)
                 return kTQExecStatusNormal;
             if (t_number)
@@ -784,7 +766,7 @@ private:
                 t_plain->notifyChanged(ctxt);
             }
             else if (!storeReal(ctxt, t_value + t_step))
-                return failWith(ctxt, kErrorRepeatVariable);
+                return failWith(ctxt, kTQExecErrorRepeatBadVariable);
             if (TQExecRunLoopRound(ctxt, m_body, line, column, t_status))
                 return t_status;
         }
@@ -835,7 +817,7 @@ private:
             {
                 // Found out only by asking for one more: the variable ends empty.
                 if (!m_variable->setWithMode(ctxt, kTQEmptyString, 0))
-                    t_status = failWith(ctxt, kErrorRepeatVariable);
+                    t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
                 break;
             }
             TQVariable *t_plain = t_native != nullptr ? m_variable->getPlainVariable(ctxt) : nullptr;
@@ -853,14 +835,14 @@ private:
                 bool t_set = t_give();
                 bool t_stop = !t_set;
                 if (!t_set)
-                    t_status = failWith(ctxt, kErrorRepeatVariable);
+                    t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
                 else
                     t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
                 if (t_set && t_last)
                 {
                     t_plain = m_variable->getPlainVariable(ctxt);
                     if (t_plain == nullptr || !t_give())
-                        t_status = failWith(ctxt, kErrorRepeatVariable);
+                        t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
                 }
                 if (t_stop || t_last)
                     break;
@@ -869,19 +851,19 @@ private:
             TQStringRef t_chunk;
             if (!TQStringCopySubstring(text, t_iterator->getChunk(), t_chunk))
             {
-                t_status = failWith(ctxt, kErrorRepeatCount);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadCount);
                 break;
             }
             bool t_last = t_iterator->isExhausted();
             bool t_set = m_variable->setWithMode(ctxt, t_chunk, 0);
             bool t_stop = !t_set;
             if (!t_set)
-                t_status = failWith(ctxt, kErrorRepeatVariable);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
             else
                 t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
             // The last chunk is known as such: the variable gets it again.
             if (t_set && t_last && !m_variable->setWithMode(ctxt, t_chunk, 0))
-                t_status = failWith(ctxt, kErrorRepeatVariable);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
             TQValueRelease(t_chunk);
             if (t_stop || t_last)
                 break;
@@ -924,7 +906,7 @@ private:
     uint32_t execForEach(TQExecContext &ctxt)
     {
         TQValueRef t_value;
-        if (!ctxt.evalContainerRetrying(m_main, line, column, kErrorRepeatCount, t_value))
+        if (!ctxt.evalContainerRetrying(m_main, line, column, kTQExecErrorRepeatBadCount, t_value))
             return kTQExecStatusError;
         TQValueRef *t_items = nullptr;
         uindex_t t_count = 0;
@@ -965,23 +947,23 @@ private:
         TQValueRelease(t_value);
         uint32_t t_status = kTQExecStatusNormal;
         if (!t_ok)
-            t_status = failWith(ctxt, kErrorRepeatCount);
+            t_status = failWith(ctxt, kTQExecErrorRepeatBadCount);
         else if (t_count == 0 && t_text)
         {
             if (!m_variable->setWithMode(ctxt, kTQEmptyString, 0))
-                t_status = failWith(ctxt, kErrorRepeatVariable);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
         }
         for (uindex_t i = 0; t_ok && i < t_count; i++)
         {
             if (!m_variable->setWithMode(ctxt, t_items[i], 0))
             {
-                t_status = failWith(ctxt, kErrorRepeatVariable);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
                 break;
             }
             bool t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
             // The last chunk is known as such: the variable gets it again.
             if (i + 1 == t_count && (t_text || m_unit == kUnitByte) && !m_variable->setWithMode(ctxt, t_items[i], 0))
-                t_status = failWith(ctxt, kErrorRepeatVariable);
+                t_status = failWith(ctxt, kTQExecErrorRepeatBadVariable);
             if (t_stop)
                 break;
         }
@@ -1022,17 +1004,17 @@ public:
         initPosition(lexer);
         NestingGuard t_guard;
         if (t_guard.tooDeep())
-            return Fail(lexer, 410);
+            return Fail(lexer, kTQParseErrorSwitchBadExpression);
         TQSymbolType t_type;
         TQLexResult t_read = lexer.next(t_type);
         if (t_read == kTQLexToken)
         {
             lexer.backup();
             if (lexer.parseExpression(false, false, m_value) != 1)
-                return Fail(lexer, 410);
+                return Fail(lexer, kTQParseErrorSwitchBadExpression);
         }
         else if (t_read != kTQLexEndOfLine)
-            return Fail(lexer, 414);
+            return Fail(lexer, kTQParseErrorSwitchBadEnd);
         TQStatement *t_last = nullptr;
         uint16_t t_count = 0;
         for (;;)
@@ -1042,36 +1024,36 @@ public:
             if (t_read == kTQLexEndOfLine)
             {
                 if (lexer.skipEol() != kTQLexToken)
-                    return Fail(lexer, 414);
+                    return Fail(lexer, kTQParseErrorSwitchBadEnd);
                 continue;
             }
             if (t_read == kTQLexEndOfScript)
                 return 1;
             if (t_read != kTQLexToken)
-                return Fail(lexer, 412);
+                return Fail(lexer, kTQParseErrorSwitchBadToken);
             if (t_entry != nullptr && t_entry->token_type == kTQTokenEnd)
-                return NextIsWord(lexer, "switch") ? 1 : Fail(lexer, 414);
+                return NextIsWord(lexer, "switch") ? 1 : Fail(lexer, kTQParseErrorSwitchBadEnd);
             if (t_entry != nullptr && t_entry->token_type == kTQTokenCase)
             {
                 TQExpression *t_case = nullptr;
                 if (lexer.parseExpression(false, false, t_case) != 1)
                 {
                     delete t_case;
-                    return Fail(lexer, 409);
+                    return Fail(lexer, kTQParseErrorSwitchBadCase);
                 }
                 uindex_t t_size = m_case_count, t_size2 = m_case_count;
                 if (m_case_count == UINT16_MAX || !TQMemoryResizeZeroedArray(m_case_count + 1, m_cases, t_size) ||
                     !TQMemoryResizeZeroedArray(m_case_count + 1, m_starts, t_size2))
                 {
                     delete t_case;
-                    return Fail(lexer, 409);
+                    return Fail(lexer, kTQParseErrorSwitchBadCase);
                 }
                 m_cases[m_case_count] = t_case;
                 m_starts[m_case_count] = t_count;
                 m_case_count += 1;
                 TQLexResult t_after = lexer.next(t_type);
                 if (t_after == kTQLexToken || t_after == kTQLexBad)
-                    return Fail(lexer, 409);
+                    return Fail(lexer, kTQParseErrorSwitchBadCase);
                 continue;
             }
             if (t_entry != nullptr && t_entry->token_type == kTQTokenDefault)
@@ -1080,8 +1062,9 @@ public:
                 continue;
             }
             if (IsStructure(t_entry))
-                return Fail(lexer, 409);
-            if (!AppendStatement(lexer, t_type, t_entry, m_statements, t_last, 413, 411))
+                return Fail(lexer, kTQParseErrorSwitchBadCase);
+            if (!AppendStatement(lexer, t_type, t_entry, m_statements, t_last, kTQParseErrorSwitchNotAStatement,
+                                 kTQParseErrorSwitchBadStatement))
                 return 0;
             t_count += 1;
         }
@@ -1093,13 +1076,13 @@ public:
         if (m_value != nullptr)
         {
             TQValueRef t_ref;
-            if (!ctxt.evalAsValueRetrying(m_value, line, column, kErrorSwitchValue, t_ref))
+            if (!ctxt.evalAsValueRetrying(m_value, line, column, kTQExecErrorSwitchBadValue, t_ref))
                 return;
             bool t_ok = ctxt.convertToString(t_ref, t_value);
             TQValueRelease(t_ref);
             if (!t_ok)
             {
-                ctxt.throwError(kErrorSwitchValue);
+                ctxt.throwError(kTQExecErrorSwitchBadValue);
                 return;
             }
         }
@@ -1110,7 +1093,7 @@ public:
         for (uint16_t i = 0; i < m_case_count; i++)
         {
             TQValueRef t_ref;
-            if (!ctxt.evalAsValueRetrying(m_cases[i], line, column, kErrorCaseValue, t_ref))
+            if (!ctxt.evalAsValueRetrying(m_cases[i], line, column, kTQExecErrorCaseBadValue, t_ref))
             {
                 TQValueRelease(t_value);
                 return;
@@ -1121,7 +1104,7 @@ public:
             if (!t_ok)
             {
                 TQValueRelease(t_value);
-                ctxt.throwError(kErrorCaseValue);
+                ctxt.throwError(kTQExecErrorCaseBadValue);
                 return;
             }
             bool t_match = TQStringIsEqualTo(t_value, t_case, t_option);
@@ -1138,7 +1121,7 @@ public:
         TQStatement *t_statement = m_statements;
         for (int32_t i = 0; i < t_start && t_statement != nullptr; i++)
             t_statement = t_statement->next;
-        uint32_t t_status = TQExecStatementList(ctxt, t_statement, kErrorSwitchStatement);
+        uint32_t t_status = TQExecStatementList(ctxt, t_statement, kTQExecErrorSwitchStatementFailed);
         ctxt.status = TQExecStatus(t_status == kTQExecStatusExitSwitch ? uint32_t(kTQExecStatusNormal) : t_status);
     }
 
@@ -1171,9 +1154,9 @@ public:
         initPosition(lexer);
         NestingGuard t_guard;
         if (t_guard.tooDeep())
-            return Fail(lexer, 428);
+            return Fail(lexer, kTQParseErrorTryBadEnd);
         if (lexer.skipEol() != kTQLexToken)
-            return Fail(lexer, 428);
+            return Fail(lexer, kTQParseErrorTryBadEnd);
         TQStatement **t_list = &m_try;
         TQStatement *t_last = nullptr;
         for (;;)
@@ -1184,20 +1167,20 @@ public:
             if (t_read == kTQLexEndOfLine)
             {
                 if (lexer.skipEol() != kTQLexToken)
-                    return Fail(lexer, 428);
+                    return Fail(lexer, kTQParseErrorTryBadEnd);
                 continue;
             }
             if (t_read == kTQLexEndOfScript)
                 return 1;
             if (t_read != kTQLexToken)
-                return Fail(lexer, 426);
+                return Fail(lexer, kTQParseErrorTryBadToken);
             if (t_entry != nullptr && t_entry->token_type == kTQTokenEnd)
-                return NextIsWord(lexer, "try") ? 1 : Fail(lexer, 428);
+                return NextIsWord(lexer, "try") ? 1 : Fail(lexer, kTQParseErrorTryBadEnd);
             if (t_entry != nullptr && t_entry->token_type == kTQTokenCatch)
             {
                 if (m_seen_catch || lexer.next(t_type) != kTQLexToken || !IsFreeName(lexer, t_type) ||
                     lexer.findOrAddVariable(lexer.getTokenName(), kTQEmptyString, m_variable) != kTQLexToken)
-                    return Fail(lexer, 219);
+                    return Fail(lexer, kTQParseErrorBadVariableName);
                 m_seen_catch = true;
                 t_list = &m_catch;
                 t_last = nullptr;
@@ -1214,8 +1197,9 @@ public:
                 continue;
             }
             if (IsStructure(t_entry))
-                return Fail(lexer, 425);
-            if (!AppendStatement(lexer, t_type, t_entry, *t_list, t_last, 427, 425))
+                return Fail(lexer, kTQParseErrorTryBadStatement);
+            if (!AppendStatement(lexer, t_type, t_entry, *t_list, t_last, kTQParseErrorTryNotAStatement,
+                                 kTQParseErrorTryBadStatement))
                 return 0;
         }
     }
@@ -1266,7 +1250,7 @@ private:
 
         if (t_run_catch)
         {
-            t_status = RunList(ctxt, m_catch, kErrorPassInCatch, t_failed);
+            t_status = RunList(ctxt, m_catch, kTQExecErrorPassInCatch, t_failed);
             if (t_status == kTQExecStatusNormal)
                 ClearExecErrors();
             else if (t_status == kTQExecStatusPass)
@@ -1288,7 +1272,7 @@ private:
                         TQValueRelease(t_text);
                 }
                 if (TQExecErrors != nullptr)
-                    TQExecErrors->addCode(kErrorPassInCatch, line, column);
+                    TQExecErrors->addCode(kTQExecErrorPassInCatch, line, column);
                 t_result = kTQExecStatusError;
             }
             else if (t_status == kTQExecStatusError)
@@ -1297,7 +1281,7 @@ private:
                 t_result = t_status;
         }
 
-        t_status = RunList(ctxt, m_finally, kErrorPassInCatch, t_failed);
+        t_status = RunList(ctxt, m_finally, kTQExecErrorPassInCatch, t_failed);
         if (t_status == kTQExecStatusError)
             return TQExitAllFlag ? kTQExecStatusNormal : kTQExecStatusError;
         if (t_status != kTQExecStatusNormal)
@@ -1327,7 +1311,7 @@ public:
         initPosition(lexer);
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 97);
+            return Fail(lexer, kTQParseErrorExitBadTarget);
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableExit, t_entry) == kTQLexToken)
         {
@@ -1344,9 +1328,9 @@ public:
                 return 1;
             case kExitTo:
                 if (lexer.next(t_type) != kTQLexToken)
-                    return Fail(lexer, 98);
+                    return Fail(lexer, kTQParseErrorExitToNothing);
                 if (lexer.lookup(kTQTableExit, t_entry) != kTQLexToken || t_entry->id != kExitTop)
-                    return Fail(lexer, 97);
+                    return Fail(lexer, kTQParseErrorExitBadTarget);
                 m_status = kTQExecStatusExitAll;
                 return 1;
             default:
@@ -1359,7 +1343,7 @@ public:
             m_status = kTQExecStatusExitHandler;
             return 1;
         }
-        return Fail(lexer, 97);
+        return Fail(lexer, kTQParseErrorExitBadTarget);
     }
 
     void exec(TQExecContext &ctxt) override { TQExecExit(ctxt.status, m_status); }
@@ -1376,9 +1360,9 @@ public:
         initPosition(lexer);
         TQSymbolType t_type;
         if (lexer.next(t_type) != kTQLexToken)
-            return Fail(lexer, 255);
+            return Fail(lexer, kTQParseErrorNextNothing);
         if (!lexer.tokenEquals("repeat"))
-            return Fail(lexer, 256);
+            return Fail(lexer, kTQParseErrorNextNotRepeat);
         return 1;
     }
     void exec(TQExecContext &ctxt) override { TQExecNextRepeat(ctxt.status); }
@@ -1394,7 +1378,7 @@ public:
         TQSymbolType t_type;
         if (t_handler == nullptr || lexer.next(t_type) != kTQLexToken ||
             !TQNameIsEqualToCaseless(lexer.getTokenName(), t_handler->getName()))
-            return Fail(lexer, 269);
+            return Fail(lexer, kTQParseErrorPassBadName);
         const TQKeywordEntry *t_entry;
         TQLexResult t_read = lexer.next(t_type);
         if (t_read == kTQLexToken)
@@ -1402,14 +1386,14 @@ public:
             if (lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenTo)
             {
                 if (lexer.next(t_type) != kTQLexToken)
-                    return Fail(lexer, 269);
+                    return Fail(lexer, kTQParseErrorPassBadName);
                 m_to_top = true;
             }
             else
                 lexer.backup();
         }
         if (t_handler->isPrivate())
-            return Fail(lexer, 472);
+            return Fail(lexer, kTQParseErrorPassInPrivateHandler);
         return 1;
     }
     void exec(TQExecContext &ctxt) override
@@ -1443,13 +1427,13 @@ public:
     {
         initPosition(lexer);
         if (lexer.parseExpression(false, false, m_expression) != 1)
-            return Fail(lexer, 419);
+            return Fail(lexer, kTQParseErrorThrowBadExpression);
         return 1;
     }
     void exec(TQExecContext &ctxt) override
     {
         TQStringRef t_text;
-        if (!ctxt.evalAsString(m_expression, kErrorThrowValue, t_text))
+        if (!ctxt.evalAsString(m_expression, kTQExecErrorThrowBadValue, t_text))
             return;
         TQExecThrow(ctxt, t_text);
         TQValueRelease(t_text);
@@ -1462,7 +1446,7 @@ private:
 // ---- declarations ----
 
 // After a declared name: "," (true, more follow), or the end of the line
-// (false); anything else records 399.
+// (false); anything else records kTQParseErrorExpectedCommaOrEnd.
 bool NextDeclaration(TQScriptLexer &lexer, bool &r_more)
 {
     TQSymbolType t_type;
@@ -1477,7 +1461,7 @@ bool NextDeclaration(TQScriptLexer &lexer, bool &r_more)
         r_more = true;
         return true;
     }
-    return Fail(lexer, 399) != 0;
+    return Fail(lexer, kTQParseErrorExpectedCommaOrEnd) != 0;
 }
 
 class TQGlobalStatement : public TQStatement
@@ -1493,21 +1477,21 @@ public:
             if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
                 return 1;
             if (t_read != kTQLexToken || !IsFreeName(lexer, t_type))
-                return Fail(lexer, 148);
+                return Fail(lexer, kTQParseErrorGlobalBadName);
             TQNameRef t_name = lexer.getTokenName();
             TQVariableReference *t_existing = nullptr;
             if (lexer.findVariable(t_name, t_existing) == kTQLexToken)
             {
                 delete t_existing;
                 if (g_explicit_variables)
-                    return Fail(lexer, 555);
+                    return Fail(lexer, kTQParseErrorGlobalAlreadyVariable);
             }
             TQScriptHandler *t_handler = lexer.getHandler();
             int32_t t_index = t_handler != nullptr ? t_handler->addGlobal(t_name)
                               : lexer.getHandlerList() != nullptr ? lexer.getHandlerList()->declareGlobal(t_name)
                                                                   : 0;
             if (t_index < 0)
-                return Fail(lexer, 148);
+                return Fail(lexer, kTQParseErrorGlobalBadName);
             bool t_more;
             if (!NextDeclaration(lexer, t_more))
                 return 0;
@@ -1533,7 +1517,7 @@ public:
             if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
                 return 1;
             if (t_read != kTQLexToken || !IsFreeName(lexer, t_type))
-                return Fail(lexer, 219);
+                return Fail(lexer, kTQParseErrorBadVariableName);
             TQNameRef t_name = TQValueRetain(lexer.getTokenName());
             uint32_t t_outcome = declare(lexer, t_name);
             TQValueRelease(t_name);
@@ -1567,7 +1551,7 @@ private:
                 delete t_found;
             }
             if (t_exists)
-                return Fail(lexer, 220);
+                return Fail(lexer, kTQParseErrorLocalAlreadyDeclared);
         }
 
         TQValueRef t_value = nullptr;
@@ -1577,7 +1561,7 @@ private:
         if (t_read == kTQLexToken && lexer.tokenEquals("="))
         {
             if (!readValue(lexer, t_value))
-                return Fail(lexer, m_constant ? 56 : 218);
+                return Fail(lexer, m_constant ? kTQParseErrorConstantBadValue : kTQParseErrorLocalBadValue);
             if (!NextDeclaration(lexer, t_more))
             {
                 TQValueRelease(t_value);
@@ -1585,13 +1569,13 @@ private:
             }
         }
         else if (m_constant)
-            return Fail(lexer, 57);
+            return Fail(lexer, kTQParseErrorConstantNoValue);
         else if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
             t_more = false;
         else if (t_read == kTQLexToken && t_type == kTQSymbolComma)
             t_more = true;
         else
-            return Fail(lexer, 399);
+            return Fail(lexer, kTQParseErrorExpectedCommaOrEnd);
 
         bool t_added;
         if (m_constant)
@@ -1613,7 +1597,7 @@ private:
         if (t_value != nullptr)
             TQValueRelease(t_value);
         if (!t_added)
-            return Fail(lexer, 219);
+            return Fail(lexer, kTQParseErrorBadVariableName);
         return t_more ? 2 : 1;
     }
 

@@ -25,28 +25,6 @@
 namespace
 {
 
-// Parse errors.
-constexpr uint16_t kParseErrorBaseConvert = 27;
-constexpr uint16_t kParseErrorBinaryDecode = 28;
-constexpr uint16_t kParseErrorBinaryEncode = 29;
-constexpr uint16_t kParseErrorAnnuity = 10;
-constexpr uint16_t kParseErrorAtan2 = 22;
-constexpr uint16_t kParseErrorCompound = 55;
-constexpr uint16_t kParseErrorFormat = 140;
-constexpr uint16_t kParseErrorMatch = 237;
-constexpr uint16_t kParseErrorMatrixMultiply = 238;
-constexpr uint16_t kParseErrorOffset = 258;
-constexpr uint16_t kParseErrorReplaceText = 342;
-constexpr uint16_t kParseErrorRound = 354;
-constexpr uint16_t kParseErrorUniCode = 432;
-constexpr uint16_t kParseErrorArrayEncode = 477;
-constexpr uint16_t kParseErrorTextDecode = 542;
-constexpr uint16_t kParseErrorTextEncode = 543;
-constexpr uint16_t kParseErrorNormalizeText = 544;
-constexpr uint16_t kParseErrorCodepointProperty = 545;
-constexpr uint16_t kParseErrorVectorDotProduct = 572;
-constexpr uint16_t kParseErrorMessageDigest = 578;
-
 constexpr uint32_t kChunkByte = 71;
 
 // The parameter's value; the code is recorded when it does not evaluate.
@@ -192,22 +170,22 @@ uindex_t TQChainFunctionBase::countParameters() const
 uint32_t TQChunkOffsetFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoOrThreeParameters(*this, lexer, operands) == 0)
-        return failAtNode(kParseErrorOffset);
+        return failAtNode(kTQParseErrorOffsetParameters);
     return 1;
 }
 
 void TQChunkOffsetFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     uint32_t t_skip = 0;
-    if (!ctxt.evalAsOptionalUnsigned(operands[2], 0, 364, t_skip))
+    if (!ctxt.evalAsOptionalUnsigned(operands[2], 0, kTQExecErrorOffsetBadSkip, t_skip))
         return;
     uint32_t t_result = 0;
     if (m_chunk_type == kChunkByte)
     {
         TQDataRef t_part = nullptr, t_data = nullptr;
-        if (!ctxt.evalAsData(operands[0], 365, t_part))
+        if (!ctxt.evalAsData(operands[0], kTQExecErrorOffsetBadPart, t_part))
             return;
-        if (!ctxt.evalAsData(operands[1], 366, t_data))
+        if (!ctxt.evalAsData(operands[1], kTQExecErrorOffsetBadText, t_data))
         {
             TQValueRelease(t_part);
             return;
@@ -219,9 +197,9 @@ void TQChunkOffsetFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     else
     {
         TQStringRef t_part = nullptr, t_text = nullptr;
-        if (!ctxt.evalAsString(operands[0], 365, t_part))
+        if (!ctxt.evalAsString(operands[0], kTQExecErrorOffsetBadPart, t_part))
             return;
-        if (!ctxt.evalAsString(operands[1], 366, t_text))
+        if (!ctxt.evalAsString(operands[1], kTQExecErrorOffsetBadText, t_text))
         {
             TQValueRelease(t_part);
             return;
@@ -241,19 +219,18 @@ uint32_t TQFormatFunction::parse(TQScriptLexer &lexer, bool)
     // for the rest of the outer chain.
     bool t_outer = lexer.getKeepEscapes();
     lexer.setKeepEscapes(true);
-    uint32_t t_result = parseChain(lexer, 1, kParseErrorFormat);
+    uint32_t t_result = parseChain(lexer, 1, kTQParseErrorFormatParameters);
     lexer.setKeepEscapes(t_outer);
     return t_result;
 }
 
 void TQFormatFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
-    constexpr uint16_t kError = 218;
     TQStringRef t_format = nullptr;
-    if (!ParameterString(ctxt, *parameters, kError, t_format))
+    if (!ParameterString(ctxt, *parameters, kTQExecErrorFormatBadParameter, t_format))
         return;
     ValueList t_values;
-    if (!t_values.evalFrom(ctxt, parameters->next, kError))
+    if (!t_values.evalFrom(ctxt, parameters->next, kTQExecErrorFormatBadParameter))
     {
         TQValueRelease(t_format);
         return;
@@ -266,16 +243,16 @@ void TQFormatFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQBinaryEncodeFunction::parse(TQScriptLexer &lexer, bool)
 {
-    return parseChain(lexer, 1, kParseErrorBinaryEncode);
+    return parseChain(lexer, 1, kTQParseErrorBinaryEncodeParameters);
 }
 
 void TQBinaryEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_format = nullptr;
-    if (!ParameterString(ctxt, *parameters, 51, t_format))
+    if (!ParameterString(ctxt, *parameters, kTQExecErrorBinaryEncodeBadFormat, t_format))
         return;
     ValueList t_values;
-    if (!t_values.evalFrom(ctxt, parameters->next, 50))
+    if (!t_values.evalFrom(ctxt, parameters->next, kTQExecErrorBinaryEncodeNoValue))
     {
         TQValueRelease(t_format);
         return;
@@ -288,26 +265,26 @@ void TQBinaryEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQBinaryDecodeFunction::parse(TQScriptLexer &lexer, bool)
 {
-    return parseChain(lexer, 1, kParseErrorBinaryDecode);
+    return parseChain(lexer, 1, kTQParseErrorBinaryDecodeParameters);
 }
 
 void TQBinaryDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_format = nullptr;
-    if (!ParameterString(ctxt, *parameters, 48, t_format))
+    if (!ParameterString(ctxt, *parameters, kTQExecErrorBinaryDecodeBadFormat, t_format))
         return;
     TQDataRef t_data = nullptr;
     TQParameter *t_data_parameter = parameters->next;
     if (t_data_parameter != nullptr)
     {
         TQValueRef t_value = nullptr;
-        bool t_ok = ParameterValue(ctxt, *t_data_parameter, 47, t_value);
+        bool t_ok = ParameterValue(ctxt, *t_data_parameter, kTQExecErrorBinaryDecodeBadData, t_value);
         if (t_ok)
         {
             t_ok = ctxt.convertToData(t_value, t_data);
             TQValueRelease(t_value);
             if (!t_ok)
-                ctxt.throwError(47);
+                ctxt.throwError(kTQExecErrorBinaryDecodeBadData);
         }
         if (!t_ok)
         {
@@ -349,7 +326,7 @@ void TQBinaryDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
             if (!StoreInto(ctxt, *p, t_slots.values[i]))
             {
                 if (!ctxt.isFailed())
-                    ctxt.throwError(45);
+                    ctxt.throwError(kTQExecErrorBinaryDecodeNoVariable);
                 return;
             }
         }
@@ -362,7 +339,7 @@ uint32_t TQMatchTextFunction::parse(TQScriptLexer &lexer, bool)
 {
     bool t_outer = lexer.getKeepEscapes();
     lexer.setKeepEscapes(true);
-    uint32_t t_result = parseChain(lexer, 2, kParseErrorMatch);
+    uint32_t t_result = parseChain(lexer, 2, kTQParseErrorMatchParameters);
     lexer.setKeepEscapes(t_outer);
     return t_result;
 }
@@ -370,7 +347,7 @@ uint32_t TQMatchTextFunction::parse(TQScriptLexer &lexer, bool)
 void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQValueRef t_value = nullptr;
-    if (!ParameterValue(ctxt, *parameters, 300, t_value))
+    if (!ParameterValue(ctxt, *parameters, kTQExecErrorMatchBadText, t_value))
         return;
     TQStringRef t_text = nullptr;
     bool t_ok;
@@ -386,11 +363,11 @@ void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     TQValueRelease(t_value);
     if (!t_ok)
     {
-        ctxt.throwError(300);
+        ctxt.throwError(kTQExecErrorMatchBadText);
         return;
     }
     TQStringRef t_pattern = nullptr;
-    if (!ParameterString(ctxt, *parameters->next, 301, t_pattern))
+    if (!ParameterString(ctxt, *parameters->next, kTQExecErrorBadPattern, t_pattern))
     {
         TQValueRelease(t_text);
         return;
@@ -421,7 +398,7 @@ void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
             if (!StoreInto(ctxt, *p, t_slot))
             {
                 if (!ctxt.isFailed())
-                    ctxt.throwError(299);
+                    ctxt.throwError(kTQExecErrorMatchCannotStore);
                 return;
             }
         }
@@ -434,13 +411,13 @@ void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQReplaceTextFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoOrThreeParameters(*this, lexer, operands) == 0)
-        return failAtNode(kParseErrorReplaceText);
+        return failAtNode(kTQParseErrorReplaceTextParameters);
     if (operands[2] == nullptr)
     {
         delete operands[0];
         delete operands[1];
         operands[0] = operands[1] = nullptr;
-        return failAtNode(kParseErrorReplaceText);
+        return failAtNode(kTQParseErrorReplaceTextParameters);
     }
     return 1;
 }
@@ -448,8 +425,9 @@ uint32_t TQReplaceTextFunction::parse(TQScriptLexer &lexer, bool)
 void TQReplaceTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_text = nullptr, t_pattern = nullptr, t_replacement = nullptr;
-    if (ctxt.evalAsString(operands[0], 502, t_text) && ctxt.evalAsString(operands[1], 501, t_pattern) &&
-        ctxt.evalAsString(operands[2], 502, t_replacement))
+    if (ctxt.evalAsString(operands[0], kTQExecErrorReplaceTextBadText, t_text) &&
+        ctxt.evalAsString(operands[1], kTQExecErrorReplaceTextBadPattern, t_pattern) &&
+        ctxt.evalAsString(operands[2], kTQExecErrorReplaceTextBadText, t_replacement))
     {
         TQStringRef t_result = nullptr;
         TQStringsEvalReplaceText(ctxt, t_text, t_pattern, t_replacement, t_result);
@@ -463,17 +441,17 @@ void TQReplaceTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQTextDecodeFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorTextDecode);
+        return failAtNode(kTQParseErrorTextDecodeParameters);
     return 1;
 }
 
 void TQTextDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQDataRef t_data = nullptr;
-    if (!ctxt.evalAsData(operands[0], 832, t_data))
+    if (!ctxt.evalAsData(operands[0], kTQExecErrorTextDecodeBadData, t_data))
         return;
     TQStringRef t_encoding = nullptr;
-    if (ctxt.evalAsOptionalStringOrDefault(operands[1], TQSTR("native"), 833, t_encoding))
+    if (ctxt.evalAsOptionalStringOrDefault(operands[1], TQSTR("native"), kTQExecErrorTextDecodeBadEncoding, t_encoding))
     {
         TQStringRef t_result = nullptr;
         TQStringsEvalTextDecode(ctxt, t_encoding, t_data, t_result);
@@ -486,17 +464,17 @@ void TQTextDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQTextEncodeFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorTextEncode);
+        return failAtNode(kTQParseErrorTextEncodeParameters);
     return 1;
 }
 
 void TQTextEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsString(operands[0], 835, t_text))
+    if (!ctxt.evalAsString(operands[0], kTQExecErrorTextEncodeBadText, t_text))
         return;
     TQStringRef t_encoding = nullptr;
-    if (ctxt.evalAsOptionalStringOrDefault(operands[1], TQSTR("native"), 836, t_encoding))
+    if (ctxt.evalAsOptionalStringOrDefault(operands[1], TQSTR("native"), kTQExecErrorTextEncodeBadEncoding, t_encoding))
     {
         TQDataRef t_result = nullptr;
         TQStringsEvalTextEncode(ctxt, t_encoding, t_text, t_result);
@@ -509,16 +487,16 @@ void TQTextEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQNormalizeTextFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoParameters(*this, lexer, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorNormalizeText);
+        return failAtNode(kTQParseErrorNormalizeTextParameters);
     return 1;
 }
 
 void TQNormalizeTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_text = nullptr, t_form = nullptr;
-    if (!ctxt.evalAsString(operands[0], 839, t_text))
+    if (!ctxt.evalAsString(operands[0], kTQExecErrorNormalizeTextBadText, t_text))
         return;
-    if (ctxt.evalAsString(operands[1], 838, t_form))
+    if (ctxt.evalAsString(operands[1], kTQExecErrorNormalizeTextBadForm, t_form))
     {
         TQStringRef t_result = nullptr;
         TQStringsEvalNormalizeText(ctxt, t_text, t_form, t_result);
@@ -531,16 +509,16 @@ void TQNormalizeTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQCodepointPropertyFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoParameters(*this, lexer, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorCodepointProperty);
+        return failAtNode(kTQParseErrorCodepointPropertyParameters);
     return 1;
 }
 
 void TQCodepointPropertyFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_character = nullptr, t_name = nullptr;
-    if (!ctxt.evalAsString(operands[0], 840, t_character))
+    if (!ctxt.evalAsString(operands[0], kTQExecErrorCodepointPropertyBadCharacter, t_character))
         return;
-    if (ctxt.evalAsString(operands[1], 841, t_name))
+    if (ctxt.evalAsString(operands[1], kTQExecErrorCodepointPropertyBadName, t_name))
     {
         TQValueRef t_result = nullptr;
         TQStringsEvalCodepointProperty(ctxt, t_character, t_name, t_result);
@@ -553,7 +531,7 @@ void TQCodepointPropertyFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQUniDecodeFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorUniCode);
+        return failAtNode(kTQParseErrorUniCodeParameters);
     return 1;
 }
 
@@ -561,10 +539,10 @@ void TQUniDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     // The language comes first.
     TQNameRef t_language = nullptr;
-    if (!ctxt.evalAsNameOrDefault(operands[1], kTQEmptyName, 608, t_language))
+    if (!ctxt.evalAsNameOrDefault(operands[1], kTQEmptyName, kTQExecErrorUniDecodeBadLanguage, t_language))
         return;
     TQDataRef t_data = nullptr;
-    if (ctxt.evalAsData(operands[0], 609, t_data))
+    if (ctxt.evalAsData(operands[0], kTQExecErrorUniDecodeBadData, t_data))
     {
         if (!TQNameIsEmpty(t_language))
         {
@@ -586,20 +564,20 @@ void TQUniDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQUniEncodeFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorUniCode);
+        return failAtNode(kTQParseErrorUniCodeParameters);
     return 1;
 }
 
 void TQUniEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQNameRef t_language = nullptr;
-    if (!ctxt.evalAsNameOrDefault(operands[1], kTQEmptyName, 610, t_language))
+    if (!ctxt.evalAsNameOrDefault(operands[1], kTQEmptyName, kTQExecErrorUniEncodeBadLanguage, t_language))
         return;
     TQDataRef t_result = nullptr;
     if (!TQNameIsEmpty(t_language))
     {
         TQDataRef t_data = nullptr;
-        if (ctxt.evalAsData(operands[0], 611, t_data))
+        if (ctxt.evalAsData(operands[0], kTQExecErrorUniEncodeBadValue, t_data))
         {
             TQFiltersEvalUniEncodeWithLanguage(ctxt, t_language, t_data, t_result);
             TQValueRelease(t_data);
@@ -609,7 +587,7 @@ void TQUniEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     else
     {
         TQStringRef t_text = nullptr;
-        if (ctxt.evalAsString(operands[0], 611, t_text))
+        if (ctxt.evalAsString(operands[0], kTQExecErrorUniEncodeBadValue, t_text))
         {
             TQFiltersEvalUniEncode(ctxt, t_text, t_result);
             TQValueRelease(t_text);
@@ -622,13 +600,13 @@ void TQUniEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQBaseConvertFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoOrThreeParameters(*this, lexer, operands) == 0)
-        return failAtNode(kParseErrorBaseConvert);
+        return failAtNode(kTQParseErrorBaseConvertParameters);
     if (operands[2] == nullptr)
     {
         delete operands[0];
         delete operands[1];
         operands[0] = operands[1] = nullptr;
-        return failAtNode(kParseErrorBaseConvert);
+        return failAtNode(kTQParseErrorBaseConvertParameters);
     }
     return 1;
 }
@@ -637,10 +615,11 @@ void TQBaseConvertFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     // The bases before the number, the destination first.
     uint32_t t_destination = 0, t_source = 0;
-    if (!ctxt.evalAsUnsigned(operands[2], 39, t_destination) || !ctxt.evalAsUnsigned(operands[1], 41, t_source))
+    if (!ctxt.evalAsUnsigned(operands[2], kTQExecErrorBaseConvertBadDestinationBase, t_destination) ||
+        !ctxt.evalAsUnsigned(operands[1], kTQExecErrorBaseConvertBadSourceBase, t_source))
         return;
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsString(operands[0], 40, t_text))
+    if (!ctxt.evalAsString(operands[0], kTQExecErrorBaseConvertBadNumber, t_text))
         return;
     TQStringRef t_result = nullptr;
     TQEvalBaseConvert(ctxt, t_text, t_source, t_destination, t_result);
@@ -651,17 +630,17 @@ void TQBaseConvertFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQArrayEncodeFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorArrayEncode);
+        return failAtNode(kTQParseErrorArrayEncodeParameters);
     return 1;
 }
 
 void TQArrayEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQArrayRef t_array = nullptr;
-    if (!ctxt.evalAsArray(operands[0], 669, t_array))
+    if (!ctxt.evalAsArray(operands[0], kTQExecErrorArrayEncodeBadParameter, t_array))
         return;
     TQStringRef t_version = nullptr;
-    if (ctxt.evalAsOptionalString(operands[1], 669, t_version))
+    if (ctxt.evalAsOptionalString(operands[1], kTQExecErrorArrayEncodeBadParameter, t_version))
     {
         TQDataRef t_result = nullptr;
         TQArraysEvalArrayEncode(ctxt, t_array, t_version, t_result);
@@ -686,17 +665,17 @@ uint32_t TQMessageDigestFunction::parse(TQScriptLexer &lexer, bool)
     }
     for (uint32_t i = 0; i < t_count; i++)
         delete t_parameters[i];
-    return failAtNode(kParseErrorMessageDigest);
+    return failAtNode(kTQParseErrorMessageDigestParameters);
 }
 
 void TQMessageDigestFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     // The name comes first.
     TQNameRef t_name = nullptr;
-    if (!ctxt.evalAsName(operands[1], 901, t_name))
+    if (!ctxt.evalAsName(operands[1], kTQExecErrorMessageDigestBadName, t_name))
         return;
     TQDataRef t_data = nullptr;
-    if (ctxt.evalAsData(operands[0], 902, t_data))
+    if (ctxt.evalAsData(operands[0], kTQExecErrorMessageDigestBadData, t_data))
     {
         TQDataRef t_digest = nullptr;
         if (TQDigestEvalByName(ctxt, t_data, t_name, t_digest))
@@ -728,9 +707,8 @@ void EvalRounding(TQExecContext &ctxt, TQExpression *const (&operands)[3],
                   void (*plain)(TQExecContext &, double, double &),
                   void (*to_precision)(TQExecContext &, double, double, double &), TQExecValue &r_out)
 {
-    constexpr uint16_t kError = 469;
     double t_number = 0;
-    if (!ctxt.evalAsDouble(operands[0], kError, t_number))
+    if (!ctxt.evalAsDouble(operands[0], kTQExecErrorRandomOrRoundBadNumber, t_number))
         return;
     double t_result = 0;
     if (operands[1] == nullptr)
@@ -738,7 +716,7 @@ void EvalRounding(TQExecContext &ctxt, TQExpression *const (&operands)[3],
     else
     {
         double t_digits = 0;
-        if (!ctxt.evalAsDouble(operands[1], kError, t_digits))
+        if (!ctxt.evalAsDouble(operands[1], kTQExecErrorRandomOrRoundBadNumber, t_digits))
             return;
         to_precision(ctxt, t_number, t_digits, t_result);
     }
@@ -758,15 +736,18 @@ void EvalRounding(TQExecContext &ctxt, TQExpression *const (&operands)[3],
     {                                                                                                              \
         EvalPair(ctxt, operands, first_error, second_error, operation, r_out);                                     \
     }
-TQ_PAIR_FUNCTION(TQAnnuityFunction, kParseErrorAnnuity, 19, 18, TQEvalAnnuity)
-TQ_PAIR_FUNCTION(TQAtan2Function, kParseErrorAtan2, 31, 32, TQEvalAtan2)
-TQ_PAIR_FUNCTION(TQCompoundFunction, kParseErrorCompound, 113, 113, TQEvalCompound)
+TQ_PAIR_FUNCTION(TQAnnuityFunction, kTQParseErrorAnnuityParameters, kTQExecErrorAnnuityBadRate,
+                 kTQExecErrorAnnuityBadPeriods, TQEvalAnnuity)
+TQ_PAIR_FUNCTION(TQAtan2Function, kTQParseErrorAtan2Parameters, kTQExecErrorAtan2BadY, kTQExecErrorAtan2BadX,
+                 TQEvalAtan2)
+TQ_PAIR_FUNCTION(TQCompoundFunction, kTQParseErrorCompoundParameters, kTQExecErrorCompoundBadParameter,
+                 kTQExecErrorCompoundBadParameter, TQEvalCompound)
 #undef TQ_PAIR_FUNCTION
 
 uint32_t TQRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorRound);
+        return failAtNode(kTQParseErrorRoundParameters);
     return 1;
 }
 
@@ -778,7 +759,7 @@ void TQRoundFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQStatRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorRound);
+        return failAtNode(kTQParseErrorRoundParameters);
     return 1;
 }
 
@@ -790,16 +771,16 @@ void TQStatRoundFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQMatrixMultiplyFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoParameters(*this, lexer, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorMatrixMultiply);
+        return failAtNode(kTQParseErrorMatrixMultiplyParameters);
     return 1;
 }
 
 void TQMatrixMultiplyFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQArrayRef t_left = nullptr, t_right = nullptr;
-    if (!ctxt.evalAsArray(operands[0], 304, t_left))
+    if (!ctxt.evalAsArray(operands[0], kTQExecErrorMatrixMultiplyBadArray, t_left))
         return;
-    if (ctxt.evalAsArray(operands[1], 304, t_right))
+    if (ctxt.evalAsArray(operands[1], kTQExecErrorMatrixMultiplyBadArray, t_right))
     {
         TQArrayRef t_result = nullptr;
         TQArraysEvalMatrixMultiply(ctxt, t_left, t_right, t_result);
@@ -812,16 +793,16 @@ void TQMatrixMultiplyFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 uint32_t TQVectorDotProductFunction::parse(TQScriptLexer &lexer, bool)
 {
     if (TQFunctionParseTwoParameters(*this, lexer, operands[0], operands[1]) == 0)
-        return failAtNode(kParseErrorVectorDotProduct);
+        return failAtNode(kTQParseErrorVectorDotProductParameters);
     return 1;
 }
 
 void TQVectorDotProductFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQArrayRef t_left = nullptr, t_right = nullptr;
-    if (!ctxt.evalAsArray(operands[0], 889, t_left))
+    if (!ctxt.evalAsArray(operands[0], kTQExecErrorVectorDotProductBadFirst, t_left))
         return;
-    if (ctxt.evalAsArray(operands[1], 890, t_right))
+    if (ctxt.evalAsArray(operands[1], kTQExecErrorVectorDotProductBadSecond, t_right))
     {
         double t_result = 0;
         TQArraysEvalVectorDotProduct(ctxt, t_left, t_right, t_result);

@@ -119,85 +119,85 @@
 
 // X(id, operation, parameter type, parameter error, parse error, result type)
 #define TQ_UNARY_FUNCTIONS(X) \
-    X(kTQFunctionAbs, TQEvalAbs, double, 3, 3, double) \
-    X(kTQFunctionAcos, TQEvalAcos, double, 6, 5, double) \
-    X(kTQFunctionAliasReference, TQFilesEvalAliasReference, TQStringRef, 13, 9, TQStringRef) \
-    X(kTQFunctionAsin, TQEvalAsin, double, 26, 18, double) \
-    X(kTQFunctionAtan, TQEvalAtan, double, 34, 23, double) \
-    X(kTQFunctionBase64Decode, TQFiltersEvalBase64Decode, TQStringRef, 37, 25, TQDataRef) \
-    X(kTQFunctionBase64Encode, TQFiltersEvalBase64Encode, TQDataRef, 38, 26, TQStringRef) \
-    X(kTQFunctionBidiDirection, TQStringsEvalBidiDirection, TQStringRef, 844, 552, TQStringRef) \
-    X(kTQFunctionByteToNum, TQStringsEvalByteToNum, TQStringRef, 667, 475, int32_t) \
-    X(kTQFunctionCeil, TQEvalCeil, double, 861, 554, double) \
-    X(kTQFunctionCharToNum, TQStringsEvalCharToNum, TQValueRef, 59, 31, TQValueRef) \
-    X(kTQFunctionCompress, TQFiltersEvalCompress, TQDataRef, 114, 54, TQDataRef) \
-    X(kTQFunctionCos, TQEvalCos, double, 129, 64, double) \
-    X(kTQFunctionDecompress, TQFiltersEvalDecompress, TQDataRef, 140, 74, TQDataRef) \
-    X(kTQFunctionEncrypt, TQSecurityEvalEncrypt, TQStringRef, 180, 96, TQStringRef) \
-    X(kTQFunctionExp, TQEvalExp, double, 195, 120, double) \
-    X(kTQFunctionExp1, TQEvalExp1, double, 184, 100, double) \
-    X(kTQFunctionExp10, TQEvalExp10, double, 182, 99, double) \
-    X(kTQFunctionExp2, TQEvalExp2, double, 186, 101, double) \
-    X(kTQFunctionExtents, TQArraysEvalExtents, TQArrayRef, 197, 121, TQStringRef) \
-    X(kTQFunctionFlushEvents, TQInterfaceExecFlushEvents, TQNameRef, 212, 135, TQStringRef) \
-    X(kTQFunctionFloor, TQEvalFloor, double, 860, 553, double) \
-    X(kTQFunctionFontLanguage, TQTextEvalFontLanguage, TQStringRef, 908, 583, TQNameRef) \
-    X(kTQFunctionFontSizes, TQTextEvalFontSizes, TQStringRef, 215, 138, TQStringRef) \
-    X(kTQFunctionGlobalLoc, TQInterfaceEvalGlobalLoc, TQPoint, 225, 149, TQPoint) \
-    X(kTQFunctionHasMemory, TQEvalHasMemory, uint32_t, 244, 177, bool) \
-    X(kTQFunctionHostAddress, TQEvalHostAddress, TQNameRef, 247, 180, TQStringRef) \
-    X(kTQFunctionHostAddressToName, TQEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) \
-    X(kTQFunctionIsNumber, TQEvalIsNumber, TQStringRef, 273, 207, bool) \
-    X(kTQFunctionIsoToMac, TQFiltersEvalIsoToMac, TQDataRef, 274, 208, TQDataRef) \
-    X(kTQFunctionLength, TQStringsEvalLength, TQStringRef, 281, 213, int32_t) \
-    X(kTQFunctionLn, TQEvalLn, double, 286, 215, double) \
-    X(kTQFunctionLn1, TQEvalLn1, double, 284, 214, double) \
-    X(kTQFunctionLocalLoc, TQInterfaceEvalLocalLoc, TQPoint, 290, 221, TQPoint) \
-    X(kTQFunctionLog10, TQEvalLog10, double, 291, 224, double) \
-    X(kTQFunctionLog2, TQEvalLog2, double, 293, 225, double) \
-    X(kTQFunctionLongFilePath, TQFilesEvalLongFilePath, TQStringRef, 295, 226, TQStringRef) \
-    X(kTQFunctionMacToIso, TQFiltersEvalMacToIso, TQDataRef, 296, 227, TQDataRef) \
-    X(kTQFunctionMd5Digest, TQDigestEvalMD5, TQDataRef, 308, 241, TQDataRef) \
-    X(kTQFunctionMerge, TQStringsEvalMerge, TQStringRef, 310, 244, TQStringRef) \
-    X(kTQFunctionNativeCharToNum, TQStringsEvalNativeCharToNum, TQStringRef, 59, 31, uint32_t) \
-    X(kTQFunctionNumToChar, TQStringsEvalNumToChar, uint32_t, 341, 257, TQValueRef) \
-    X(kTQFunctionNumToNativeChar, TQStringsEvalNumToNativeChar, uint32_t, 341, 257, TQStringRef) \
-    X(kTQFunctionNumToCodepoint, TQStringsEvalNumToCodepoint, uint32_t, 341, 257, TQStringRef) \
-    X(kTQFunctionNumToByte, TQStringsEvalNumToByte, int32_t, 668, 474, TQDataRef) \
-    X(kTQFunctionPeerAddress, TQEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) \
-    X(kTQFunctionParam, TQEngineEvalParam, int32_t, 381, 266, TQValueRef) \
-    X(kTQFunctionRandom, TQEvalRandom, double, 469, 304, double) \
-    X(kTQFunctionShell, TQFilesEvalShell, TQStringRef, 540, 377, TQStringRef) \
-    X(kTQFunctionShortFilePath, TQFilesEvalShortFilePath, TQStringRef, 542, 378, TQStringRef) \
-    X(kTQFunctionSin, TQEvalSin, double, 548, 382, double) \
-    X(kTQFunctionSpecialFolderPath, TQFilesEvalSpecialFolderPath, TQStringRef, 553, 386, TQStringRef) \
-    X(kTQFunctionSqrt, TQEvalSqrt, double, 554, 387, double) \
-    X(kTQFunctionTan, TQEvalTan, double, 588, 415, double) \
-    X(kTQFunctionToLower, TQStringsEvalToLower, TQStringRef, 597, 420, TQStringRef) \
-    X(kTQFunctionToUpper, TQStringsEvalToUpper, TQStringRef, 599, 422, TQStringRef) \
-    X(kTQFunctionTranspose, TQArraysEvalTranspose, TQArrayRef, 600, 423, TQArrayRef) \
-    X(kTQFunctionTrunc, TQEvalTrunc, double, 602, 424, double) \
-    X(kTQFunctionCodepointToNum, TQStringsEvalCodepointToNum, TQStringRef, 59, 31, uint32_t) \
-    X(kTQFunctionUrlDecode, TQFiltersEvalUrlDecode, TQStringRef, 614, 437, TQStringRef) \
-    X(kTQFunctionUrlEncode, TQFiltersEvalUrlEncode, TQStringRef, 615, 438, TQStringRef) \
-    X(kTQFunctionUrlStatus, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) \
-    X(kTQFunctionDeleteRegistry, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) \
-    X(kTQFunctionListRegistry, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) \
-    X(kTQFunctionArrayDecode, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQValueRef) \
-    X(kTQFunctionRandomBytes, TQSecurityEvalRandomBytes, uint32_t, 717, 497, TQDataRef) \
-    X(kTQFunctionSha1Digest, TQDigestEvalSHA1, TQDataRef, 718, 498, TQDataRef)
+    X(kTQFunctionAbs, TQEvalAbs, double, kTQExecErrorAbsParameter, kTQParseErrorAbsParameters, double) \
+    X(kTQFunctionAcos, TQEvalAcos, double, kTQExecErrorAcosParameter, kTQParseErrorAcosParameters, double) \
+    X(kTQFunctionAliasReference, TQFilesEvalAliasReference, TQStringRef, kTQExecErrorAliasReferenceParameter, kTQParseErrorAliasOrProxyParameters, TQStringRef) \
+    X(kTQFunctionAsin, TQEvalAsin, double, kTQExecErrorAsinParameter, kTQParseErrorAsinParameters, double) \
+    X(kTQFunctionAtan, TQEvalAtan, double, kTQExecErrorAtanParameter, kTQParseErrorAtanParameters, double) \
+    X(kTQFunctionBase64Decode, TQFiltersEvalBase64Decode, TQStringRef, kTQExecErrorBase64DecodeParameter, kTQParseErrorBase64DecodeParameters, TQDataRef) \
+    X(kTQFunctionBase64Encode, TQFiltersEvalBase64Encode, TQDataRef, kTQExecErrorBase64EncodeParameter, kTQParseErrorBase64EncodeParameters, TQStringRef) \
+    X(kTQFunctionBidiDirection, TQStringsEvalBidiDirection, TQStringRef, kTQExecErrorBidiDirectionParameter, kTQParseErrorBidiDirectionParameters, TQStringRef) \
+    X(kTQFunctionByteToNum, TQStringsEvalByteToNum, TQStringRef, kTQExecErrorByteToNumParameter, kTQParseErrorByteToNumParameters, int32_t) \
+    X(kTQFunctionCeil, TQEvalCeil, double, kTQExecErrorCeilParameter, kTQParseErrorCeilParameters, double) \
+    X(kTQFunctionCharToNum, TQStringsEvalCharToNum, TQValueRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, TQValueRef) \
+    X(kTQFunctionCompress, TQFiltersEvalCompress, TQDataRef, kTQExecErrorCompressParameter, kTQParseErrorCompressParameters, TQDataRef) \
+    X(kTQFunctionCos, TQEvalCos, double, kTQExecErrorCosParameter, kTQParseErrorCosParameters, double) \
+    X(kTQFunctionDecompress, TQFiltersEvalDecompress, TQDataRef, kTQExecErrorDecompressParameter, kTQParseErrorDecompressParameters, TQDataRef) \
+    X(kTQFunctionEncrypt, TQSecurityEvalEncrypt, TQStringRef, kTQExecErrorEncryptParameter, kTQParseErrorEncryptParameters, TQStringRef) \
+    X(kTQFunctionExp, TQEvalExp, double, kTQExecErrorExpParameter, kTQParseErrorExpParameters, double) \
+    X(kTQFunctionExp1, TQEvalExp1, double, kTQExecErrorExp1Parameter, kTQParseErrorExp1Parameters, double) \
+    X(kTQFunctionExp10, TQEvalExp10, double, kTQExecErrorExp10Parameter, kTQParseErrorExp10Parameters, double) \
+    X(kTQFunctionExp2, TQEvalExp2, double, kTQExecErrorExp2Parameter, kTQParseErrorExp2Parameters, double) \
+    X(kTQFunctionExtents, TQArraysEvalExtents, TQArrayRef, kTQExecErrorExtentsParameter, kTQParseErrorExtentsParameters, TQStringRef) \
+    X(kTQFunctionFlushEvents, TQInterfaceExecFlushEvents, TQNameRef, kTQExecErrorFlushEventsParameter, kTQParseErrorFlushEventsParameters, TQStringRef) \
+    X(kTQFunctionFloor, TQEvalFloor, double, kTQExecErrorFloorParameter, kTQParseErrorFloorParameters, double) \
+    X(kTQFunctionFontLanguage, TQTextEvalFontLanguage, TQStringRef, kTQExecErrorFontLanguageParameter, kTQParseErrorFontLanguageParameters, TQNameRef) \
+    X(kTQFunctionFontSizes, TQTextEvalFontSizes, TQStringRef, kTQExecErrorFontSizesParameter, kTQParseErrorFontSizesParameters, TQStringRef) \
+    X(kTQFunctionGlobalLoc, TQInterfaceEvalGlobalLoc, TQPoint, kTQExecErrorGlobalLocParameter, kTQParseErrorGlobalLocParameters, TQPoint) \
+    X(kTQFunctionHasMemory, TQEvalHasMemory, uint32_t, kTQExecErrorHasMemoryParameter, kTQParseErrorHasMemoryParameters, bool) \
+    X(kTQFunctionHostAddress, TQEvalHostAddress, TQNameRef, kTQExecErrorAddressParameter, kTQParseErrorHostAddressParameters, TQStringRef) \
+    X(kTQFunctionHostAddressToName, TQEvalHostAddressToName, TQStringRef, kTQExecErrorHostAddressToNameParameter, kTQParseErrorHostAddressToNameParameters, TQStringRef) \
+    X(kTQFunctionIsNumber, TQEvalIsNumber, TQStringRef, kTQExecErrorIsNumberParameter, kTQParseErrorIsNumberParameters, bool) \
+    X(kTQFunctionIsoToMac, TQFiltersEvalIsoToMac, TQDataRef, kTQExecErrorIsoToMacParameter, kTQParseErrorIsoToMacParameters, TQDataRef) \
+    X(kTQFunctionLength, TQStringsEvalLength, TQStringRef, kTQExecErrorLengthParameter, kTQParseErrorLengthParameters, int32_t) \
+    X(kTQFunctionLn, TQEvalLn, double, kTQExecErrorLnParameter, kTQParseErrorLnParameters, double) \
+    X(kTQFunctionLn1, TQEvalLn1, double, kTQExecErrorLn1Parameter, kTQParseErrorLn1Parameters, double) \
+    X(kTQFunctionLocalLoc, TQInterfaceEvalLocalLoc, TQPoint, kTQExecErrorLocalLocParameter, kTQParseErrorLocalLocParameters, TQPoint) \
+    X(kTQFunctionLog10, TQEvalLog10, double, kTQExecErrorLog10Parameter, kTQParseErrorLog10Parameters, double) \
+    X(kTQFunctionLog2, TQEvalLog2, double, kTQExecErrorLog2Parameter, kTQParseErrorLog2Parameters, double) \
+    X(kTQFunctionLongFilePath, TQFilesEvalLongFilePath, TQStringRef, kTQExecErrorLongFilePathParameter, kTQParseErrorLongFilePathParameters, TQStringRef) \
+    X(kTQFunctionMacToIso, TQFiltersEvalMacToIso, TQDataRef, kTQExecErrorMacToIsoParameter, kTQParseErrorMacToIsoParameters, TQDataRef) \
+    X(kTQFunctionMd5Digest, TQDigestEvalMD5, TQDataRef, kTQExecErrorMd5DigestParameter, kTQParseErrorMd5DigestParameters, TQDataRef) \
+    X(kTQFunctionMerge, TQStringsEvalMerge, TQStringRef, kTQExecErrorMergeParameter, kTQParseErrorMergeParameters, TQStringRef) \
+    X(kTQFunctionNativeCharToNum, TQStringsEvalNativeCharToNum, TQStringRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, uint32_t) \
+    X(kTQFunctionNumToChar, TQStringsEvalNumToChar, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQValueRef) \
+    X(kTQFunctionNumToNativeChar, TQStringsEvalNumToNativeChar, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQStringRef) \
+    X(kTQFunctionNumToCodepoint, TQStringsEvalNumToCodepoint, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQStringRef) \
+    X(kTQFunctionNumToByte, TQStringsEvalNumToByte, int32_t, kTQExecErrorNumToByteParameter, kTQParseErrorNumToByteParameters, TQDataRef) \
+    X(kTQFunctionPeerAddress, TQEvalPeerAddress, TQNameRef, kTQExecErrorAddressParameter, kTQParseErrorPeerAddressParameters, TQStringRef) \
+    X(kTQFunctionParam, TQEngineEvalParam, int32_t, kTQExecErrorParamParameter, kTQParseErrorParamParameters, TQValueRef) \
+    X(kTQFunctionRandom, TQEvalRandom, double, kTQExecErrorRandomOrRoundBadNumber, kTQParseErrorRandomParameters, double) \
+    X(kTQFunctionShell, TQFilesEvalShell, TQStringRef, kTQExecErrorShellParameter, kTQParseErrorShellParameters, TQStringRef) \
+    X(kTQFunctionShortFilePath, TQFilesEvalShortFilePath, TQStringRef, kTQExecErrorShortFilePathParameter, kTQParseErrorShortFilePathParameters, TQStringRef) \
+    X(kTQFunctionSin, TQEvalSin, double, kTQExecErrorSinParameter, kTQParseErrorSinParameters, double) \
+    X(kTQFunctionSpecialFolderPath, TQFilesEvalSpecialFolderPath, TQStringRef, kTQExecErrorSpecialFolderPathParameter, kTQParseErrorSpecialFolderPathParameters, TQStringRef) \
+    X(kTQFunctionSqrt, TQEvalSqrt, double, kTQExecErrorSqrtParameter, kTQParseErrorSqrtParameters, double) \
+    X(kTQFunctionTan, TQEvalTan, double, kTQExecErrorTanParameter, kTQParseErrorTanParameters, double) \
+    X(kTQFunctionToLower, TQStringsEvalToLower, TQStringRef, kTQExecErrorToLowerParameter, kTQParseErrorToLowerParameters, TQStringRef) \
+    X(kTQFunctionToUpper, TQStringsEvalToUpper, TQStringRef, kTQExecErrorToUpperParameter, kTQParseErrorToUpperParameters, TQStringRef) \
+    X(kTQFunctionTranspose, TQArraysEvalTranspose, TQArrayRef, kTQExecErrorTransposeParameter, kTQParseErrorTransposeParameters, TQArrayRef) \
+    X(kTQFunctionTrunc, TQEvalTrunc, double, kTQExecErrorTruncParameter, kTQParseErrorTruncParameters, double) \
+    X(kTQFunctionCodepointToNum, TQStringsEvalCodepointToNum, TQStringRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, uint32_t) \
+    X(kTQFunctionUrlDecode, TQFiltersEvalUrlDecode, TQStringRef, kTQExecErrorUrlDecodeParameter, kTQParseErrorUrlDecodeParameters, TQStringRef) \
+    X(kTQFunctionUrlEncode, TQFiltersEvalUrlEncode, TQStringRef, kTQExecErrorUrlEncodeParameter, kTQParseErrorUrlEncodeParameters, TQStringRef) \
+    X(kTQFunctionUrlStatus, TQEvalUrlStatus, TQStringRef, kTQExecErrorUrlStatusParameter, kTQParseErrorUrlStatusParameters, TQStringRef) \
+    X(kTQFunctionDeleteRegistry, TQFilesEvalDeleteRegistry, TQStringRef, kTQExecErrorRegistryParameter, kTQParseErrorRegistryParameters, bool) \
+    X(kTQFunctionListRegistry, TQFilesEvalListRegistry, TQStringRef, kTQExecErrorRegistryParameter, kTQParseErrorRegistryParameters, TQStringRef) \
+    X(kTQFunctionArrayDecode, TQArraysEvalArrayDecode, TQDataRef, kTQExecErrorArrayDecodeParameter, kTQParseErrorArrayDecodeParameters, TQValueRef) \
+    X(kTQFunctionRandomBytes, TQSecurityEvalRandomBytes, uint32_t, kTQExecErrorRandomBytesParameter, kTQParseErrorRandomBytesParameters, TQDataRef) \
+    X(kTQFunctionSha1Digest, TQDigestEvalSHA1, TQDataRef, kTQExecErrorSha1DigestParameter, kTQParseErrorSha1DigestParameters, TQDataRef)
 
 // X(id, operation, parse error, list error)
 #define TQ_NUMBER_LIST_FUNCTIONS(X) \
-    X(kTQFunctionArithmeticMean, TQEvalArithmeticMean, 24, 36) \
-    X(kTQFunctionAverageDeviation, TQEvalAverageDeviation, 24, 36) \
-    X(kTQFunctionGeometricMean, TQEvalGeometricMean, 526, 791) \
-    X(kTQFunctionHarmonicMean, TQEvalHarmonicMean, 527, 792) \
-    X(kTQFunctionMax, TQEvalMax, 239, 306) \
-    X(kTQFunctionMedian, TQEvalMedian, 243, 309) \
-    X(kTQFunctionMin, TQEvalMin, 245, 316) \
-    X(kTQFunctionPopulationStandardDeviation, TQEvalPopulationStandardDeviation, 528, 793) \
-    X(kTQFunctionPopulationVariance, TQEvalPopulationVariance, 529, 794) \
-    X(kTQFunctionSampleStandardDeviation, TQEvalSampleStandardDeviation, 400, 574) \
-    X(kTQFunctionSampleVariance, TQEvalSampleVariance, 530, 795) \
-    X(kTQFunctionSum, TQEvalSum, 408, 584)
+    X(kTQFunctionArithmeticMean, TQEvalArithmeticMean, kTQParseErrorAverageParameters, kTQExecErrorAverageNumbers) \
+    X(kTQFunctionAverageDeviation, TQEvalAverageDeviation, kTQParseErrorAverageParameters, kTQExecErrorAverageNumbers) \
+    X(kTQFunctionGeometricMean, TQEvalGeometricMean, kTQParseErrorGeometricMeanParameters, kTQExecErrorGeometricMeanNumbers) \
+    X(kTQFunctionHarmonicMean, TQEvalHarmonicMean, kTQParseErrorHarmonicMeanParameters, kTQExecErrorHarmonicMeanNumbers) \
+    X(kTQFunctionMax, TQEvalMax, kTQParseErrorMaxParameters, kTQExecErrorMaxNumbers) \
+    X(kTQFunctionMedian, TQEvalMedian, kTQParseErrorMedianParameters, kTQExecErrorMedianNumbers) \
+    X(kTQFunctionMin, TQEvalMin, kTQParseErrorMinParameters, kTQExecErrorMinNumbers) \
+    X(kTQFunctionPopulationStandardDeviation, TQEvalPopulationStandardDeviation, kTQParseErrorPopulationStandardDeviationParameters, kTQExecErrorPopulationStandardDeviationNumbers) \
+    X(kTQFunctionPopulationVariance, TQEvalPopulationVariance, kTQParseErrorPopulationVarianceParameters, kTQExecErrorPopulationVarianceNumbers) \
+    X(kTQFunctionSampleStandardDeviation, TQEvalSampleStandardDeviation, kTQParseErrorSampleStandardDeviationParameters, kTQExecErrorSampleStandardDeviationNumbers) \
+    X(kTQFunctionSampleVariance, TQEvalSampleVariance, kTQParseErrorSampleVarianceParameters, kTQExecErrorSampleVarianceNumbers) \
+    X(kTQFunctionSum, TQEvalSum, kTQParseErrorSumParameters, kTQExecErrorSumNumbers)

@@ -36,9 +36,6 @@
 namespace
 {
 
-constexpr uint16_t kParseErrorNoParameters = 141;
-constexpr uint16_t kExecErrorNotANumber = 220;
-
 // The list of numbers as it grows.
 struct NumberList
 {
@@ -62,13 +59,13 @@ struct NumberList
     }
 };
 
-// One value as a number, or 220.
+// One value as a number, or kTQExecErrorFunctionParameter.
 bool AddNumber(TQExecContext &ctxt, TQValueRef value, NumberList &x_list)
 {
     double t_number;
     if (!ctxt.convertToReal(value, t_number))
     {
-        ctxt.throwError(kExecErrorNotANumber);
+        ctxt.throwError(kTQExecErrorFunctionParameter);
         return false;
     }
     if (!x_list.add(t_number))
@@ -141,7 +138,7 @@ uint32_t TQFunction::parse(TQScriptLexer &lexer, bool the_form)
     }
     if (TQFunctionParseNoParameters(*this, lexer, false) != 0)
         return 1;
-    lexer.recordParseError(kParseErrorNoParameters);
+    lexer.recordParseError(kTQParseErrorFunctionNoParentheses);
     return 0;
 }
 
@@ -167,7 +164,7 @@ bool TQFunction::evalNumberList(TQExecContext &ctxt, TQParameter *parameters, do
             TQStringRef t_text;
             t_done = ctxt.convertToString(t_value, t_text);
             if (!t_done)
-                ctxt.throwError(kExecErrorNotANumber);
+                ctxt.throwError(kTQExecErrorFunctionParameter);
             else
             {
                 t_done = AddItems(ctxt, t_text, t_list);
@@ -329,9 +326,8 @@ void TQFunctionStoreResult(TQExecValue &r_out, TQColor value)
 namespace
 {
 
-// "me" reads nothing, not even "()"; the word takes no "the" (242).
-constexpr uint16_t kParseErrorMeWithThe = 242;
-
+// "me" reads nothing, not even "()"; the word takes no "the"
+// (kTQParseErrorMeWithThe).
 class TQMeFunction : public TQNullaryFunction<kTQFunctionMe, TQEngineEvalMe, TQStringRef>
 {
 public:
@@ -340,7 +336,7 @@ public:
         initPosition(lexer);
         if (!the_form)
             return 1;
-        lexer.recordParseError(kParseErrorMeWithThe);
+        lexer.recordParseError(kTQParseErrorMeWithThe);
         return 0;
     }
 };
@@ -377,10 +373,11 @@ TQExpression *TQFunctionCreate(uint16_t id)
     case kTQFunctionMe:
         return new (std::nothrow) TQMeFunction;
     case kTQFunctionDriverNames:
-        return new (std::nothrow)
-            TQOptionalParameterNullaryFunction<kTQFunctionDriverNames, TQFilesEvalDriverNames, 91>;
+        return new (std::nothrow) TQOptionalParameterNullaryFunction<kTQFunctionDriverNames, TQFilesEvalDriverNames,
+                                                                     kTQParseErrorDriverNamesParameters>;
     case kTQFunctionDrives:
-        return new (std::nothrow) TQOptionalParameterNullaryFunction<kTQFunctionDrives, TQFilesEvalDrives, 92>;
+        return new (std::nothrow)
+            TQOptionalParameterNullaryFunction<kTQFunctionDrives, TQFilesEvalDrives, kTQParseErrorDrivesParameters>;
 #define TQ_NULLARY_CASE(id, operation, result)                                                                     \
     case id:                                                                                                       \
         return new (std::nothrow) TQNullaryFunction<id, operation, result>;

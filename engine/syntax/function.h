@@ -20,12 +20,14 @@ TQExpression *TQFunctionCreate(uint16_t id);
 class TQFunction : public TQExpression
 {
 public:
-    // 'the f' reads nothing more; otherwise only '()' follows (141).
+    // 'the f' reads nothing more; otherwise only '()' follows
+    // (kTQParseErrorFunctionNoParentheses).
     uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
 
     // The parameters as numbers: none gives none; one array gives its
     // elements, one other value its comma-separated items (empty ones 0);
-    // several give one number each. A value that is no number records 220.
+    // several give one number each. A value that is no number records
+    // kTQExecErrorFunctionParameter.
     // The caller frees r_numbers (TQMemoryFreeArray).
     [[nodiscard]] static bool evalNumberList(TQExecContext &ctxt, TQParameter *parameters, double *&r_numbers,
                                              uindex_t &r_count);

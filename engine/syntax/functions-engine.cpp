@@ -14,16 +14,6 @@
 namespace
 {
 
-constexpr uint16_t kParseErrorTargetParen = 125;
-
-constexpr uint16_t kParseErrorCommandArguments = 122;
-constexpr uint16_t kParseErrorUuid = 524;
-constexpr uint16_t kExecErrorCommandArgumentIndex = 862;
-constexpr uint16_t kExecErrorUuidKind = 783;
-constexpr uint16_t kExecErrorUuidParameters = 784;
-constexpr uint16_t kExecErrorUuidUnknownKind = 785;
-constexpr uint16_t kExecErrorUuidNamespace = 786;
-constexpr uint16_t kExecErrorUuidName = 788;
 
 void RecordAt(const TQExpression &node, uint16_t code)
 {
@@ -45,7 +35,7 @@ uint32_t TQCommandArgumentsFunction::parse(TQScriptLexer &lexer, bool the_form)
     initPosition(lexer);
     if (TQFunctionParseOptionalParameter(*this, lexer, the_form, m_index) != 0)
         return 1;
-    RecordAt(*this, kParseErrorCommandArguments);
+    RecordAt(*this, kTQParseErrorFunctionParameter);
     return 0;
 }
 
@@ -60,7 +50,7 @@ void TQCommandArgumentsFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         return;
     }
     uint32_t t_index;
-    if (!ctxt.evalAsUnsigned(m_index, kExecErrorCommandArgumentIndex, t_index))
+    if (!ctxt.evalAsUnsigned(m_index, kTQExecErrorCommandArgumentBadIndex, t_index))
         return;
     TQValueRef t_argument = nullptr;
     TQEngineEvalCommandArgumentAtIndex(ctxt, t_index, t_argument);
@@ -96,7 +86,7 @@ uint32_t TQUuidFunction::parse(TQScriptLexer &lexer, bool)
     }
     for (uint32_t i = 0; i < t_count; i++)
         delete t_parameters[i];
-    RecordAt(*this, kParseErrorUuid);
+    RecordAt(*this, kTQParseErrorUuidParameters);
     return 0;
 }
 
@@ -108,7 +98,7 @@ void TQUuidFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     else
     {
         TQStringRef t_kind = nullptr;
-        if (!ctxt.evalAsString(m_parameters[0], kExecErrorUuidKind, t_kind))
+        if (!ctxt.evalAsString(m_parameters[0], kTQExecErrorUuidBadKind, t_kind))
             return;
         bool t_random = TQStringIsEqualToCString(t_kind, "random", kTQStringCompareCaseless);
         bool t_md5 = TQStringIsEqualToCString(t_kind, "md5", kTQStringCompareCaseless);
@@ -116,13 +106,13 @@ void TQUuidFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         TQValueRelease(t_kind);
         if (!t_random && !t_md5 && !t_sha1)
         {
-            ctxt.throwError(kExecErrorUuidUnknownKind);
+            ctxt.throwError(kTQExecErrorUuidUnknownKind);
             return;
         }
         // Random takes nothing more; the name-based kinds need both.
         if (t_random != (m_count == 1))
         {
-            ctxt.throwError(kExecErrorUuidParameters);
+            ctxt.throwError(kTQExecErrorUuidBadParameterCount);
             return;
         }
         if (t_random)
@@ -131,9 +121,9 @@ void TQUuidFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         {
             TQStringRef t_namespace = nullptr;
             TQStringRef t_name = nullptr;
-            if (!ctxt.evalAsString(m_parameters[1], kExecErrorUuidNamespace, t_namespace))
+            if (!ctxt.evalAsString(m_parameters[1], kTQExecErrorUuidBadNamespace, t_namespace))
                 return;
-            if (!ctxt.evalAsString(m_parameters[2], kExecErrorUuidName, t_name))
+            if (!ctxt.evalAsString(m_parameters[2], kTQExecErrorUuidBadName, t_name))
             {
                 TQValueRelease(t_namespace);
                 return;
@@ -173,7 +163,7 @@ uint32_t TQTargetFunction::parse(TQScriptLexer &lexer, bool the_form)
     }
     if (lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolRightParen)
         return 1;
-    RecordAt(*this, kParseErrorTargetParen);
+    RecordAt(*this, kTQParseErrorMissingRightParen);
     return 0;
 }
 

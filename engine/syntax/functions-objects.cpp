@@ -33,72 +33,9 @@
 namespace
 {
 
-constexpr uint16_t kParseErrorOf = 123;
-constexpr uint16_t kParseErrorKeys = 209;
-constexpr uint16_t kParseErrorWithinObject = 451;
-constexpr uint16_t kParseErrorWithinPoint = 452;
-constexpr uint16_t kParseErrorIntersect = 202;
-constexpr uint16_t kParseErrorMciSendString = 240;
-constexpr uint16_t kParseErrorHostNameToAddress = 183;
-constexpr uint16_t kParseErrorHttpProxyForUrl = 9;
-constexpr uint16_t kExecErrorKeys = 277;
-constexpr uint16_t kExecErrorWithinObject = 627;
-constexpr uint16_t kExecErrorWithinPoint = 628;
-constexpr uint16_t kExecErrorIntersectObject = 267;
-constexpr uint16_t kExecErrorIntersectThreshold = 747;
-constexpr uint16_t kExecErrorMciSendString = 307;
-constexpr uint16_t kExecErrorHostName = 250;
-constexpr uint16_t kExecErrorHostNameMessage = 367;
 
-constexpr uint16_t kParseErrorControlAtLoc = 522;
-constexpr uint16_t kParseErrorFontNames = 137;
-constexpr uint16_t kParseErrorFontStyles = 139;
-constexpr uint16_t kExecErrorControlAtLocPoint = 777;
-constexpr uint16_t kExecErrorFontNamesType = 214;
-constexpr uint16_t kExecErrorFontStylesName = 216;
-constexpr uint16_t kExecErrorFontStylesSize = 217;
 
-constexpr uint16_t kParseErrorSetRegistry = 376;
-constexpr uint16_t kExecErrorSetRegistry = 537;
 
-constexpr uint16_t kParseErrorMeasureObject = 531;
-constexpr uint16_t kParseErrorMeasureText = 532;
-constexpr uint16_t kParseErrorMeasureMode = 533;
-constexpr uint16_t kParseErrorParameter = 122;
-constexpr uint16_t kParseErrorSelectedButtonFamily = 367;
-constexpr uint16_t kParseErrorSelectedButtonObject = 368;
-constexpr uint16_t kExecErrorMeasureObject = 797;
-constexpr uint16_t kExecErrorMeasureText = 73;
-constexpr uint16_t kExecErrorSelectedButtonFamily = 526;
-constexpr uint16_t kExecErrorSelectedButtonObject = 527;
-
-constexpr uint16_t kParseErrorQueryRegistry = 303;
-constexpr uint16_t kExecErrorQueryRegistryKey = 468;
-constexpr uint16_t kExecErrorQueryRegistryType = 677;
-
-constexpr uint16_t kParseErrorValue = 440;
-constexpr uint16_t kParseErrorValueObject = 441;
-constexpr uint16_t kParseErrorResource = 350;
-constexpr uint16_t kExecErrorValueText = 617;
-constexpr uint16_t kExecErrorValueObject = 619;
-constexpr uint16_t kExecErrorResource = 509;
-
-constexpr uint16_t kParseErrorOpenParen = 124;
-constexpr uint16_t kParseErrorCloseParen = 125;
-constexpr uint16_t kParseErrorObject = 142;
-constexpr uint16_t kParseErrorMouse = 246;
-constexpr uint16_t kParseErrorTopStack = 421;
-constexpr uint16_t kParseErrorFiles = 575;
-constexpr uint16_t kParseErrorFolders = 576;
-
-constexpr uint16_t kExecErrorMouseButton = 323;
-constexpr uint16_t kExecErrorSelectionObject = 525;
-constexpr uint16_t kExecErrorTextHeightSumObject = 590;
-constexpr uint16_t kExecErrorTopStackIndex = 598;
-constexpr uint16_t kExecErrorFilesFolder = 892;
-constexpr uint16_t kExecErrorFoldersFolder = 893;
-constexpr uint16_t kExecErrorFilesKind = 905;
-constexpr uint16_t kExecErrorFoldersKind = 906;
 
 void RecordAt(const TQExpression &node, uint16_t code)
 {
@@ -124,7 +61,7 @@ bool ParseChunk(TQScriptLexer &lexer, TQChunk *&r_object)
         return true;
     delete r_object;
     r_object = nullptr;
-    lexer.recordParseError(kParseErrorObject);
+    lexer.recordParseError(kTQParseErrorFunctionBadObject);
     return false;
 }
 
@@ -157,7 +94,7 @@ uint32_t TQObjectFunction::parse(TQScriptLexer &lexer, bool the_form)
         return 1;
     if (!NextIs(lexer, kTQSymbolLeftParen))
     {
-        lexer.recordParseError(kParseErrorOpenParen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     if (!m_required && NextIs(lexer, kTQSymbolRightParen))
@@ -166,7 +103,7 @@ uint32_t TQObjectFunction::parse(TQScriptLexer &lexer, bool the_form)
         return 0;
     if (!NextIs(lexer, kTQSymbolRightParen))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     return 1;
@@ -195,7 +132,7 @@ void TQTextHeightSumFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uint32_t t_part = 0;
     if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
     {
-        ctxt.throwError(kExecErrorTextHeightSumObject);
+        ctxt.throwError(kTQExecErrorTextHeightSumNoObject);
         return;
     }
     int32_t t_sum = 0;
@@ -231,7 +168,7 @@ void TQSelectedFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uint32_t t_part = 0;
     if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
     {
-        ctxt.throwError(kExecErrorSelectionObject);
+        ctxt.throwError(kTQExecErrorSelectionBadObject);
         return;
     }
     switch (m_id)
@@ -267,7 +204,7 @@ uint32_t TQFilesFunction::parse(TQScriptLexer &lexer, bool the_form)
         return 1;
     if (TQFunctionParseOneOrTwoParameters(*this, lexer, false, m_folder, m_kind) != 0)
         return 1;
-    RecordAt(*this, m_files ? kParseErrorFiles : kParseErrorFolders);
+    RecordAt(*this, m_files ? kTQParseErrorFilesParameters : kTQParseErrorFoldersParameters);
     return 0;
 }
 
@@ -275,13 +212,13 @@ void TQFilesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_folder = nullptr;
     if (m_folder != nullptr &&
-        !ctxt.evalAsString(m_folder, m_files ? kExecErrorFilesFolder : kExecErrorFoldersFolder, t_folder))
+        !ctxt.evalAsString(m_folder, m_files ? kTQExecErrorFilesBadFolder : kTQExecErrorFoldersBadFolder, t_folder))
         return;
     bool t_detailed = false;
     bool t_utf8 = false;
     if (m_kind != nullptr)
     {
-        uint16_t t_error = m_files ? kExecErrorFilesKind : kExecErrorFoldersKind;
+        uint16_t t_error = m_files ? kTQExecErrorFilesBadKind : kTQExecErrorFoldersBadKind;
         TQStringRef t_kind = nullptr;
         if (!ctxt.evalAsString(m_kind, t_error, t_kind))
         {
@@ -341,7 +278,7 @@ uint32_t TQTopStackFunction::parse(TQScriptLexer &lexer, bool the_form)
     initPosition(lexer);
     if (TQFunctionParseOptionalParameter(*this, lexer, the_form, m_index) != 0)
         return 1;
-    RecordAt(*this, kParseErrorTopStack);
+    RecordAt(*this, kTQParseErrorTopStackParameters);
     return 0;
 }
 
@@ -353,7 +290,7 @@ void TQTopStackFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     else
     {
         uint32_t t_index;
-        if (!ctxt.evalAsUnsigned(m_index, kExecErrorTopStackIndex, t_index))
+        if (!ctxt.evalAsUnsigned(m_index, kTQExecErrorTopStackBadIndex, t_index))
             return;
         TQInterfaceEvalTopStackAt(ctxt, t_index, t_result);
     }
@@ -374,14 +311,14 @@ uint32_t TQMouseFunction::parse(TQScriptLexer &lexer, bool the_form)
         return 1;
     if (TQFunctionParseOptionalParameter(*this, lexer, false, m_button) != 0)
         return 1;
-    RecordAt(*this, kParseErrorMouse);
+    RecordAt(*this, kTQParseErrorMouseParameters);
     return 0;
 }
 
 void TQMouseFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     uint32_t t_button = 1;
-    if (m_button != nullptr && !ctxt.evalAsUnsigned(m_button, kExecErrorMouseButton, t_button))
+    if (m_button != nullptr && !ctxt.evalAsUnsigned(m_button, kTQExecErrorMouseBadButton, t_button))
         return;
     TQNameRef t_state = nullptr;
     TQInterfaceEvalMouse(ctxt, t_button, t_state);
@@ -409,35 +346,35 @@ uint32_t TQValueFunction::parse(TQScriptLexer &lexer, bool the_form)
     {
         if (TQFunctionParseOneParameter(*this, lexer, true, m_text) != 0)
             return 1;
-        lexer.recordParseError(kParseErrorValue);
+        lexer.recordParseError(kTQParseErrorValueParameters);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolLeftParen))
     {
-        lexer.recordParseError(kParseErrorOpenParen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     if (lexer.parseExpression(false, false, m_text) == 0)
     {
-        lexer.recordParseError(kParseErrorValue);
+        lexer.recordParseError(kTQParseErrorValueParameters);
         return 0;
     }
     if (NextIs(lexer, kTQSymbolRightParen))
         return 1;
     if (!NextIs(lexer, kTQSymbolComma))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (m_object == nullptr || m_object->parse(lexer, false) == 0)
     {
-        lexer.recordParseError(kParseErrorValueObject);
+        lexer.recordParseError(kTQParseErrorValueBadObject);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolRightParen))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     return 1;
@@ -446,7 +383,7 @@ uint32_t TQValueFunction::parse(TQScriptLexer &lexer, bool the_form)
 void TQValueFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsOptionalString(m_text, kExecErrorValueText, t_text))
+    if (!ctxt.evalAsOptionalString(m_text, kTQExecErrorValueBadText, t_text))
         return;
     TQValueRef t_value = nullptr;
     if (m_object != nullptr && t_text != nullptr)
@@ -456,7 +393,7 @@ void TQValueFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
         {
             TQValueRelease(t_text);
-            ctxt.throwError(kExecErrorValueObject);
+            ctxt.throwError(kTQExecErrorValueBadObject);
             return;
         }
         TQEngineEvalValueInObject(ctxt, t_text, t_object, t_part, t_value);
@@ -513,7 +450,7 @@ uint32_t TQResourceFunction::parse(TQScriptLexer &lexer, bool)
     }
     for (uint32_t i = 0; i < t_count; i++)
         delete t_parameters[i];
-    RecordAt(*this, kParseErrorResource);
+    RecordAt(*this, kTQParseErrorResourceParameters);
     return 0;
 }
 
@@ -523,11 +460,11 @@ void TQResourceFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uint32_t t_evaluated = 0;
     bool t_ok = true;
     for (; t_evaluated < m_count && t_ok; t_evaluated++)
-        t_ok = ctxt.evalAsString(m_operands[t_evaluated], kExecErrorResource, t_texts[t_evaluated]);
+        t_ok = ctxt.evalAsString(m_operands[t_evaluated], kTQExecErrorResourceBadParameter, t_texts[t_evaluated]);
     // The id and the name of a new resource must both be given.
     if (t_ok && m_id == kTQFunctionSetResource && (TQStringIsEmpty(t_texts[2]) || TQStringIsEmpty(t_texts[3])))
     {
-        ctxt.throwError(kExecErrorResource);
+        ctxt.throwError(kTQExecErrorResourceBadParameter);
         t_ok = false;
     }
     TQStringRef t_result = nullptr;
@@ -588,7 +525,7 @@ uint32_t TQKeysFunction::parse(TQScriptLexer &lexer, bool the_form)
     bool t_parenthesised = !the_form && NextIs(lexer, kTQSymbolLeftParen);
     if (!t_parenthesised && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
     {
-        lexer.recordParseError(kParseErrorOf);
+        lexer.recordParseError(kTQParseErrorFunctionOf);
         return 0;
     }
     TQSymbolType t_type;
@@ -598,7 +535,7 @@ uint32_t TQKeysFunction::parse(TQScriptLexer &lexer, bool the_form)
     {
         if (lexer.next(t_type) != kTQLexToken)
         {
-            lexer.recordParseError(kParseErrorKeys);
+            lexer.recordParseError(kTQParseErrorKeysParameters);
             return 0;
         }
         for (uint32_t i = 0; i < 6 && m_property == 0; i++)
@@ -614,7 +551,7 @@ uint32_t TQKeysFunction::parse(TQScriptLexer &lexer, bool the_form)
     // factor.
     if (m_property == 0 && lexer.parseExpression(!t_parenthesised, false, m_array, t_after_the) == 0)
     {
-        lexer.recordParseError(kParseErrorKeys);
+        lexer.recordParseError(kTQParseErrorKeysParameters);
         return 0;
     }
     if (t_parenthesised)
@@ -630,7 +567,7 @@ void TQKeysFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     case 0:
     {
         TQArrayRef t_array = nullptr;
-        ctxt.evalAsArrayOrEmpty(m_array, kExecErrorKeys, t_array);
+        ctxt.evalAsArrayOrEmpty(m_array, kTQExecErrorKeysBadArray, t_array);
         TQArraysEvalKeys(ctxt, t_array, t_keys);
         if (t_array != nullptr)
             TQValueRelease(t_array);
@@ -671,23 +608,23 @@ uint32_t TQWithinFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (!NextIs(lexer, kTQSymbolLeftParen))
     {
-        lexer.recordParseError(kParseErrorOpenParen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (m_object == nullptr || m_object->parse(lexer, false) == 0)
     {
-        lexer.recordParseError(kParseErrorWithinObject);
+        lexer.recordParseError(kTQParseErrorWithinBadObject);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolComma) || lexer.parseExpression(true, false, m_point) == 0)
     {
-        lexer.recordParseError(kParseErrorWithinPoint);
+        lexer.recordParseError(kTQParseErrorWithinBadPoint);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolRightParen))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     return 1;
@@ -699,11 +636,11 @@ void TQWithinFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uint32_t t_part = 0;
     if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
     {
-        ctxt.throwError(kExecErrorWithinObject);
+        ctxt.throwError(kTQExecErrorWithinBadObject);
         return;
     }
     TQPoint t_point;
-    if (!TQFunctionEvalParameter(ctxt, m_point, kExecErrorWithinPoint, t_point))
+    if (!TQFunctionEvalParameter(ctxt, m_point, kTQExecErrorWithinBadPoint, t_point))
         return;
     bool t_within = false;
     TQInterfaceEvalWithin(ctxt, t_object, t_part, t_point, t_within);
@@ -723,7 +660,7 @@ uint32_t TQIntersectFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (!NextIs(lexer, kTQSymbolLeftParen))
     {
-        lexer.recordParseError(kParseErrorOpenParen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     m_first = new (std::nothrow) TQChunk(kTQChunkKindObject);
@@ -731,17 +668,17 @@ uint32_t TQIntersectFunction::parse(TQScriptLexer &lexer, bool)
     if (m_first == nullptr || m_second == nullptr || m_first->parse(lexer, false) == 0 ||
         !NextIs(lexer, kTQSymbolComma) || m_second->parse(lexer, false) == 0)
     {
-        lexer.recordParseError(kParseErrorIntersect);
+        lexer.recordParseError(kTQParseErrorIntersectParameters);
         return 0;
     }
     if (NextIs(lexer, kTQSymbolComma) && lexer.parseExpression(false, false, m_threshold) == 0)
     {
-        lexer.recordParseError(kParseErrorIntersect);
+        lexer.recordParseError(kTQParseErrorIntersectParameters);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolRightParen))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     return 1;
@@ -756,7 +693,7 @@ void TQIntersectFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     if (!m_first->getObjectAndPartId(ctxt, t_first, t_first_part, false) ||
         !m_second->getObjectAndPartId(ctxt, t_second, t_second_part, false))
     {
-        ctxt.throwError(kExecErrorIntersectObject);
+        ctxt.throwError(kTQExecErrorIntersectNoObject);
         return;
     }
     bool t_result = false;
@@ -765,7 +702,7 @@ void TQIntersectFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     else
     {
         TQStringRef t_threshold = nullptr;
-        if (!ctxt.evalAsString(m_threshold, kExecErrorIntersectThreshold, t_threshold))
+        if (!ctxt.evalAsString(m_threshold, kTQExecErrorIntersectBadThreshold, t_threshold))
             return;
         TQInterfaceEvalIntersect(ctxt, t_first, t_first_part, t_second, t_second_part, t_threshold, t_result);
         TQValueRelease(t_threshold);
@@ -785,18 +722,18 @@ TQSystemTextFunction::~TQSystemTextFunction()
 uint32_t TQSystemTextFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
     initPosition(lexer);
-    uint16_t t_error = kParseErrorHttpProxyForUrl;
+    uint16_t t_error = kTQParseErrorAliasOrProxyParameters;
     bool t_parsed = false;
     switch (m_id)
     {
     case kTQFunctionMciSendString:
         if (the_form)
             return 1;
-        t_error = kParseErrorMciSendString;
+        t_error = kTQParseErrorMciSendStringParameters;
         t_parsed = TQFunctionParseOneParameter(*this, lexer, false, m_operands[0]) != 0;
         break;
     case kTQFunctionHostNameToAddress:
-        t_error = kParseErrorHostNameToAddress;
+        t_error = kTQParseErrorHostNameToAddressParameters;
         t_parsed = TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, m_operands[0], m_operands[1]) != 0;
         break;
     default:
@@ -816,7 +753,8 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     {
         // Bare "the mciSendString" has no command: the empty one is sent.
         TQStringRef t_command = nullptr;
-        if (!ctxt.evalAsOptionalStringOrDefault(m_operands[0], kTQEmptyString, kExecErrorMciSendString, t_command))
+        if (!ctxt.evalAsOptionalStringOrDefault(m_operands[0], kTQEmptyString, kTQExecErrorMciSendStringBadCommand,
+                                                t_command))
             return;
         TQSystemEvalMciSendString(ctxt, t_command, t_result);
         TQValueRelease(t_command);
@@ -826,10 +764,10 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     if (m_id == kTQFunctionHostNameToAddress)
     {
         TQStringRef t_host = nullptr;
-        if (!ctxt.evalAsString(m_operands[0], kExecErrorHostName, t_host))
+        if (!ctxt.evalAsString(m_operands[0], kTQExecErrorHostNameToAddressBadName, t_host))
             return;
         TQNameRef t_message = nullptr;
-        if (!ctxt.evalAsNameOrDefault(m_operands[1], kTQEmptyName, kExecErrorHostNameMessage, t_message))
+        if (!ctxt.evalAsNameOrDefault(m_operands[1], kTQEmptyName, kTQExecErrorBadCallbackMessage, t_message))
         {
             TQValueRelease(t_host);
             return;
@@ -871,14 +809,14 @@ uint32_t TQControlAtLocFunction::parse(TQScriptLexer &lexer, bool the_form)
     initPosition(lexer);
     if (TQFunctionParseOneParameter(*this, lexer, the_form, m_point) != 0)
         return 1;
-    RecordAt(*this, kParseErrorControlAtLoc);
+    RecordAt(*this, kTQParseErrorControlAtLocParameters);
     return 0;
 }
 
 void TQControlAtLocFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQPoint t_point;
-    if (!TQFunctionEvalParameter(ctxt, m_point, kExecErrorControlAtLocPoint, t_point))
+    if (!TQFunctionEvalParameter(ctxt, m_point, kTQExecErrorControlAtLocBadPoint, t_point))
         return;
     TQStringRef t_control = nullptr;
     if (m_screen)
@@ -900,14 +838,14 @@ uint32_t TQFontNamesFunction::parse(TQScriptLexer &lexer, bool the_form)
         return 1;
     if (TQFunctionParseOptionalParameter(*this, lexer, false, m_type) != 0)
         return 1;
-    RecordAt(*this, kParseErrorFontNames);
+    RecordAt(*this, kTQParseErrorFontNamesParameters);
     return 0;
 }
 
 void TQFontNamesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_type = nullptr;
-    if (!ctxt.evalAsOptionalStringOrDefault(m_type, kTQEmptyString, kExecErrorFontNamesType, t_type))
+    if (!ctxt.evalAsOptionalStringOrDefault(m_type, kTQEmptyString, kTQExecErrorFontNamesBadType, t_type))
         return;
     TQStringRef t_names = nullptr;
     TQInterfaceEvalFontNames(ctxt, t_type, t_names);
@@ -926,20 +864,20 @@ uint32_t TQFontStylesFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (TQFunctionParseTwoParameters(*this, lexer, m_font, m_size) != 0)
         return 1;
-    RecordAt(*this, kParseErrorFontStyles);
+    RecordAt(*this, kTQParseErrorFontStylesParameters);
     return 0;
 }
 
 void TQFontStylesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_font = nullptr;
-    if (!ctxt.evalAsString(m_font, kExecErrorFontStylesName, t_font))
+    if (!ctxt.evalAsString(m_font, kTQExecErrorFontStylesBadFont, t_font))
         return;
     uint32_t t_size = 0;
-    if (!ctxt.evalAsUnsigned(m_size, kExecErrorFontStylesSize, t_size) || t_size == 0)
+    if (!ctxt.evalAsUnsigned(m_size, kTQExecErrorFontStylesBadSize, t_size) || t_size == 0)
     {
         if (!ctxt.isFailed())
-            ctxt.throwError(kExecErrorFontStylesSize);
+            ctxt.throwError(kTQExecErrorFontStylesBadSize);
         TQValueRelease(t_font);
         return;
     }
@@ -962,14 +900,14 @@ uint32_t TQQueryRegistryFunction::parse(TQScriptLexer &lexer, bool the_form)
     initPosition(lexer);
     if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, m_key, m_type) != 0)
         return 1;
-    RecordAt(*this, kParseErrorQueryRegistry);
+    RecordAt(*this, kTQParseErrorQueryRegistryParameters);
     return 0;
 }
 
 void TQQueryRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_key = nullptr;
-    if (!ctxt.evalAsString(m_key, kExecErrorQueryRegistryKey, t_key))
+    if (!ctxt.evalAsString(m_key, kTQExecErrorQueryRegistryBadKey, t_key))
         return;
     TQValueRef t_value = nullptr;
     if (m_type == nullptr)
@@ -981,7 +919,7 @@ void TQQueryRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         if (!m_type->evalContainer(ctxt, t_place) || t_place->variable == nullptr)
         {
             TQValueRelease(t_key);
-            ctxt.throwError(kExecErrorQueryRegistryType);
+            ctxt.throwError(kTQExecErrorQueryRegistryBadType);
             return;
         }
         TQStringRef t_type = nullptr;
@@ -1012,7 +950,7 @@ uint32_t TQSetRegistryFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (TQFunctionParseTwoOrThreeParameters(*this, lexer, m_operands) != 0)
         return 1;
-    RecordAt(*this, kParseErrorSetRegistry);
+    RecordAt(*this, kTQParseErrorRegistryParameters);
     return 0;
 }
 
@@ -1022,7 +960,7 @@ void TQSetRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     bool t_ok = true;
     for (uint32_t i = 0; i < 3 && t_ok; i++)
         if (m_operands[i] != nullptr)
-            t_ok = ctxt.evalAsString(m_operands[i], kExecErrorSetRegistry, t_texts[i]);
+            t_ok = ctxt.evalAsString(m_operands[i], kTQExecErrorRegistryParameter, t_texts[i]);
     bool t_set = false;
     if (t_ok)
     {
@@ -1052,28 +990,28 @@ uint32_t TQMeasureTextFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (!NextIs(lexer, kTQSymbolLeftParen))
     {
-        lexer.recordParseError(kParseErrorOpenParen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     if (lexer.parseExpression(true, false, m_text) == 0)
     {
-        lexer.recordParseError(kParseErrorMeasureText);
+        lexer.recordParseError(kTQParseErrorMeasureTextBadText);
         return 0;
     }
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (!NextIs(lexer, kTQSymbolComma) || m_object == nullptr || m_object->parse(lexer, false) == 0)
     {
-        lexer.recordParseError(kParseErrorMeasureObject);
+        lexer.recordParseError(kTQParseErrorMeasureTextBadObject);
         return 0;
     }
     if (NextIs(lexer, kTQSymbolComma) && lexer.parseExpression(true, false, m_mode) == 0)
     {
-        lexer.recordParseError(kParseErrorMeasureMode);
+        lexer.recordParseError(kTQParseErrorMeasureTextBadMode);
         return 0;
     }
     if (!NextIs(lexer, kTQSymbolRightParen))
     {
-        lexer.recordParseError(kParseErrorCloseParen);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     return 1;
@@ -1085,14 +1023,14 @@ void TQMeasureTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uint32_t t_part = 0;
     if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
     {
-        ctxt.throwError(kExecErrorMeasureObject);
+        ctxt.throwError(kTQExecErrorMeasureTextFailed);
         return;
     }
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsString(m_text, kExecErrorMeasureText, t_text))
+    if (!ctxt.evalAsString(m_text, kTQExecErrorMeasureTextBadText, t_text))
         return;
     TQStringRef t_mode = nullptr;
-    if (!ctxt.evalAsOptionalString(m_mode, kExecErrorMeasureText, t_mode))
+    if (!ctxt.evalAsOptionalString(m_mode, kTQExecErrorMeasureTextBadText, t_mode))
     {
         TQValueRelease(t_text);
         return;
@@ -1131,7 +1069,7 @@ uint32_t TQSelectedButtonFunction::parse(TQScriptLexer &lexer, bool)
     initPosition(lexer);
     if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
     {
-        lexer.recordParseError(kParseErrorOf);
+        lexer.recordParseError(kTQParseErrorFunctionOf);
         return 0;
     }
     TQSymbolType t_type;
@@ -1145,12 +1083,12 @@ uint32_t TQSelectedButtonFunction::parse(TQScriptLexer &lexer, bool)
         t_read = lexer.next(t_type);
     if (t_read != kTQLexToken || !lexer.tokenEquals("family"))
     {
-        lexer.recordParseError(kParseErrorSelectedButtonFamily);
+        lexer.recordParseError(kTQParseErrorSelectedButtonBadFamily);
         return 0;
     }
     if (lexer.parseExpression(true, false, m_family) == 0)
     {
-        lexer.recordParseError(kParseErrorParameter);
+        lexer.recordParseError(kTQParseErrorFunctionParameter);
         return 0;
     }
     if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) == kTQLexToken)
@@ -1158,7 +1096,7 @@ uint32_t TQSelectedButtonFunction::parse(TQScriptLexer &lexer, bool)
         m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
         if (m_object == nullptr || m_object->parse(lexer, false) == 0)
         {
-            lexer.recordParseError(kParseErrorSelectedButtonObject);
+            lexer.recordParseError(kTQParseErrorSelectedButtonBadObject);
             return 0;
         }
     }
@@ -1168,7 +1106,7 @@ uint32_t TQSelectedButtonFunction::parse(TQScriptLexer &lexer, bool)
 void TQSelectedButtonFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     int32_t t_family;
-    if (!TQFunctionEvalParameter(ctxt, m_family, kExecErrorSelectedButtonFamily, t_family))
+    if (!TQFunctionEvalParameter(ctxt, m_family, kTQExecErrorSelectedButtonBadFamily, t_family))
         return;
     TQStringRef t_result = nullptr;
     if (m_object == nullptr)
@@ -1179,7 +1117,7 @@ void TQSelectedButtonFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         uint32_t t_part = 0;
         if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
         {
-            ctxt.throwError(kExecErrorSelectedButtonObject);
+            ctxt.throwError(kTQExecErrorSelectedButtonBadObject);
             return;
         }
         TQInterfaceEvalSelectedButtonOfObject(ctxt, m_background, t_family, t_object, t_part, t_result);

@@ -14,6 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/object-chunks.h"
@@ -41,29 +42,6 @@ constexpr int32_t kRanks[] = {
 static_assert(sizeof(kRanks) / sizeof(kRanks[0]) == 30, "one rank per operator id");
 
 constexpr int32_t kRankIsIn = 8;
-
-// Execution errors of the operands.
-constexpr uint16_t kErrorGroupOperand = 239;
-constexpr uint16_t kErrorCompareLeft = 198;
-constexpr uint16_t kErrorCompareRight = 199;
-constexpr uint16_t kErrorIsLeft = 268;
-constexpr uint16_t kErrorIsRight = 269;
-constexpr uint16_t kErrorThereOperand = 591;
-constexpr uint16_t kErrorCommaLeft = 118;
-constexpr uint16_t kErrorCommaRight = 119;
-
-// Parse errors of the operators' own words.
-constexpr uint16_t kParseErrorAmongChunk = 203;
-constexpr uint16_t kParseErrorIsType = 204;
-constexpr uint16_t kParseErrorIsOperand = 205;
-constexpr uint16_t kParseErrorIsWord = 206;
-constexpr uint16_t kParseErrorThereOperand = 416;
-constexpr uint16_t kParseErrorThereIs = 417;
-constexpr uint16_t kParseErrorThereObject = 418;
-constexpr uint16_t kParseErrorWith = 473;
-constexpr uint16_t kParseErrorStrictlyA = 562;
-constexpr uint16_t kParseErrorStrictlyBinary = 563;
-constexpr uint16_t kParseErrorStrictlyType = 564;
 
 // Type codes of "is a".
 constexpr uint32_t kTypeColor = 2;
@@ -260,12 +238,6 @@ bool NextToken(TQScriptLexer &lexer)
     return lexer.next(t_type) == kTQLexToken;
 }
 
-bool Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return false;
-}
-
 // ---- "(" ----
 
 class TQGroupOperator final : public TQOperator
@@ -275,7 +247,7 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         TQExecValue t_value;
-        if (Operand(ctxt, *this, right, kTQExecTypeNone, kErrorGroupOperand, t_value))
+        if (Operand(ctxt, *this, right, kTQExecTypeNone, kTQExecErrorGroupingBadOperand, t_value))
             r_value = t_value;
     }
 };
@@ -289,7 +261,7 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         bool t_value;
-        if (BooleanOperand(ctxt, *this, right, 339, t_value))
+        if (BooleanOperand(ctxt, *this, right, kTQExecErrorNotBadOperand, t_value))
             SetBoolean(r_value, TQEvalNot(t_value));
     }
 };
@@ -301,7 +273,7 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         uint32_t t_value;
-        if (UnsignedOperand(ctxt, *this, right, 340, t_value))
+        if (UnsignedOperand(ctxt, *this, right, kTQExecErrorBitNotBadOperand, t_value))
             SetUnsigned(r_value, TQEvalBitNot(t_value));
     }
 };
@@ -323,13 +295,20 @@ struct ArithmeticKind
     ArrayArrayOperation by_array;
 };
 
-const ArithmeticKind kTimes = {594, 595, 0, TQEvalTimes, TQEvalArrayTimesNumber, TQEvalArrayTimesArray};
-const ArithmeticKind kOver = {375, 376, 377, TQEvalOver, TQEvalArrayOverNumber, TQEvalArrayOverArray};
-const ArithmeticKind kDiv = {155, 156, 157, TQEvalDiv, TQEvalArrayDivNumber, TQEvalArrayDivArray};
-const ArithmeticKind kMod = {318, 319, 320, TQEvalMod, TQEvalArrayModNumber, TQEvalArrayModArray};
-const ArithmeticKind kPlus = {394, 395, 0, TQEvalPlus, TQEvalArrayPlusNumber, TQEvalArrayPlusArray};
-const ArithmeticKind kMinus = {312, 313, 314, TQEvalMinus, TQEvalArrayMinusNumber, TQEvalArrayMinusArray};
-const ArithmeticKind kWrap = {643, 644, 645, TQEvalWrap, TQEvalArrayWrapNumber, TQEvalArrayWrapArray};
+const ArithmeticKind kTimes = {kTQExecErrorTimesBadLeft, kTQExecErrorTimesBadRight, 0,
+                               TQEvalTimes, TQEvalArrayTimesNumber, TQEvalArrayTimesArray};
+const ArithmeticKind kOver = {kTQExecErrorOverBadLeft, kTQExecErrorOverBadRight, kTQExecErrorOverNumberByArray,
+                              TQEvalOver, TQEvalArrayOverNumber, TQEvalArrayOverArray};
+const ArithmeticKind kDiv = {kTQExecErrorDivBadLeft, kTQExecErrorDivBadRight, kTQExecErrorDivNumberByArray,
+                             TQEvalDiv, TQEvalArrayDivNumber, TQEvalArrayDivArray};
+const ArithmeticKind kMod = {kTQExecErrorModBadLeft, kTQExecErrorModBadRight, kTQExecErrorModNumberByArray,
+                             TQEvalMod, TQEvalArrayModNumber, TQEvalArrayModArray};
+const ArithmeticKind kPlus = {kTQExecErrorPlusBadLeft, kTQExecErrorPlusBadRight, 0,
+                              TQEvalPlus, TQEvalArrayPlusNumber, TQEvalArrayPlusArray};
+const ArithmeticKind kMinus = {kTQExecErrorMinusBadLeft, kTQExecErrorMinusBadRight, kTQExecErrorMinusNumberByArray,
+                               TQEvalMinus, TQEvalArrayMinusNumber, TQEvalArrayMinusArray};
+const ArithmeticKind kWrap = {kTQExecErrorWrapBadLeft, kTQExecErrorWrapBadRight, kTQExecErrorWrapNumberByArray,
+                              TQEvalWrap, TQEvalArrayWrapNumber, TQEvalArrayWrapArray};
 
 void EvalArithmetic(TQExecContext &ctxt, const TQExpression &node, const ArithmeticKind &kind,
                     TQExecValue &r_value)
@@ -422,7 +401,8 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         double t_left, t_right, t_result;
-        if (!DoubleOperand(ctxt, *this, left, 400, t_left) || !DoubleOperand(ctxt, *this, right, 401, t_right))
+        if (!DoubleOperand(ctxt, *this, left, kTQExecErrorPowerBadLeft, t_left) ||
+            !DoubleOperand(ctxt, *this, right, kTQExecErrorPowerBadRight, t_right))
             return;
         NodePosition t_at(ctxt, *this);
         if (TQEvalPower(ctxt, t_left, t_right, t_result))
@@ -455,9 +435,9 @@ void EvalBits(TQExecContext &ctxt, const TQExpression &node, uint16_t left_code,
         }                                                                                                  \
     };
 
-RV_BITS(TQBitAndOperator, kTQOperatorBitAnd, 16, 17, TQEvalBitAnd)
-RV_BITS(TQBitXorOperator, kTQOperatorBitXor, 630, 631, TQEvalBitXor)
-RV_BITS(TQBitOrOperator, kTQOperatorBitOr, 372, 373, TQEvalBitOr)
+RV_BITS(TQBitAndOperator, kTQOperatorBitAnd, kTQExecErrorBitAndBadLeft, kTQExecErrorBitAndBadRight, TQEvalBitAnd)
+RV_BITS(TQBitXorOperator, kTQOperatorBitXor, kTQExecErrorBitXorBadLeft, kTQExecErrorBitXorBadRight, TQEvalBitXor)
+RV_BITS(TQBitOrOperator, kTQOperatorBitOr, kTQExecErrorBitOrBadLeft, kTQExecErrorBitOrBadRight, TQEvalBitOr)
 
 #undef RV_BITS
 
@@ -528,9 +508,10 @@ void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison co
     TQExecValue t_left_value, t_right_value;
     bool t_left_number, t_right_number;
     double t_left_real, t_right_real;
-    if (!ComparisonSide(ctxt, node, node.left, kErrorCompareLeft, t_left_value, t_left_number, t_left_real))
+    if (!ComparisonSide(ctxt, node, node.left, kTQExecErrorCompareBadLeft, t_left_value, t_left_number, t_left_real))
         return;
-    if (!ComparisonSide(ctxt, node, node.right, kErrorCompareRight, t_right_value, t_right_number, t_right_real))
+    if (!ComparisonSide(ctxt, node, node.right, kTQExecErrorCompareBadRight, t_right_value, t_right_number,
+                        t_right_real))
     {
         TQExecValueFree(t_left_value);
         return;
@@ -554,12 +535,12 @@ void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison co
     if (node.right->getConstantNumber(t_unused))
         node.right->eval(ctxt, t_right_value);
     TQValueRef t_left, t_right;
-    if (!BoxedOperand(ctxt, node, kErrorCompareLeft, t_left_value, t_left))
+    if (!BoxedOperand(ctxt, node, kTQExecErrorCompareBadLeft, t_left_value, t_left))
     {
         TQExecValueFree(t_right_value);
         return;
     }
-    if (!BoxedOperand(ctxt, node, kErrorCompareRight, t_right_value, t_right))
+    if (!BoxedOperand(ctxt, node, kTQExecErrorCompareBadRight, t_right_value, t_right))
     {
         TQValueRelease(t_left);
         return;
@@ -607,10 +588,10 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         bool t_left, t_right = false;
-        if (!BooleanOperand(ctxt, *this, left, 14, t_left))
+        if (!BooleanOperand(ctxt, *this, left, kTQExecErrorAndBadLeft, t_left))
             return;
         // A false left settles it: the right is not evaluated.
-        if (t_left && !BooleanOperand(ctxt, *this, right, 15, t_right))
+        if (t_left && !BooleanOperand(ctxt, *this, right, kTQExecErrorAndBadRight, t_right))
             return;
         SetBoolean(r_value, TQEvalAnd(t_left, t_right));
     }
@@ -623,9 +604,9 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         bool t_left, t_right = false;
-        if (!BooleanOperand(ctxt, *this, left, 370, t_left))
+        if (!BooleanOperand(ctxt, *this, left, kTQExecErrorOrBadLeft, t_left))
             return;
-        if (!t_left && !BooleanOperand(ctxt, *this, right, 371, t_right))
+        if (!t_left && !BooleanOperand(ctxt, *this, right, kTQExecErrorOrBadRight, t_right))
             return;
         SetBoolean(r_value, TQEvalOr(t_left, t_right));
     }
@@ -843,7 +824,10 @@ private:
     Plain appendPlain(TQExecContext &ctxt, const TQExecValue *const *values, JoinedText &x_text);
 
     bool isSpace() const { return getId() == kTQOperatorConcatSpace; }
-    uint16_t leftCode() const { return isSpace() ? 116 : 118; }
+    uint16_t leftCode() const
+    {
+        return isSpace() ? kTQExecErrorConcatSpaceBadLeft : kTQExecErrorConcatBadLeft;
+    }
     // The join the left operand is, when it is one; found once.
     TQJoinOperator *leftJoin()
     {
@@ -999,7 +983,7 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
             if (t_holding)
             {
                 t_holding = false;
-                if (!AppendOperand(ctxt, node, t_held, x_text, 116))
+                if (!AppendOperand(ctxt, node, t_held, x_text, kTQExecErrorConcatSpaceBadLeft))
                     return false;
             }
             if (!x_text.appendNative(reinterpret_cast<const char_t *>(" "), 1))
@@ -1007,7 +991,7 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
                 NodePosition t_position(ctxt, node);
                 return TQStringsEvalJoinFailed(ctxt);
             }
-            return t_space_operand(node, node.right, index, 117);
+            return t_space_operand(node, node.right, index, kTQExecErrorConcatSpaceBadRight);
         }
         if (t_literals && (m_literal_operands & (uint64_t(1) << index)) != 0)
         {
@@ -1023,7 +1007,7 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
                 return t_appended == Appended::kDone;
         }
         TQExecValue t_right;
-        if (!Operand(ctxt, node, node.right, kTQExecTypeNone, 119, t_right))
+        if (!Operand(ctxt, node, node.right, kTQExecTypeNone, kTQExecErrorConcatBadRight, t_right))
             return false;
         if (t_holding && IsData(t_held) && IsData(t_right))
         {
@@ -1065,11 +1049,11 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
     bool t_ok;
     Appended t_first_text = Appended::kNoText;
     if (t_first.isSpace())
-        t_ok = t_space_operand(t_first, t_first.left, 0, 116);
+        t_ok = t_space_operand(t_first, t_first.left, 0, kTQExecErrorConcatSpaceBadLeft);
     else if ((t_first_text = t_literal(t_first, t_first.left, 0)) != Appended::kNoText)
         t_ok = t_first_text == Appended::kDone;
     else
-        t_holding = t_ok = Operand(ctxt, t_first, t_first.left, kTQExecTypeNone, 118, t_held);
+        t_holding = t_ok = Operand(ctxt, t_first, t_first.left, kTQExecTypeNone, kTQExecErrorConcatBadLeft, t_held);
     while (t_ok && t_at < count)
     {
         t_ok = t_join(*chain[t_at], t_at + 1);
@@ -1438,9 +1422,9 @@ public:
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
         TQStringRef t_left, t_right;
-        if (!StringOperand(ctxt, *this, left, 120, t_left))
+        if (!StringOperand(ctxt, *this, left, kTQExecErrorContainsBadLeft, t_left))
             return;
-        if (!StringOperand(ctxt, *this, right, 121, t_right))
+        if (!StringOperand(ctxt, *this, right, kTQExecErrorContainsBadRight, t_right))
         {
             TQValueRelease(t_left);
             return;
@@ -1462,7 +1446,7 @@ public:
     {
         initPosition(lexer);
         if (!NextToken(lexer) || !IsIdentifier(lexer, "with"))
-            return Fail(lexer, kParseErrorWith);
+            return Fail(lexer, kTQParseErrorBeginsOrEndsNoWith);
         return 1;
     }
 
@@ -1471,9 +1455,9 @@ protected:
     void evalTest(TQExecContext &ctxt, Test test, TQExecValue &r_value)
     {
         TQStringRef t_left, t_right;
-        if (!StringOperand(ctxt, *this, left, 649, t_left))
+        if (!StringOperand(ctxt, *this, left, kTQExecErrorBeginsOrEndsBadLeft, t_left))
             return;
-        if (!StringOperand(ctxt, *this, right, 648, t_right))
+        if (!StringOperand(ctxt, *this, right, kTQExecErrorBeginsOrEndsBadRight, t_right))
         {
             TQValueRelease(t_left);
             return;
@@ -1558,13 +1542,13 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
 {
     initPosition(lexer);
     if (!NextToken(lexer))
-        return Fail(lexer, kParseErrorIsOperand);
+        return Fail(lexer, kTQParseErrorIsNoOperand);
     bool t_negative = false;
     if (FactorIs(lexer, kTQTokenUnary, kTQOperatorNot))
     {
         t_negative = true;
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorIsOperand);
+            return Fail(lexer, kTQParseErrorIsNoOperand);
     }
     auto t_pick = [t_negative](uint32_t positive, uint32_t negative) { return t_negative ? negative : positive; };
 
@@ -1572,22 +1556,22 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
     {
         m_form = t_pick(kTQIsFormStrictly, kTQIsFormNotStrictly);
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorStrictlyA);
+            return Fail(lexer, kTQParseErrorStrictlyNoA);
         if (IsIdentifier(lexer, "nothing"))
         {
             m_type_code = kTQStrictNothing;
             return kTQParseOperatorComplete;
         }
         if (!IsIdentifier(lexer, "a") && !IsIdentifier(lexer, "an"))
-            return Fail(lexer, kParseErrorStrictlyA);
+            return Fail(lexer, kTQParseErrorStrictlyNoA);
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorStrictlyType);
+            return Fail(lexer, kTQParseErrorStrictlyBadType);
         if (IsIdentifier(lexer, "nothing"))
             m_type_code = kTQStrictNothing;
         else if (IsIdentifier(lexer, "binary"))
         {
             if (!NextToken(lexer) || !IsIdentifier(lexer, "string"))
-                return Fail(lexer, kParseErrorStrictlyBinary);
+                return Fail(lexer, kTQParseErrorStrictlyBinaryNoString);
             m_type_code = kTQStrictBinaryString;
         }
         else if (IsIdentifier(lexer, "boolean") || IsIdentifier(lexer, "logical"))
@@ -1601,7 +1585,7 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
         else if (IsIdentifier(lexer, "real"))
             m_type_code = kTQStrictReal;
         else
-            return Fail(lexer, kParseErrorStrictlyType);
+            return Fail(lexer, kTQParseErrorStrictlyBadType);
         return kTQParseOperatorComplete;
     }
 
@@ -1629,12 +1613,12 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
     if (t_word->id == kTypesAmong)
     {
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorIsWord);
+            return Fail(lexer, kTQParseErrorIsBadWord);
         if (FactorIs(lexer, kTQTokenThe, -1) && !NextToken(lexer))
-            return Fail(lexer, kParseErrorIsWord);
+            return Fail(lexer, kTQParseErrorIsBadWord);
         const TQKeywordEntry *t_entry;
         if (lexer.lookupFactor(t_entry) != kTQLexToken)
-            return Fail(lexer, kParseErrorAmongChunk);
+            return Fail(lexer, kTQParseErrorIsAmongBadChunk);
         if (t_entry->token_type == kTQTokenPlural && t_entry->id == kTQChunkChar)
         {
             m_form = t_pick(kTQIsFormIn, kTQIsFormNotIn);
@@ -1652,7 +1636,7 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
         }
         else
             // "elements", the object plurals and every other word.
-            return Fail(lexer, kParseErrorAmongChunk);
+            return Fail(lexer, kTQParseErrorIsAmongBadChunk);
 
         // An optional "of"; after "keys of", "the" and a clipboard or drag
         // data property make a form that takes no further operand.
@@ -1690,25 +1674,25 @@ uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
     {
         m_form = t_pick(kTQIsFormPlain, kTQIsFormNot);
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorIsWord);
+            return Fail(lexer, kTQParseErrorIsBadWord);
         const TQKeywordEntry *t_type;
         if (lexer.getLastSymbolType() != kTQSymbolIdentifier || lexer.lookup(kTQTableTypes, t_type) != kTQLexToken ||
             t_type->id <= kTypesAmong)
-            return Fail(lexer, kParseErrorIsType);
+            return Fail(lexer, kTQParseErrorIsBadType);
         m_type_code = t_type->id;
         if (m_type_code == kTypeAscii && (!NextToken(lexer) || !IsIdentifier(lexer, "string")))
-            return Fail(lexer, kParseErrorIsType);
+            return Fail(lexer, kTQParseErrorIsBadType);
         return kTQParseOperatorComplete;
     }
 
     // A type word straight after "is".
-    return Fail(lexer, kParseErrorIsWord);
+    return Fail(lexer, kTQParseErrorIsBadWord);
 }
 
 bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
 {
     TQValueRef t_value;
-    if (!ValueOperand(ctxt, *this, right, kErrorIsLeft, t_value))
+    if (!ValueOperand(ctxt, *this, right, kTQExecErrorIsBadLeft, t_value))
         return false;
     NodePosition t_at(ctxt, *this);
     bool t_done = true;
@@ -1742,7 +1726,7 @@ bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
         TQDateTimeEvalIsADate(ctxt, t_value, r_result);
         break;
     default:
-        ctxt.throwError(kErrorIsLeft);
+        ctxt.throwError(kTQExecErrorIsBadLeft);
         t_done = false;
         break;
     }
@@ -1755,10 +1739,10 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
     if (m_chunk_type == kTQIsChunkKeys)
     {
         TQExecValue t_key;
-        if (!Operand(ctxt, *this, left, kTQExecTypeName, kErrorIsLeft, t_key))
+        if (!Operand(ctxt, *this, left, kTQExecTypeName, kTQExecErrorIsBadLeft, t_key))
             return false;
         TQArrayRef t_array;
-        ctxt.evalAsArrayOrEmpty(right, kErrorIsRight, t_array);
+        ctxt.evalAsArrayOrEmpty(right, kTQExecErrorIsBadRight, t_array);
         TQArraysEvalIsAmongTheKeysOf(ctxt, t_key.payload.nameref, t_array, r_result);
         TQValueRelease(t_array);
         TQExecValueFree(t_key);
@@ -1767,9 +1751,9 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
     if (m_chunk_type == kTQChunkByte)
     {
         TQExecValue t_left, t_right;
-        if (!Operand(ctxt, *this, left, kTQExecTypeData, kErrorIsLeft, t_left))
+        if (!Operand(ctxt, *this, left, kTQExecTypeData, kTQExecErrorIsBadLeft, t_left))
             return false;
-        if (!Operand(ctxt, *this, right, kTQExecTypeData, kErrorIsRight, t_right))
+        if (!Operand(ctxt, *this, right, kTQExecTypeData, kTQExecErrorIsBadRight, t_right))
         {
             TQExecValueFree(t_left);
             return false;
@@ -1780,9 +1764,9 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
         return true;
     }
     TQStringRef t_left, t_right;
-    if (!StringOperand(ctxt, *this, left, kErrorIsLeft, t_left))
+    if (!StringOperand(ctxt, *this, left, kTQExecErrorIsBadLeft, t_left))
         return false;
-    if (!StringOperand(ctxt, *this, right, kErrorIsRight, t_right))
+    if (!StringOperand(ctxt, *this, right, kTQExecErrorIsBadRight, t_right))
     {
         TQValueRelease(t_left);
         return false;
@@ -1812,7 +1796,7 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     case kTQIsFormStrictly:
     case kTQIsFormNotStrictly: {
         TQValueRef t_value;
-        if (!ValueOperand(ctxt, *this, right, kErrorIsLeft, t_value))
+        if (!ValueOperand(ctxt, *this, right, kTQExecErrorIsBadLeft, t_value))
             return;
         t_result = TQEvalIsStrictly(t_value, TQStrictKind(m_type_code));
         TQValueRelease(t_value);
@@ -1826,9 +1810,9 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     case kTQIsFormIn:
     case kTQIsFormNotIn: {
         TQStringRef t_left, t_right;
-        if (!StringOperand(ctxt, *this, left, kErrorIsLeft, t_left))
+        if (!StringOperand(ctxt, *this, left, kTQExecErrorIsBadLeft, t_left))
             return;
-        if (!StringOperand(ctxt, *this, right, kErrorIsRight, t_right))
+        if (!StringOperand(ctxt, *this, right, kTQExecErrorIsBadRight, t_right))
         {
             TQValueRelease(t_left);
             return;
@@ -1841,8 +1825,8 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     case kTQIsFormWithin:
     case kTQIsFormNotWithin: {
         TQExecValue t_point, t_rectangle;
-        if (!Operand(ctxt, *this, left, kTQExecTypePoint, kErrorIsLeft, t_point) ||
-            !Operand(ctxt, *this, right, kTQExecTypeRectangle, kErrorIsRight, t_rectangle))
+        if (!Operand(ctxt, *this, left, kTQExecTypePoint, kTQExecErrorIsBadLeft, t_point) ||
+            !Operand(ctxt, *this, right, kTQExecTypeRectangle, kTQExecErrorIsBadRight, t_rectangle))
             return;
         TQEngineEvalIsWithin(ctxt, t_point.payload.point, t_rectangle.payload.rectangle, t_result);
         break;
@@ -1861,12 +1845,12 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         if (m_form < kTQIsFormKeysOfFirst || m_form > kTQIsFormKeysOfLast)
         {
             NodePosition t_at(ctxt, *this);
-            ctxt.throwError(kErrorIsLeft);
+            ctxt.throwError(kTQExecErrorIsBadLeft);
             return;
         }
         // The form takes no operand after the property: the key stands alone.
         TQExecValue t_key;
-        if (!Operand(ctxt, *this, right, kTQExecTypeName, kErrorIsLeft, t_key))
+        if (!Operand(ctxt, *this, right, kTQExecTypeName, kTQExecErrorIsBadLeft, t_key))
             return;
         const auto &t_board = kBoards[(m_form - kTQIsFormKeysOfFirst) / 2];
         TQPasteboardEvalIsAmongTheKeysOf(ctxt, t_board.drag_board, t_board.view, t_key.payload.nameref, t_result);
@@ -1892,21 +1876,21 @@ uint32_t TQThereOperator::parse(TQScriptLexer &lexer, bool)
 {
     initPosition(lexer);
     if (!NextToken(lexer) || !FactorIs(lexer, kTQTokenBinary, kTQOperatorIs))
-        return Fail(lexer, kParseErrorThereIs);
+        return Fail(lexer, kTQParseErrorThereNoIs);
     if (!NextToken(lexer))
-        return Fail(lexer, kParseErrorThereObject);
+        return Fail(lexer, kTQParseErrorThereIsBadObject);
     if (FactorIs(lexer, kTQTokenUnary, kTQOperatorNot))
     {
         m_form = kTQIsFormNot;
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorThereObject);
+            return Fail(lexer, kTQParseErrorThereIsBadObject);
     }
     const TQKeywordEntry *t_entry;
     if (lexer.getLastSymbolType() == kTQSymbolIdentifier && lexer.lookup(kTQTableTypes, t_entry) == kTQLexToken &&
         t_entry->id == kTypesArticle)
     {
         if (!NextToken(lexer))
-            return Fail(lexer, kParseErrorThereObject);
+            return Fail(lexer, kTQParseErrorThereIsBadObject);
     }
     if (lexer.getLastSymbolType() == kTQSymbolIdentifier && lexer.lookup(kTQTableThere, t_entry) == kTQLexToken)
     {
@@ -1915,7 +1899,7 @@ uint32_t TQThereOperator::parse(TQScriptLexer &lexer, bool)
         {
             delete right;
             right = nullptr;
-            return Fail(lexer, kParseErrorThereOperand);
+            return Fail(lexer, kTQParseErrorThereIsBadOperand);
         }
         return kTQParseOperatorComplete;
     }
@@ -1924,7 +1908,7 @@ uint32_t TQThereOperator::parse(TQScriptLexer &lexer, bool)
     if (t_object == nullptr || t_object->parse(lexer, false) != 1)
     {
         delete t_object;
-        return Fail(lexer, kParseErrorThereObject);
+        return Fail(lexer, kTQParseErrorThereIsBadObject);
     }
     m_object = t_object;
     return kTQParseOperatorComplete;
@@ -1943,7 +1927,7 @@ void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         return;
     }
     TQStringRef t_path;
-    if (!StringOperand(ctxt, *this, right, kErrorThereOperand, t_path))
+    if (!StringOperand(ctxt, *this, right, kTQExecErrorThereIsBadOperand, t_path))
         return;
     NodePosition t_at(ctxt, *this);
     bool t_result = false;
@@ -1964,7 +1948,7 @@ void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         t_done = true;
         break;
     default:
-        ctxt.throwError(kErrorThereOperand);
+        ctxt.throwError(kTQExecErrorThereIsBadOperand);
         break;
     }
     TQValueRelease(t_path);
@@ -1983,10 +1967,10 @@ TQCommaExpression::TQCommaExpression()
 void TQCommaExpression::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
     TQStringRef t_left;
-    if (!ctxt.evalAsString(left, kErrorCommaLeft, t_left))
+    if (!ctxt.evalAsString(left, kTQExecErrorConcatBadLeft, t_left))
         return;
     TQStringRef t_right;
-    if (!ctxt.evalAsString(right, kErrorCommaRight, t_right))
+    if (!ctxt.evalAsString(right, kTQExecErrorConcatBadRight, t_right))
     {
         TQValueRelease(t_left);
         return;

@@ -9,6 +9,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/global-properties.h"
@@ -27,12 +28,6 @@ constexpr uint16_t kChunkBackground = 45;
 constexpr uint16_t kChunkCard = 46;
 constexpr uint16_t kPluralGroup = 48;
 constexpr uint32_t kChunkTextFirst = 61;
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 constexpr uint32_t kFormEnglish = 1000;
 constexpr uint32_t kFormSystem = 2000;
@@ -146,7 +141,7 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
         if (lexer.next(t_type) != kTQLexToken)
             return Fail(lexer, kTQParseErrorPropertyMissingWord);
         if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->id != kTQPropertyDefaultFolder)
-            return Fail(lexer, kTQParseErrorPropertyWord);
+            return Fail(lexer, kTQParseErrorPropertyBadWord);
         return 1;
     }
 
@@ -163,9 +158,9 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
                 return 1;
             }
             if (lexer.parseExpression(false, true, m_key) != 1)
-                return Fail(lexer, kTQParseErrorPropertyKey);
+                return Fail(lexer, kTQParseErrorBadArrayKey);
             if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
-                return Fail(lexer, kTQParseErrorPropertyKeyEnd);
+                return Fail(lexer, kTQParseErrorArrayKeyEnd);
         }
         return 1;
     case TQPropertyGroup::kTool:
@@ -174,7 +169,7 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
             if (t_type == kTQSymbolLeftParen)
             {
                 if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightParen)
-                    return Fail(lexer, kTQParseErrorPropertyTool);
+                    return Fail(lexer, kTQParseErrorMissingRightParen);
                 return 1;
             }
             lexer.backup();
@@ -233,7 +228,7 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
     {
         // A property word alone reads the variable of that name.
         if (lexer.findOrAddImplicitVariable(word, m_variable) != kTQLexToken)
-            return Fail(lexer, kTQParseErrorPropertyVariable);
+            return Fail(lexer, kTQParseErrorProperty);
         return 1;
     }
     if (parseObject(lexer) == 0)
@@ -255,7 +250,7 @@ uint32_t TQProperty::parseIndex(TQScriptLexer &lexer)
     }
     if (lexer.parseExpression(false, true, m_key) != 1 || lexer.next(t_type) != kTQLexToken ||
         t_type != kTQSymbolRightBracket)
-        return Fail(lexer, kTQParseErrorPropertyIndex);
+        return Fail(lexer, kTQParseErrorPropertyBadIndex);
     return 1;
 }
 
@@ -286,7 +281,7 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
     if (lexer.next(t_type) != kTQLexToken)
         return Fail(lexer, kTQParseErrorPropertyMissingWord);
     if (lexer.lookupFactor(t_entry) != kTQLexToken)
-        return Fail(lexer, kTQParseErrorPropertyWord);
+        return Fail(lexer, kTQParseErrorPropertyBadWord);
     bool t_plain = t_adjective >= 1 && t_adjective <= 3;
     if (t_entry->token_type == kTQTokenFunction)
     {
@@ -325,12 +320,12 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
     if (t_entry->token_type == kTQTokenProperty)
     {
         if (t_entry->id != kTQPropertyName && t_entry->id != kTQPropertyId)
-            return Fail(lexer, kTQParseErrorPropertyAdjective);
+            return Fail(lexer, kTQParseErrorPropertyBadAdjective);
         if (t_plain)
             m_property = t_entry->id + t_adjective;
         return 2;
     }
-    return Fail(lexer, kTQParseErrorPropertyWord);
+    return Fail(lexer, kTQParseErrorPropertyBadWord);
 }
 
 void TQProperty::evalFormatted(TQExecContext &ctxt, TQExecValue &r_value)
@@ -462,8 +457,8 @@ uint32_t TQProperty::parseCount(TQScriptLexer &lexer)
         m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
         if (m_object == nullptr || m_object->parse(lexer, t_the) == 0)
         {
-            m_failure = kTQParseErrorPropertyObject;
-            return Fail(lexer, kTQParseErrorPropertyObject);
+            m_failure = kTQParseErrorBadObjectChunk;
+            return Fail(lexer, kTQParseErrorBadObjectChunk);
         }
         return 1;
     }
@@ -474,7 +469,7 @@ uint32_t TQProperty::parseCount(TQScriptLexer &lexer)
         return Fail(lexer, t_next == kTQLexToken ? kTQParseErrorPropertyCountWord : kTQParseErrorPropertyCountEnd);
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (m_object == nullptr)
-        return Fail(lexer, kTQParseErrorPropertyObject);
+        return Fail(lexer, kTQParseErrorBadObjectChunk);
     return 1;
 }
 
@@ -509,8 +504,8 @@ uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (m_object == nullptr || m_object->parse(lexer, false) == 0)
     {
-        m_failure = kTQParseErrorPropertyObject;
-        return Fail(lexer, kTQParseErrorPropertyObject);
+        m_failure = kTQParseErrorBadObjectChunk;
+        return Fail(lexer, kTQParseErrorBadObjectChunk);
     }
     const TQChunk &t_chunk = *m_object;
     m_this_card = t_chunk.kind == kTQChunkKindObject && t_chunk.card != nullptr &&
@@ -636,7 +631,7 @@ bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
     if (m_key == nullptr)
         return true;
     TQNameRef t_key = nullptr;
-    if (!ctxt.evalAsName(m_key, kTQExecErrorPropertyKey, t_key))
+    if (!ctxt.evalAsName(m_key, kTQExecErrorPropertyBadKey, t_key))
         return false;
     r_key = t_key;
     return true;
@@ -689,7 +684,7 @@ void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
     {
         if (t_key != nullptr)
             TQValueRelease(t_key);
-        ctxt.throwError(kTQExecErrorPropertyNotRead);
+        ctxt.throwError(kTQExecErrorGlobalNotReadable);
         return;
     }
     TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
@@ -727,7 +722,7 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
         if (t_key != nullptr)
             TQValueRelease(t_key);
         TQExecValueFree(x_value);
-        ctxt.throwError(kTQExecErrorPropertyNotSet);
+        ctxt.throwError(kTQExecErrorGlobalNotSettable);
         return;
     }
     TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
@@ -765,5 +760,5 @@ void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_v
 {
     property->assign(ctxt, x_value);
     if (ctxt.isFailed())
-        ctxt.throwError(kTQExecErrorSetProperty);
+        ctxt.throwError(kTQExecErrorSetPropertyFailed);
 }

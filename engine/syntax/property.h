@@ -15,28 +15,6 @@ struct TQPropertyInfo;
 struct TQObjectPart;
 class TQVariableReference;
 
-// Parse errors.
-constexpr uint16_t kTQParseErrorPropertyFunction = 144;
-constexpr uint16_t kTQParseErrorPropertyAdjective = 292;
-constexpr uint16_t kTQParseErrorPropertyWord = 145;
-constexpr uint16_t kTQParseErrorPropertyMissingWord = 146;
-constexpr uint16_t kTQParseErrorPropertyTool = 125;
-constexpr uint16_t kTQParseErrorPropertyObject = 290;
-// 294, no object after "the": kTQParseErrorPropertyNoObject of the parser (lexer.h).
-constexpr uint16_t kTQParseErrorPropertyCountEnd = 293;
-constexpr uint16_t kTQParseErrorPropertyCountWord = 298;
-constexpr uint16_t kTQParseErrorPropertyNothing = 295;
-constexpr uint16_t kTQParseErrorPropertyNotAProperty = 296;
-constexpr uint16_t kTQParseErrorPropertyVariable = 297;
-constexpr uint16_t kTQParseErrorPropertyKey = 442;
-constexpr uint16_t kTQParseErrorPropertyKeyEnd = 443;
-constexpr uint16_t kTQParseErrorPropertyIndex = 291;
-
-// Execution errors.
-constexpr uint16_t kTQExecErrorPropertyKey = 422;
-constexpr uint16_t kTQExecErrorPropertyNotSet = 448;
-constexpr uint16_t kTQExecErrorPropertyNotRead = 456;
-
 class TQProperty : public TQExpression
 {
 public:
@@ -60,8 +38,8 @@ public:
 private:
     // What follows the property word.
     uint32_t parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef word);
-    // The key as a name: null without a key; false (422 recorded) when it
-    // does not evaluate.
+    // The key as a name: null without a key; false (kTQExecErrorPropertyBadKey
+    // recorded) when it does not evaluate.
     bool evalKey(TQExecContext &ctxt, TQNameRef &r_key);
 
     // The object form: what names the object, after "of" or "the".
@@ -80,7 +58,8 @@ private:
     // The adjectives before a word; 1 when a formatted form was read, 2 when
     // name, id or owner follow and the group decides the rest.
     uint32_t parseAdjectives(TQScriptLexer &lexer);
-    // An optional "[" key "]" (291 when it is malformed).
+    // An optional "[" key "]" (kTQParseErrorPropertyBadIndex when it is
+    // malformed).
     uint32_t parseIndex(TQScriptLexer &lexer);
     void evalFormatted(TQExecContext &ctxt, TQExecValue &r_value);
 
@@ -107,12 +86,10 @@ private:
 // The factory the expression parser asks for property words.
 TQExpression *TQPropertyCreate();
 
-constexpr uint16_t kTQExecErrorSetProperty = 535;
-
 // The set command's value as the property receives it: the value the
 // evaluation gave made into a value reference; false (the value gone, the
 // status failed) when that fails.
 bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value);
-// The set command: assigns the value (consumed) to the property; 535 when
-// that fails.
+// The set command: assigns the value (consumed) to the property;
+// kTQExecErrorSetPropertyFailed when that fails.
 void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_value);

@@ -78,7 +78,7 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
     {
-        lexer.recordParseError(kTQParseErrorVisualEffect);
+        lexer.recordParseError(kTQParseErrorBadVisualEffect);
         return 0;
     }
     const TQKeywordEntry *t_entry;
@@ -96,7 +96,7 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
     }
     if (!t_parsed)
     {
-        lexer.recordParseError(kTQParseErrorVisualEffect);
+        lexer.recordParseError(kTQParseErrorBadVisualEffect);
         return 0;
     }
 
@@ -118,7 +118,7 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
         }
         if (t_type == kTQSymbolLiteral || lexer.lookup(kTQTableVisual, t_entry) != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorVisualEffect);
+            lexer.recordParseError(kTQParseErrorBadVisualEffect);
             return 0;
         }
         uint16_t t_id = t_entry->id;
@@ -126,7 +126,7 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
         {
             if (direction != kTQVisualDirectionNone)
             {
-                lexer.recordParseError(kTQParseErrorVisualDirection);
+                lexer.recordParseError(kTQParseErrorVisualEffectTwoDirections);
                 return 0;
             }
             direction = t_id;
@@ -156,12 +156,12 @@ uint32_t TQVisualEffectStatement::parseWith(TQScriptLexer &lexer)
     (void)lexer.skipKeyword(kTQTableVisual, kTQTokenVisualEffect, kWordSound);
     if (!ParseOperand(lexer, sound_expression))
     {
-        lexer.recordParseError(kTQParseErrorVisualEffect);
+        lexer.recordParseError(kTQParseErrorBadVisualEffect);
         return 0;
     }
     while (lexer.skipKeyword(kTQTableFactor, kTQTokenBinary, kTQOperatorAnd) == kTQLexToken)
         if (!addParameter(lexer))
-            lexer.recordParseError(kTQParseErrorVisualParameter);
+            lexer.recordParseError(kTQParseErrorVisualEffectBadParameter);
     return 1;
 }
 
@@ -188,10 +188,10 @@ bool TQVisualEffectStatement::addParameter(TQScriptLexer &lexer)
 void TQVisualEffectStatement::exec(TQExecContext &ctxt)
 {
     TQStringRef t_effect;
-    if (!ctxt.evalAsString(effect_expression, kTQExecErrorVisualEffect, t_effect))
+    if (!ctxt.evalAsString(effect_expression, kTQExecErrorVisualEffectBadValue, t_effect))
         return;
     TQStringRef t_sound = nullptr;
-    if (!ctxt.evalAsOptionalString(sound_expression, kTQExecErrorVisualEffect, t_sound))
+    if (!ctxt.evalAsOptionalString(sound_expression, kTQExecErrorVisualEffectBadValue, t_sound))
     {
         TQValueRelease(t_effect);
         return;
@@ -235,7 +235,7 @@ void TQVisualEffectStatement::exec(TQExecContext &ctxt)
     for (Parameter *t_parameter = parameters; t_done && t_parameter != nullptr; t_parameter = t_parameter->next)
     {
         TQStringRef t_value;
-        if (!ctxt.evalAsString(t_parameter->value, kTQExecErrorVisualEffect, t_value))
+        if (!ctxt.evalAsString(t_parameter->value, kTQExecErrorVisualEffectBadValue, t_value))
         {
             t_done = false;
             break;

@@ -10,11 +10,6 @@
 
 #include <cstdint>
 
-constexpr uint16_t kTQParseErrorVisualDirection = 444;
-constexpr uint16_t kTQParseErrorVisualEffect = 448;
-constexpr uint16_t kTQParseErrorVisualParameter = 471;
-constexpr uint16_t kTQExecErrorVisualEffect = 623;
-
 // Ids of the effect word table.
 constexpr uint32_t kTQVisualDirectionNone = 0;
 constexpr uint32_t kTQVisualSpeedVery = 29;

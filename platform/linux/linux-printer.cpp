@@ -3,6 +3,7 @@
 #include "engine/exec/system-environment.h"
 #include "engine/render/custom-printer.h"
 #include "engine/runtime/chunk-store.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-outcome.h"
 #include "foundation/string-encoding.h"
@@ -17,8 +18,6 @@
 
 namespace
 {
-
-constexpr uint16_t kExecErrorSpooler = 406;
 
 // One shell word whatever the text holds.
 std::string Quoted(const char *text)
@@ -244,7 +243,7 @@ public:
         {
             char *t_command = TQLinuxPrinterMakeSpoolCommand(*this, m_name, m_spool);
             if (t_command == nullptr || !RunShell(t_command, nullptr))
-                TQScriptGetOutcomeSeam().add_error(kExecErrorSpooler, 0, 0);
+                TQScriptGetOutcomeSeam().add_error(kTQExecErrorPrintSpoolerFailed, 0, 0);
             free(t_command);
         }
         if (m_print_command == nullptr)

@@ -12,6 +12,7 @@
 #include "engine/exec/text-utilities.h"
 #include "engine/objects/media/platform-player.h"
 #include "engine/objects/media/player.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
@@ -255,9 +256,9 @@ void RecordSystemErrors(const char *what)
     int t_errno = errno;
     if (TQExecErrors == nullptr)
         return;
-    TQExecErrors->addWithCString(869, 0, 0, what);
-    TQExecErrors->addWithNumber(870, 0, 0, uint32_t(t_errno));
-    TQExecErrors->addWithCString(871, 0, 0, strerror(t_errno));
+    TQExecErrors->addWithCString(kTQExecErrorSystemCallFailed, 0, 0, what);
+    TQExecErrors->addWithNumber(kTQExecErrorSystemErrorNumber, 0, 0, uint32_t(t_errno));
+    TQExecErrors->addWithCString(kTQExecErrorSystemErrorText, 0, 0, strerror(t_errno));
 }
 
 // The exit codes of the children reaped last, so that a caller can learn its
@@ -740,7 +741,7 @@ bool TQPosixSystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
     if (t_quit)
     {
         if (TQExecErrors != nullptr)
-            TQExecErrors->addCode(538, 0, 0);
+            TQExecErrors->addCode(kTQExecErrorProcessWaitAborted, 0, 0);
         ::kill(t_pid, SIGKILL);
         r_status = -1;
         return t_made;

@@ -8,6 +8,7 @@
 #include "engine/exec/files.h"
 #include "engine/exec/file-system.h"
 #include "engine/exec/global-settings.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
@@ -211,7 +212,7 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
     {
         t_pipes.closeAll();
         sleep(0);
-        RecordShellError(539, command);
+        RecordShellError(kTQExecErrorShellFailed, command);
         return false;
     }
     CloseHandle(t_process.hThread);
@@ -234,7 +235,7 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
         t_pipes.closeAll();
         if (t_reader.output != nullptr)
             t_reader.output->close();
-        RecordShellError(539, command);
+        RecordShellError(kTQExecErrorShellFailed, command);
         return false;
     }
     SetThreadPriority(t_thread, THREAD_PRIORITY_HIGHEST);
@@ -254,7 +255,7 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
 
     if (t_aborted)
     {
-        RecordShellError(538, command);
+        RecordShellError(kTQExecErrorProcessWaitAborted, command);
         TerminateProcess(t_process.hProcess, 0);
     }
     // The reader stops at its next look (the ended child's pipe is broken);
