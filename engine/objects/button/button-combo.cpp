@@ -4,7 +4,6 @@
 
 #include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/button/button.h"
-#include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/messages/dispatch.h"

@@ -5,7 +5,6 @@
 
 #include "engine/objects/button/button.h"
 
-#include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/draw-context.h"

@@ -5,7 +5,6 @@
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/storage/object-record.h"

@@ -1,7 +1,6 @@
 #include "engine/objects/card/card-data.h"
 
 #include "engine/objects/card/card.h"
-#include "engine/objects/control/control.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/stack/stack.h"

@@ -2,7 +2,6 @@
 // enter and leave messages, and whether a move is claimed.
 
 #include "engine/objects/control/control.h"
-#include "engine/objects/control/selection-list.h"
 #include "engine/objects/field/field-drag.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"

@@ -2,7 +2,6 @@
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/button/button.h"
-#include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/selection-list.h"
 #include "engine/objects/eps-palette-magnifier/color-palette.h"

@@ -6,7 +6,6 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/file-handles.h"

@@ -10,7 +10,6 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"

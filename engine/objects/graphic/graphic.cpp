@@ -3,7 +3,6 @@
 
 #include "engine/objects/graphic/graphic.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/storage/object-record.h"

@@ -7,7 +7,6 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"

@@ -3,7 +3,6 @@
 
 #include "engine/objects/object/object.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"

@@ -4,7 +4,6 @@
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/messages/behaviors.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/object.h"

@@ -2,7 +2,6 @@
 
 #include "engine/objects/control/native-layer.h"
 #include "engine/objects/messages/behaviors.h"
-#include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/undo-list.h"
 #include "engine/objects/object/interface-values.h"

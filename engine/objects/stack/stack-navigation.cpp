@@ -3,7 +3,6 @@
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-ref.h"
 #include "engine/objects/stack/stack-list.h"

@@ -1,5 +1,4 @@
 #include "engine/objects/stack/stack-properties.h"
-#include "engine/objects/messages/behaviors.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/group/group.h"

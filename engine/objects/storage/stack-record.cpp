@@ -9,7 +9,6 @@
 #include "engine/objects/stack/stack.h"
 
 #include "engine/objects/card/card.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/object-properties.h"
