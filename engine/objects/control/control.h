@@ -380,10 +380,9 @@ private:
     TQObject *m_parent;
 };
 
-// A new control of the class a record tag names. 2 for a tag of no control class, and for the
-// classes that do not exist yet (fields, images, scrollbars,
-// players, graphics, EPS objects, colour palettes, magnifiers, widgets):
-// their records cannot be read.
+// A new control of the class a record tag names (card/control-factory.cpp,
+// above the kinds). 2 for a tag of no control class and for a widget, whose
+// records cannot be read.
 [[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);
 
 // Whether the record tag is one of a control class (groups included).
