@@ -14,8 +14,8 @@
 #include "engine/objects/card/card.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/storage/object-pickle.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
 

@@ -3,7 +3,7 @@
 #include "engine/objects/image/formats/image-rep.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/messages/deletion-pool.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -1,4 +1,4 @@
-#include "engine/objects/storage/object-stream.h"
+#include "engine/objects/object/object-stream.h"
 
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/memory.h"

@@ -1,4 +1,4 @@
-#include "engine/objects/storage/object-stream.h"
+#include "engine/objects/object/object-stream.h"
 
 #include "foundation/name.h"
 #include "foundation/string.h"

@@ -1,4 +1,4 @@
-#include "engine/objects/storage/stackfile-arrays.h"
+#include "engine/objects/object/stackfile-arrays.h"
 
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/stackfile-stream.h"
