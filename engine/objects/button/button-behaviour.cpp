@@ -69,11 +69,6 @@ bool MarkDrawnByLook(const TQButtonTraits &traits)
     return IsMarkButton(traits) && !traits.motif && !traits.show_icon;
 }
 
-uint32_t ToolOf(TQButton *button)
-{
-    TQStack *t_stack = button->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(button) : kTQToolBrowse;
-}
 
 TQCard *CurrentCardOf(TQButton *button)
 {
@@ -98,7 +93,7 @@ bool TQButton::mouseDown(uint16_t button)
     }
     setState(true, kTQControlStatePressed);
     // A combo box's typing happens in its entry field.
-    if (m_entry_field != nullptr && button == 1 && ToolOf(this) == kTQToolBrowse &&
+    if (m_entry_field != nullptr && button == 1 && getStackTool() == kTQToolBrowse &&
         TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY()))
     {
         setState(true, kTQButtonStatePressWentElsewhere);
@@ -113,7 +108,7 @@ bool TQButton::mouseDown(uint16_t button)
         (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
         return true;
     }
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (t_tool == kToolHelp)
         return true;
     if (IsEditTool(t_tool))
@@ -160,7 +155,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         return menuMouseMove(x, y);
     if (!isShown())
         return false;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return false;
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
@@ -311,7 +306,7 @@ bool TQButton::mouseUp(uint16_t button, bool release)
 
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
     bool t_handled = true;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (button != 1)
         (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
     else if (IsEditTool(t_tool))

@@ -1066,8 +1066,7 @@ bool TQButton::getFormattedWidth(uint16_t &r_width)
     uindex_t t_length = TQStringGetLength(t_label);
     if (t_length != 0)
     {
-        TQStack *t_stack = getStackObject();
-        TQGAffineTransform t_transform = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+        TQGAffineTransform t_transform = getStackDeviceTransform();
         uindex_t t_start = 0;
         while (t_start <= t_length)
         {
@@ -1148,8 +1147,7 @@ int32_t TQButton::getTabsWidth()
 {
     TQFont *t_font = getFont();
     TQTheme *t_theme = TQThemeGetCurrent();
-    TQStack *t_stack = getStackObject();
-    TQGAffineTransform t_device = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    TQGAffineTransform t_device = getStackDeviceTransform();
     int32_t t_padding = getTabPadding();
     int32_t t_width = 0;
     for (uint32_t i = 1, t_count = countMenuLines(); i <= t_count; i++)

@@ -415,8 +415,7 @@ TQControl *TQControl::findControlAt(int16_t x, int16_t y)
 {
     if (!isShown())
         return nullptr;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+    uint32_t t_tool = getStackTool(g_tool);
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return nullptr;
     return hitTest(TQRectangleMake(x, y, 1, 1)) ? this : nullptr;

@@ -217,8 +217,7 @@ bool TQGroup::hitTest(TQRectangle rect)
         }
     if (m_children == nullptr)
     {
-        TQStack *t_stack = getStackObject();
-        return (t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool) != kTQToolBrowse;
+        return getStackTool(g_tool) != kTQToolBrowse;
     }
     TQ_FOR_EACH_CHILD(m_children, t_child)
     if (t_child->hitTest(rect))
@@ -230,8 +229,7 @@ TQControl *TQGroup::findControlAtPoint(int16_t x, int16_t y)
 {
     if (!isShown())
         return nullptr;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+    uint32_t t_tool = getStackTool(g_tool);
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return nullptr;
     if (!TQControl::hitTest(TQRectangleMake(x, y, 1, 1)))

@@ -358,8 +358,7 @@ bool TQImage::mouseDown(uint16_t button)
     }
     if (button != 1 && button != 3)
         return true;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     switch (t_tool)
     {
     case kTQToolBrowse:
@@ -420,8 +419,7 @@ bool TQImage::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQControl::mouseMove(x, y);
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (!isShown() || ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse))
         return false;
     if ((getState() & (kTQImageStateMagnify | kStateMagnifyDrag)) == (kTQImageStateMagnify | kStateMagnifyDrag))
@@ -475,8 +473,7 @@ bool TQImage::mouseUp(uint16_t button, bool release)
     if (TQImageRepEditable *t_rep = getEditable())
         if (t_rep->mouseUp(button))
             return true;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     bool t_sent = false;
     switch (t_tool)
     {
@@ -545,8 +542,7 @@ bool TQImage::editingTimer(TQNameRef message)
     {
         if ((getState() & kTQImageStateMagnify) == 0)
             return true;
-        TQStack *t_stack = getStackObject();
-        if (t_stack == nullptr || !KeepsMagnify(t_stack->getEffectiveTool(this)))
+        if (getStackObject() == nullptr || !KeepsMagnify(getStackTool()))
         {
             endMagnify(true);
             return true;
@@ -778,8 +774,7 @@ bool TQImage::magnifierMouseDown(uint16_t button)
 {
     if ((getState() & kTQControlStatePressed) != 0)
         return false;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolCodeDropper)
     {
         TQControl *t_magnifier = CurrentMagnifier();

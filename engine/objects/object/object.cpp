@@ -488,8 +488,7 @@ void TQObject::timer(TQNameRef message, TQParameter *parameters)
 {
     if (TQNameIsEqualToCaseless(message, kTQIdleName))
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+        uint32_t t_tool = getStackTool(g_tool);
         if (m_open_count == 0 || (m_handler_flags & kTQObjectHandlerIdle) == 0 || t_tool != kTQToolBrowse)
             return;
         if (TQObjectSendMessage(this, message, parameters, true, true, false) == kTQMessageStatusError)

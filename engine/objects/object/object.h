@@ -40,6 +40,7 @@ struct TQShadowValue;
 struct TQFont;
 class TQDrawContext;
 class TQNativeLayer;
+struct TQGAffineTransform;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -363,6 +364,13 @@ public:
     uintptr_t getStackWindow();
     // Marks the card rectangle in the window of the object's stack.
     void invalidateStackRect(const TQRectangle &rect);
+    // The tool in force for the object: its stack's; without a stack, the
+    // one given, or browse.
+    uint32_t getStackTool(uint32_t without_stack);
+    uint32_t getStackTool();
+    // The card-to-device transform of the object's stack; the identity
+    // without a stack.
+    TQGAffineTransform getStackDeviceTransform();
 
     // ---- properties (property-table.cpp) ----
     // The class's table and the secondary table searched after its chain.

@@ -571,6 +571,17 @@ uint32_t TQStack::getEffectiveTool(TQObject *object) const
     return g_tool;
 }
 
+uint32_t TQObject::getStackTool(uint32_t without_stack)
+{
+    TQStack *t_stack = getStackObject();
+    return t_stack != nullptr ? t_stack->getEffectiveTool(this) : without_stack;
+}
+
+uint32_t TQObject::getStackTool()
+{
+    return getStackTool(kTQToolBrowse);
+}
+
 uint32_t TQStack::allocateObjectId()
 {
     setId(getId() + 1);
