@@ -72,8 +72,7 @@ bool MarkDrawnByLook(const TQButtonTraits &traits)
 
 TQCard *CurrentCardOf(TQButton *button)
 {
-    TQStack *t_stack = button->getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = button->getStackCurrentCard();
     return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
 }
 

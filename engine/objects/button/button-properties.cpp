@@ -6,7 +6,6 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
@@ -497,8 +496,7 @@ void SetDefault(TQExecContext &, const TQPropertyTarget &target, const void *nat
         return;
     if (t_on == ((t_button->getState() & kTQButtonStateDrawnAsDefault) != 0))
         return;
-    TQStack *t_stack = t_button->getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(t_button->getStackCurrentCard());
     if (t_card != nullptr)
     {
         if (t_on)
@@ -563,8 +561,7 @@ void SetHilite(TQExecContext &, const TQPropertyTarget &target, const void *nati
     if ((t_button->getState() & kTQButtonStateHilited) != 0)
     {
         TQObject *t_owner = t_button->getOwner();
-        TQStack *t_stack = t_button->getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = t_button->getStackCurrentCard();
         if ((t_button->getFlags() & kTQButtonKindMask) == kTQButtonKindRadio && t_owner != nullptr &&
             t_owner->getType() == kTQObjectTypeGroup && t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
             static_cast<TQGroup *>(t_owner)->applyRadioBehavior(static_cast<TQCard *>(t_card), t_button);

@@ -622,8 +622,7 @@ void TQButton::setMenuItemLook()
 
 uint32_t TQButton::currentCardId()
 {
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     return t_card != nullptr ? t_card->getId() : 0;
 }
 
@@ -678,8 +677,7 @@ void TQButton::unhiliteFamily()
 {
     if (m_family == 0)
         return;
-    TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
     if (t_card == nullptr)
         return;
     bool t_in_group = getOwner() != nullptr && getOwner()->getType() == kTQObjectTypeGroup;

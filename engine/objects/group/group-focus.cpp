@@ -5,7 +5,6 @@
 
 #include "engine/objects/card/card.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 
 #include <initializer_list>
@@ -18,8 +17,7 @@ constexpr uint32_t kModifierShift = 0x1;
 
 TQObject *CurrentCardOf(TQControl *control)
 {
-    TQStack *t_stack = control->getStackObject();
-    return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    return control->getStackCurrentCard();
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 
@@ -26,8 +25,7 @@ constexpr uint32_t kStateFocusLost = kTQControlStatePressed | kStateTrackingScro
 
 TQCard *CurrentCardOf(TQControl *control)
 {
-    TQStack *t_stack = control->getStackObject();
-    return t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    return static_cast<TQCard *>(control->getStackCurrentCard());
 }
 
 bool IsRadioButton(TQControl *control)

@@ -199,8 +199,7 @@ TQControl *TQGroup::clone(bool place, uint32_t creation_code, bool hidden)
     if (place)
     {
         t_copy->placeNew(creation_code, hidden);
-        TQStack *t_stack = getStackObject();
-        TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+        TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, kTQNewBackgroundName, nullptr, true, false, false);
     }
@@ -331,8 +330,7 @@ void TQGroup::rebindCardData(TQStack *stack)
 
 TQControl *TQGroup::getChildren()
 {
-    TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
     if (t_card != nullptr)
     {
         uint32_t t_count = 0;

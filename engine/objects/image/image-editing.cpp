@@ -722,8 +722,7 @@ void TQImage::drawMagnified(TQDrawContext *context, const TQRectangle &dirty)
                                     t_bitmap->pixels, true);
         t_context.setOrigin(int16_t(-t_card_area.x), int16_t(-t_card_area.y));
         t_context.clipToRect(t_card_area);
-        TQStack *t_stack = getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = getStackCurrentCard();
         if (t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
             static_cast<TQCard *>(t_card)->draw(&t_context, t_card_area);
         else
@@ -782,8 +781,7 @@ bool TQImage::magnifierMouseDown(uint16_t button)
         if (t_magnifier != nullptr)
             (void)TQImagePickScreenColor(t_palette, t_magnifier->getLastMouseX(), t_magnifier->getLastMouseY(),
                                          nullptr);
-        TQStack *t_stack = getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = getStackCurrentCard();
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, TQNAME("colorChanged"), nullptr, true, false, false);
         return true;

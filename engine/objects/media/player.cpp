@@ -363,8 +363,7 @@ bool TQPlayer::stop()
         (void)TQObjectSendMessageWithString(this, kTQPlayStoppedName, t_name);
         return true;
     }
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     TQStringRef t_kept = TQValueRetain(t_name);
     if (t_card != nullptr)
         (void)TQObjectSendMessageWithString(t_card, kTQPlayStoppedName, t_kept);

@@ -149,8 +149,7 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
         if (key == kKeyTab)
         {
             // An unhandled tab moves the focus on the card.
-            TQStack *t_stack = getStackObject();
-            TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+            TQObject *t_card = getStackCurrentCard();
             if (t_card != nullptr)
                 (void)((t_modifiers & kModifierShift) != 0 ? t_card->focusPrevious(false) : t_card->focusNext(false));
         }
@@ -250,8 +249,7 @@ void TQObject::handleHelpKey()
 
 void TQObject::sendEditScript(TQValueRef extra)
 {
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     TQStringRef t_id = nullptr;
     if (t_card == nullptr || !getNameProperty(kTQPropertyLongId, false, t_id))
         return;

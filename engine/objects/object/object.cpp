@@ -257,6 +257,14 @@ TQObjectHandle *TQObject::getStack()
     return g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
 }
 
+void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object)
+{
+    TQObjectHandle *t_new = object != nullptr && object->getHandle() != nullptr ? object->getHandle()->retain() : nullptr;
+    if (x_handle != nullptr)
+        x_handle->release();
+    x_handle = t_new;
+}
+
 TQStack *TQObject::getStackObject()
 {
     TQObjectHandle *t_handle = getStack();

@@ -77,6 +77,21 @@ constexpr uint8_t kTQRecordTagWidget = 28;
 // Key codes (X keysyms) objects act on.
 constexpr uint32_t kTQKeyReturn = 0xFF0D;
 constexpr uint32_t kTQKeyEnter = 0xFF8D;
+constexpr uint32_t kTQKeyBackSpace = 0xFF08;
+constexpr uint32_t kTQKeyLeft = 0xFF51;
+constexpr uint32_t kTQKeyUp = 0xFF52;
+constexpr uint32_t kTQKeyRight = 0xFF53;
+constexpr uint32_t kTQKeyDown = 0xFF54;
+constexpr uint32_t kTQKeyInsert = 0xFF63;
+constexpr uint32_t kTQKeyDelete = 0xFFFF;
+constexpr uint32_t kTQKeyCopy = 0x1004FF02;
+constexpr uint32_t kTQKeyCut = 0x1004FF03;
+constexpr uint32_t kTQKeyPaste = 0x1004FF04;
+constexpr uint32_t kTQKeyUndo = 0x1004FF65;
+
+// Modifier word bits: shift 1 and option 4 as the script's modifier keys
+// (statement.h); the command key's bit is control here.
+constexpr uint32_t kTQModifierControl = 0x2;
 
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
@@ -368,6 +383,8 @@ public:
     // one given, or browse.
     uint32_t getStackTool(uint32_t without_stack);
     uint32_t getStackTool();
+    // The current card of the object's stack; null without a stack.
+    TQObject *getStackCurrentCard();
     // The card-to-device transform of the object's stack; the identity
     // without a stack.
     TQGAffineTransform getStackDeviceTransform();
@@ -892,6 +909,9 @@ extern TQObject *TQCurrentStepObject;
 // case) leaves such steps not handled; handler providers never answer here.
 struct TQHandlerProvider;
 void TQObjectSetStepObserver(const TQHandlerProvider *observer);
+
+// Points the handle variable at the object (retained), or empties it.
+void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

@@ -137,13 +137,6 @@ void ReleaseEventStack(TQStack *&x_stack, TQStack *stack)
 
 }  // namespace tq_stack_support
 
-void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object)
-{
-    TQObjectHandle *t_new = object != nullptr && object->getHandle() != nullptr ? object->getHandle()->retain() : nullptr;
-    ReleaseHandle(x_handle);
-    x_handle = t_new;
-}
-
 // ---- construction ----
 
 TQStack::TQStack()
@@ -580,6 +573,12 @@ uint32_t TQObject::getStackTool(uint32_t without_stack)
 uint32_t TQObject::getStackTool()
 {
     return getStackTool(kTQToolBrowse);
+}
+
+TQObject *TQObject::getStackCurrentCard()
+{
+    TQStack *t_stack = getStackObject();
+    return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
 }
 
 uint32_t TQStack::allocateObjectId()

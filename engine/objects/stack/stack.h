@@ -98,23 +98,6 @@ constexpr uint32_t kTQStackWindowCreated = 1;
 constexpr uint32_t kTQStackWindowDestroyed = 2;
 constexpr uint32_t kTQStackWindowToolChanged = 3;
 
-// Key codes (X keysyms) the stack itself acts on.
-constexpr uint32_t kTQKeyBackSpace = 0xFF08;
-constexpr uint32_t kTQKeyLeft = 0xFF51;
-constexpr uint32_t kTQKeyUp = 0xFF52;
-constexpr uint32_t kTQKeyRight = 0xFF53;
-constexpr uint32_t kTQKeyDown = 0xFF54;
-constexpr uint32_t kTQKeyInsert = 0xFF63;
-constexpr uint32_t kTQKeyDelete = 0xFFFF;
-constexpr uint32_t kTQKeyCopy = 0x1004FF02;
-constexpr uint32_t kTQKeyCut = 0x1004FF03;
-constexpr uint32_t kTQKeyPaste = 0x1004FF04;
-constexpr uint32_t kTQKeyUndo = 0x1004FF65;
-
-// Modifier word bits: shift 1 and option 4 as the script's modifier keys
-// (statement.h); the command key's bit is control here.
-constexpr uint32_t kTQModifierControl = 0x2;
-
 // Execution errors of stacks.
 constexpr uint16_t kTQExecErrorUnknownSubstack = 559;
 
@@ -878,8 +861,6 @@ constexpr uint16_t kTQStackMinimumSize = 32;
 // A new stack is 8 times this wide and high.
 constexpr uint16_t kTQStackSizeUnit = 32;
 
-// Points the handle variable at the object (retained), or empties it.
-void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The default stack, or null when there is none.
 TQStack *TQStackGetDefault();
