@@ -1715,3 +1715,17 @@ void TQControlTemplatesDestroy()
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }
+
+bool TQCard::updateFont(TQFont *font, bool changed)
+{
+    bool t_changed = TQObject::updateFont(font, changed);
+    for (TQObjectRef *t_entry = m_objects, *t_first = m_objects; t_entry != nullptr;)
+    {
+        if (TQControl *t_control = entryControl(t_entry))
+            (void)t_control->passOwnerFont(getFont(), t_changed);
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
+    return t_changed;
+}

@@ -19,18 +19,6 @@ class TQDrawContext;
 struct TQTileCache;
 struct TQThemeWidgetInfo;
 
-// Type numbers of the lookups: any control, and the classes the delete
-// messages name.
-constexpr int32_t kTQObjectTypeBackground = 45;
-constexpr int32_t kTQObjectTypeAnyControl = 49;
-constexpr int32_t kTQObjectTypeMenu = 51;
-constexpr int32_t kTQObjectTypeScrollbar = 52;
-constexpr int32_t kTQObjectTypePlayer = 53;
-constexpr int32_t kTQObjectTypeImage = 54;
-constexpr int32_t kTQObjectTypeGraphic = 55;
-constexpr int32_t kTQObjectTypeEPS = 56;
-constexpr int32_t kTQObjectTypeWidget = 59;
-
 // Flag-word bits the control base reads.
 constexpr uint32_t kTQControlFlagHScrollbar = 0x400000;
 constexpr uint32_t kTQControlFlagVScrollbar = 0x800000;

@@ -1590,3 +1590,13 @@ void TQGroup::setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const b
     TQRedrawUnlockScreen();
     redrawIfOpenControl();
 }
+
+bool TQGroup::updateFont(TQFont *font, bool changed)
+{
+    bool t_changed = TQObject::updateFont(font, changed);
+    TQ_FOR_EACH_CHILD(getFirstChild(), t_child)
+    {
+        (void)t_child->passOwnerFont(getFont(), t_changed);
+    }
+    return t_changed;
+}

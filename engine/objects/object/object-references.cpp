@@ -5,7 +5,6 @@
 #include "engine/objects/control/control.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"

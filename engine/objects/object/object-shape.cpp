@@ -2,7 +2,6 @@
 
 #include "engine/objects/control/control.h"
 #include "engine/objects/image/formats/image-bitmap.h"
-#include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/graphics-context.h"

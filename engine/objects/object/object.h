@@ -42,12 +42,26 @@ class TQDrawContext;
 class TQNativeLayer;
 struct TQGAffineTransform;
 
-// Type numbers; from 48 up the objects are controls.
+// Type numbers; from 48 up the objects are controls. Background and any
+// control are kinds the lookups ask for, menu one the delete messages name.
 constexpr int32_t kTQObjectTypeNone = 0;
 constexpr int32_t kTQObjectTypeStack = 41;
+constexpr int32_t kTQObjectTypeAudioClip = 43;
+constexpr int32_t kTQObjectTypeVideoClip = 44;
+constexpr int32_t kTQObjectTypeBackground = 45;
 constexpr int32_t kTQObjectTypeCard = 46;
 constexpr int32_t kTQObjectTypeGroup = 48;
+constexpr int32_t kTQObjectTypeAnyControl = 49;
 constexpr int32_t kTQObjectTypeButton = 50;
+constexpr int32_t kTQObjectTypeMenu = 51;
+constexpr int32_t kTQObjectTypeScrollbar = 52;
+constexpr int32_t kTQObjectTypePlayer = 53;
+constexpr int32_t kTQObjectTypeImage = 54;
+constexpr int32_t kTQObjectTypeGraphic = 55;
+constexpr int32_t kTQObjectTypeEPS = 56;
+constexpr int32_t kTQObjectTypeMagnifier = 57;
+constexpr int32_t kTQObjectTypeColorPalette = 58;
+constexpr int32_t kTQObjectTypeWidget = 59;
 constexpr int32_t kTQObjectTypeField = 60;
 
 // Record tags of stored objects: each record begins with the tag of its
@@ -599,6 +613,9 @@ public:
     // The owner's font changed to font (or, null, the object's own
     // attributes did): answers whether the object's font changed.
     virtual bool updateFont(TQFont *font, bool changed);
+    // An owner's font change reaching one of its open children: a dependent
+    // child shares the owner's new font, an independent one keeps its own.
+    bool passOwnerFont(TQFont *font, bool changed) { return m_open_count != 0 ? updateFont(font, changed) : false; }
     // A new reference; a closed object computes a temporary one for it.
     void copyFont(TQFont *&r_font);
     void releaseFont();

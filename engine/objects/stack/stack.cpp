@@ -1228,3 +1228,16 @@ void TQStack::fitCurrentCard()
     if (m_current_card != nullptr)
         m_current_card->setRect(getCardRect());
 }
+
+bool TQStack::updateFont(TQFont *font, bool changed)
+{
+    bool t_changed = TQObject::updateFont(font, changed);
+    for (TQObject *t_card = m_cards, *t_first = m_cards; t_card != nullptr;)
+    {
+        (void)t_card->passOwnerFont(getFont(), t_changed);
+        t_card = static_cast<TQObject *>(t_card->next());
+        if (t_card == t_first)
+            break;
+    }
+    return t_changed;
+}
