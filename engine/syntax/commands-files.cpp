@@ -42,7 +42,6 @@ constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
 constexpr uint16_t kStatementGo = 47;
-constexpr uint32_t kSeekTo = 11;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

@@ -48,7 +48,17 @@ struct ModeWord
     uint16_t statement;
     uint32_t mode;
 };
-const ModeWord kModeWords[] = {{122, 1}, {67, 3}, {73, 4}, {66, 5}, {112, 6}, {83, 7}, {79, 8}, {72, 9}, {34, 13}};
+const ModeWord kModeWords[] = {
+    {122, kTQWindowModeToplevel},
+    {67, kTQWindowModeModeless},
+    {73, kTQWindowModePalette},
+    {66, kTQWindowModeModal},
+    {112, kTQWindowModeSheet},
+    {83, kTQWindowModePulldown},
+    {79, kTQWindowModePopup},
+    {72, kTQWindowModeOption},
+    {34, kTQWindowModeDrawer},
+};
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

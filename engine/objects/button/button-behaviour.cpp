@@ -23,7 +23,6 @@ namespace
 constexpr uint32_t kToolButton = 4;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
-constexpr uint32_t kTQButtonMenuModeTabbed = 1;
 
 bool FirstButtonDown()
 {
@@ -165,7 +164,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         if (m_entry_field->mouseMove(x, y))
             return true;
     }
-    if (isMenuKind() && m_menu_mode == kTQButtonMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
+    if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
     {
         // The pressed tab shows only while the pointer stays on it.
         int16_t t_start = int16_t(getRect().x + 2);
@@ -210,7 +209,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         }
         return t_inside;
     }
-    if (FirstButtonDown() && t_traits.auto_hilite && m_menu_mode != kTQButtonMenuModeTabbed &&
+    if (FirstButtonDown() && t_traits.auto_hilite && m_menu_mode != kTQMenuModeTabbed &&
         (getState() & (kTQControlStatePressed | kTQObjectStateSelected)) == kTQControlStatePressed)
     {
         if (MarkDrawnByLook(t_traits))

@@ -85,8 +85,9 @@ constexpr TQEnumPropertyTypeEntry kStyleNames[] = {
 };
 
 constexpr TQEnumPropertyTypeEntry kMenuModeNames[] = {
-    {"tabbed", 1, 0}, {"pulldown", 7, 0}, {"popup", 8, 0}, {"option", 9, 0},
-    {"cascade", 10, 0}, {"combobox", 11, 0}, {"", 0, 0},
+    {"tabbed", kTQMenuModeTabbed, 0},   {"pulldown", kTQMenuModePulldown, 0}, {"popup", kTQMenuModePopup, 0},
+    {"option", kTQMenuModeOption, 0},   {"cascade", kTQMenuModeCascade, 0},   {"combobox", kTQMenuModeCombobox, 0},
+    {"", kTQMenuModeNone, 0},
 };
 
 constexpr TQEnumPropertyTypeEntry kGravityNames[] = {

@@ -20,6 +20,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 TQButton *g_template_button = nullptr;
@@ -53,14 +54,17 @@ void Replace(TQStringRef &x_field, TQStringRef value)
     TQValueRelease(t_old);
 }
 
+// Records store the menu modes above this one a step lower.
+constexpr uint8_t kLastMenuModeStoredAsIs = 5;
+
 uint8_t StoredMenuMode(uint8_t mode)
 {
-    return mode > 5 ? uint8_t(mode - 1) : mode;
+    return mode > kLastMenuModeStoredAsIs ? uint8_t(mode - 1) : mode;
 }
 
 uint8_t MenuModeFromStored(uint8_t code)
 {
-    return code > 5 ? uint8_t(code + 1) : code;
+    return code > kLastMenuModeStoredAsIs ? uint8_t(code + 1) : code;
 }
 
 }  // namespace
@@ -191,7 +195,7 @@ void TQButton::close()
 
 TQControl *TQButton::findByOrdinal(int32_t type, uint32_t &x_remaining)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
     {
         if (x_remaining == 0)
             return this;
@@ -203,14 +207,14 @@ TQControl *TQButton::findByOrdinal(int32_t type, uint32_t &x_remaining)
 
 TQControl *TQButton::findByName(int32_t type, TQStringRef name)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
         return TQObjectNameMatches(name, uint32_t(kTQObjectTypeButton), getName()) ? this : nullptr;
     return TQControl::findByName(type, name);
 }
 
 bool TQButton::countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
     {
         x_count++;
         return stop_at == this;
@@ -227,7 +231,7 @@ uint32_t TQButton::getThemeClass() const
     if (t_kind != kTQButtonKindMenu && m_item_kind == 0)
         return t_kind == kTQButtonKindCheckbox ? 2 : t_kind == kTQButtonKindRadio ? 3 : 1;
     static const uint8_t s_by_mode[12] = {9, 5, 9, 9, 9, 9, 12, 14, 11, 9, 13, 9};
-    return m_menu_mode < 12 ? s_by_mode[m_menu_mode] : 9;
+    return m_menu_mode < std::size(s_by_mode) ? s_by_mode[m_menu_mode] : 9;
 }
 
 // ---- fields ----
@@ -800,7 +804,7 @@ uint32_t TQButton::saveRecord(TQFileHandle *handle, TQObject *part, bool force_e
         t_status = TQFileHandleWriteUInt8(uint8_t((m_family << 4) | (m_menu_mouse_button & 0x0F)), handle);
     if (t_status == kTQStreamStatusSuccess)
         t_status = TQFileHandleWriteUInt8(StoredMenuMode(m_menu_mode), handle);
-    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == 1 || m_menu_mode == 9) &&
+    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == kTQMenuModeTabbed || m_menu_mode == kTQMenuModeOption) &&
         (!TQNameIsEmpty(m_menu_name) || (t_flags & kTQButtonFlagHasMenuText) != 0))
         t_status = TQFileHandleWriteUInt16(m_menu_history, handle);
     if (t_status == kTQStreamStatusSuccess && (t_flags & kTQButtonFlagHasMenuLines) != 0)
@@ -967,7 +971,7 @@ uint32_t TQButton::loadFields(TQFileHandle *handle, uint32_t version)
     }
     if (t_status == kTQStreamStatusSuccess)
         m_menu_mode = MenuModeFromStored(t_byte);
-    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == 1 || m_menu_mode == 9) &&
+    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == kTQMenuModeTabbed || m_menu_mode == kTQMenuModeOption) &&
         (!TQNameIsEmpty(m_menu_name) || (t_flags & kTQButtonFlagHasMenuText) != 0))
         t_status = TQFileHandleReadUInt16(m_menu_history, handle);
     if (t_status == kTQStreamStatusSuccess && (t_flags & kTQButtonFlagHasMenuLines) != 0)
@@ -1004,7 +1008,7 @@ void TQButton::applyLegacyFixes()
     }
     if (!TQNameIsEmpty(m_menu_name))
     {
-        if (m_menu_mode != 10)
+        if (m_menu_mode != kTQMenuModeCascade)
             setFlag(false, kTQButtonFlagAutoArm);
         setFlag(false, kTQButtonKindMask);
         setFlag(true, kTQButtonKindMenu | kTQObjectFlagOpaque);

@@ -412,7 +412,7 @@ bool GoToHistoryCard(TQCard *card)
     if (t_default != nullptr && t_default != t_stack && t_default->getType() == kTQObjectTypeStack &&
         (t_default->getFlags() & kHcStackFlag) != 0)
         t_default->close();
-    bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(16);
+    bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(kTQWindowModeDefault);
     TQObjectHandleAssign(g_default_stack, t_stack);
     return t_ok;
 }

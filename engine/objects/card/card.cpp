@@ -172,7 +172,7 @@ void TQCard::close()
     if (getOpenCount() == 0)
         return;
     TQStack *t_stack = getStackObject();
-    if (t_stack == nullptr || t_stack->getEffectiveMode() < 7)
+    if (t_stack == nullptr || t_stack->getEffectiveMode() < kTQWindowModePulldown)
         focusOut();
     TQObject::close();
     TQ_FOR_EACH_ENTRY(m_objects, t_entry)

@@ -296,7 +296,7 @@ uint32_t TQControl::paste()
         return 0;
     TQStack *t_stack = static_cast<TQStack *>(t_default);
     uint32_t t_mode = t_stack->getEffectiveMode();
-    if (t_mode != 1)
+    if (t_mode != kTQWindowModeToplevel)
         return 0;
     TQCard *t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     setOwner(t_card);

@@ -654,7 +654,8 @@ void TQImage::beginMagnify(int16_t x, int16_t y)
     s_area = KeepInside(this, TQRectangleMake(int16_t(x - t_area_width / 2), int16_t(y - t_area_height / 2),
                                               t_area_width, t_area_height));
     TQStack *t_stack = getStackObject();
-    (void)t_palette->openInMode(t_stack != nullptr ? t_stack->getRect() : t_palette_rect, 4, nullptr, 0, 0);
+    (void)t_palette->openInMode(t_stack != nullptr ? t_stack->getRect() : t_palette_rect, kTQWindowModePalette, nullptr,
+                                0, 0);
     if (g_ui_driver != nullptr)
         (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal2"), g_movespeed);
     redrawIfOpenControl();

@@ -107,6 +107,15 @@ constexpr uint32_t kTQKeyUndo = 0x1004FF65;
 // (statement.h); the command key's bit is control here.
 constexpr uint32_t kTQModifierControl = 0x2;
 
+// Where put places a value in an object's text: the put command's
+// prepositions.
+enum TQPutMode : uint32_t
+{
+    kTQPutModeAfter = 1,
+    kTQPutModeBefore = 4,
+    kTQPutModeInto = 7,
+};
+
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
 constexpr uint32_t kTQObjectFlagShowBorder = 0x20;

@@ -205,7 +205,7 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
         }
         g_lockmessages = true;
         uint32_t t_mode = getEffectiveMode();
-        if (t_mode == 1 || t_mode == 2)
+        if (t_mode == kTQWindowModeToplevel || t_mode == kTQWindowModeToplevelLocked)
         {
             setState(true, kTQStackStateTitleStale);
             if (add_to_history && (m_menu_byte & kTQStackMenuLockedToplevel) == 0)

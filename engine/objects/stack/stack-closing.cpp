@@ -83,7 +83,7 @@ void TQStack::close()
     if (m_window != 0 && (getState() & kTQStackStateAdoptedWindow) == 0 && g_ui_driver != nullptr)
     {
         g_ui_driver->hideWindow(m_window);
-        if (m_window_mode == 5 || m_window_mode == 6)
+        if (m_window_mode == kTQWindowModeModal || m_window_mode == kTQWindowModeSheet)
             g_ui_driver->wake();
         g_ui_driver->flush(m_window);
         if ((getFlags() & kTQStackFlagDestroyWindow) != 0 && !(g_dispatch != nullptr && g_dispatch->getStacks() == this))
@@ -93,7 +93,7 @@ void TQStack::close()
             setState(false, kTQStackStateMoved);
         }
     }
-    m_window_mode = 0;
+    m_window_mode = kTQWindowModeClosed;
     // Substacks keep their main stack held through an open count of their
     // own, so the base close only does its last-close work when the stack
     // is truly closed.

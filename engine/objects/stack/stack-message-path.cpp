@@ -161,7 +161,8 @@ void TQStack::focusIn()
         return;
     g_open_stacks.bringToTop(this);
     TQObjectHandleAssign(g_focused_stack, this);
-    if ((m_window_mode == 1 || m_window_mode == 2) && (m_menu_byte & kTQStackMenuLockedToplevel) == 0 &&
+    if ((m_window_mode == kTQWindowModeToplevel || m_window_mode == kTQWindowModeToplevelLocked) &&
+        (m_menu_byte & kTQStackMenuLockedToplevel) == 0 &&
         !isEditingBackground() && m_current_card != nullptr && m_current_card->getType() == kTQObjectTypeCard)
         g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
     if ((getState() & kTQStackStateSuspended) != 0)
@@ -235,7 +236,7 @@ bool TQStack::mouseUp(uint16_t button, bool release)
     if (!isActive() || m_current_card == nullptr)
         return false;
     bool t_handled = m_current_card->mouseUp(button, release);
-    if (isActive() && m_window_mode <= 6 && g_mouse_stack == this && m_current_card != nullptr)
+    if (isActive() && m_window_mode <= kTQWindowModeSheet && g_mouse_stack == this && m_current_card != nullptr)
         (void)m_current_card->mouseMove(g_mouse_x, g_mouse_y);
     return t_handled;
 }
@@ -279,7 +280,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     case kTQKeyLeft:
     case kTQKeyRight:
     {
-        if (m_window_mode > 6 || !g_navigationarrows)
+        if (m_window_mode > kTQWindowModeSheet || !g_navigationarrows)
             return false;
         uint32_t t_kind = key == kTQKeyLeft ? (t_control ? kKindFirst : kKindPrevious)
                                             : (t_control ? kKindLast : kKindNext);
@@ -288,7 +289,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     }
     case kTQKeyUp:
     case kTQKeyDown:
-        if (m_window_mode > 6 || !g_navigationarrows)
+        if (m_window_mode > kTQWindowModeSheet || !g_navigationarrows)
             return false;
         if (t_control)
             (void)g_recent_cards.goRemembered(key == kTQKeyUp);

@@ -513,7 +513,7 @@ bool TQStack::takeOverWindow(TQStack *other)
     m_max_width = other->m_max_width;
     m_max_height = other->m_max_height;
     m_window_mode = other->m_window_mode;
-    other->m_window_mode = 0;
+    other->m_window_mode = kTQWindowModeClosed;
     TQObject::setRect(other->getRect());
     // The view goes with the window.
     m_requested_rect = other->m_requested_rect;
@@ -828,7 +828,7 @@ void TQStack::setRect(const TQRectangle &rect)
     // A scrolling pulldown or option menu keeps its place below its button
     // and takes the new height as its whole height.
     bool t_menu = getOpenCount() != 0 && hasWindow() && (m_menu_byte & kTQStackMenuScrolling) != 0 &&
-                  (m_window_mode == 7 || m_window_mode == 9);
+                  (m_window_mode == kTQWindowModePulldown || m_window_mode == kTQWindowModeOption);
     if (t_menu)
     {
         t_rect.x = getRect().x;

@@ -821,14 +821,14 @@ bool TQStack::openHeadless()
         return true;
     if (!ensureCard())
         return false;
-    if (m_window_mode == 0)
-        m_window_mode = getCantModify() ? 2 : 1;
+    if (m_window_mode == kTQWindowModeClosed)
+        m_window_mode = getCantModify() ? kTQWindowModeToplevelLocked : kTQWindowModeToplevel;
     TQObject::open();
     m_current_card->open();
     TQObjectHandleAssign(g_chosen_default_stack, this);
     g_stacks_to_destroy.remove(this);
     g_open_stacks.add(this);
-    if (m_window_mode == 1 || m_window_mode == 2)
+    if (m_window_mode == kTQWindowModeToplevel || m_window_mode == kTQWindowModeToplevelLocked)
         g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
 
     setState(true, kTQStackStateOpening);
