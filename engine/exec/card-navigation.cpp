@@ -88,8 +88,7 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
 
     if (mode >= kTQWindowModePulldown && mode <= kTQWindowModeOption)
     {
-        // A stack shown as a menu hangs on the button whose handler runs;
-        // menus need windows, so no button accepts it yet.
+        // A stack shown as a menu hangs on a button; go opens none that way.
         ctxt.throwError(kTQExecErrorGoMenu);
         return;
     }

@@ -676,7 +676,7 @@ bool TQCard::unfocusCurrent()
     if (t_old == nullptr)
         return true;
     TQControl *t_control = AsControl(t_old->getObject());
-    // Field text focus comes with fields.
+    // A field lets its text focus go in its own focusOut.
     TellFocused(t_control, false);
     setState(false, kTQObjectStateFocused);
     if (t_control != nullptr)
@@ -695,8 +695,9 @@ void TQCard::focusEntry(TQObjectRef *entry)
 
 void TQCard::showDefaultButton()
 {
-    // A designated default button shows its default look exactly when no
-    // current default is set; button drawing comes with buttons.
+    // A designated default button would show its default look exactly when
+    // no current default is set; the card leaves the button's look to the
+    // button's default property.
 }
 
 bool TQCard::focusNext(bool from_start)

@@ -632,8 +632,8 @@ void TQControl::setLayerMode(uint8_t mode)
 bool TQControlReparentVisitor::onControl(TQObject *object)
 {
     object->setOwner(m_parent != nullptr && m_parent->getHandle() != nullptr ? m_parent : nullptr);
-    // An object whose handle was detached gets a new one with the object
-    // model's re-insertion; undo does not exist yet.
+    // An object whose handle was detached gets a new one when the object
+    // model inserts it again.
     if (object->getType() == kTQObjectTypeGroup)
     {
         TQControlReparentVisitor t_children(object);

@@ -357,7 +357,7 @@ extern const TQPropertyTable kTQControlPropertyTable;
 extern const TQColor kTQControlColors[7];
 
 // Makes the parent the owner of each control it visits, and its children's
-// parent in turn. Used by undo.
+// parent in turn.
 class TQControlReparentVisitor : public TQObjectVisitor
 {
 public:

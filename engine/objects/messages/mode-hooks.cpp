@@ -87,7 +87,7 @@ bool TQModeCopyStack(TQStack *stack, TQStack *&r_copy)
 
 bool TQModeCreateObjectInputStream(TQFileHandle *, uint32_t, bool, TQObjectInputStream *&r_stream)
 {
-    // The object record streams do not exist yet.
+    // The readers set up their streams themselves.
     r_stream = nullptr;
     return false;
 }

@@ -452,8 +452,8 @@ void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t
         r_mark.text = TQValueRetain(kTQEmptyString);
         return;
     }
-    // The click, mouse, found and selection ranges come with the field
-    // class; until then the whole text is the range.
+    // The whole text is the range: the click, mouse, found and selection
+    // ranges are not told apart here.
     TQStringRef t_text = nullptr;
     if (!field->getStringProperty(ctxt, part_id, kPropertyText, false, t_text))
     {

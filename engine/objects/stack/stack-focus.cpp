@@ -185,8 +185,7 @@ void TQStack::resetCursorAndEnter()
 
 void TQStack::setKeyboardFocus(TQObject *object)
 {
-    // Fields keep no engine-wide text focus of their own yet, so the steps
-    // that hand it over start from the card's focus.
+    // The steps that hand the focus over start from the card's focus.
     if (getOpenCount() == 0)
         return;
     if ((getFlags() & kTQObjectFlagVisible) != 0 && (getState() & kNoInputFocusStates) == 0 && hasWindow() &&

@@ -365,7 +365,7 @@ bool TQStack::countObjects(int32_t type, TQObject *stop, uint32_t &r_count)
         break;
     }
     default:
-        // The current card counts its own objects; that comes with cards.
+        // Controls are counted by the card or group that holds them.
         break;
     }
     r_count = t_count;
@@ -591,8 +591,8 @@ TQObject *TQStack::findClip(uint32_t kind, TQValueRef expression, int32_t type)
 namespace
 {
 
-// The groups of a control ring, in order. Groups inside groups are found
-// through the group class, which the stack cannot reach yet.
+// The groups of a control ring, in order: the stack's backgrounds (groups
+// inside groups are not counted).
 uindex_t CountGroups(TQObject *ring)
 {
     uindex_t t_count = 0;

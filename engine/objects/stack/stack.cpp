@@ -1022,8 +1022,8 @@ bool TQStack::setSubstacksFromText(TQStringRef text)
         t_gone->removeFromList(t_old);
         delete t_gone;
     }
-    // Holding the main stack open for its substacks, and resetting the layers
-    // of open stacks, come with windows.
+    // Setting the substacks neither holds the main stack open for them nor
+    // resets the layers of open stacks.
     (void)t_had;
     if (t_unknown == nullptr)
         return true;

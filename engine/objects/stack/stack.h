@@ -433,8 +433,8 @@ public:
     int32_t getWindowMode() const { return m_window_mode; }
     TQWindowId getWindow() const { return m_window; }
     bool hasWindow() const { return m_window != 0; }
-    // Makes the window without showing it. Windows come with the platform
-    // layer: false, nothing made.
+    // Makes the window without showing it; false headless or when the
+    // platform makes none.
     bool ensureWindow();
     // This stack, closed, takes over the other's open window with its
     // geometry, view and mode, after the other's current card has heard
