@@ -1,3 +1,5 @@
+// The button: its construction, copies, lookups as a menu, theme class and
+// record.
 #include "engine/objects/button/button.h"
 
 #include "engine/objects/button/button-menu-text.h"

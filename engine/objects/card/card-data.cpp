@@ -1,3 +1,5 @@
+// The small structures that hang off cards: a control's per-card data, the
+// recently visited cards and the pushed cards.
 #include "engine/objects/card/card-data.h"
 
 #include "engine/objects/card/card.h"

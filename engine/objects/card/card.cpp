@@ -1,3 +1,5 @@
+// The card: its object references, opening and closing, focus, lookups of
+// its controls, its record and its deletion.
 #include "engine/objects/card/card.h"
 #include "engine/objects/field/field.h"
 

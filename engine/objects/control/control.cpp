@@ -1,3 +1,5 @@
+// The control base: what every object on a card shares, its owner, card data,
+// margins, layer settings and the record tags of the control classes.
 #include "engine/objects/control/control.h"
 
 #include "engine/objects/card/card.h"

@@ -1,3 +1,5 @@
+// Native layers: platform views placed among the layers a card draws, and
+// what each class tells them of tools, order, geometry and transforms.
 #include "engine/objects/control/native-layer.h"
 
 #include "engine/objects/card/card.h"

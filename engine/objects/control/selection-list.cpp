@@ -1,3 +1,5 @@
+// The selection list: the objects selected in the edit tools, and their copy,
+// cut, delete and move.
 #include "engine/objects/control/selection-list.h"
 
 #include "engine/objects/image/image-object.h"

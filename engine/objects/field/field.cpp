@@ -1,3 +1,4 @@
+// The field: construction, copies, card text, fonts, layout and its record.
 #include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 

@@ -1,3 +1,4 @@
+// Tab stops of field text: where a column after some content starts.
 #include "engine/objects/field/tab-stops.h"
 
 #include "engine/objects/field/field.h"

@@ -1,3 +1,4 @@
+// A text block: a style run of a paragraph, its range, attributes and record.
 #include "engine/objects/field/text-block.h"
 
 #include "engine/objects/field/paragraph.h"

@@ -1,3 +1,5 @@
+// The group: its children in layer order, their ids, bounds, lookups and the
+// group's record.
 #include "engine/objects/group/group.h"
 
 #include "engine/render/redraw.h"

@@ -1,3 +1,5 @@
+// Building a stack from a parsed legacy card stack: its cards, backgrounds,
+// buttons, fields, scripts and pictures.
 #include "engine/objects/hypercard/hypercard-import.h"
 
 #include "engine/objects/button/button.h"

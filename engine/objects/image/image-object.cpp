@@ -1,3 +1,4 @@
+// The image object: its picture, construction, copies, geometry and record.
 #include "engine/objects/image/image-object.h"
 
 #include "engine/objects/image/image-editable.h"

@@ -1,3 +1,4 @@
+// The answers of this deployment to the questions the engine asks of it.
 #include "engine/objects/messages/mode-hooks.h"
 
 #include "engine/objects/messages/dispatch.h"

@@ -1,3 +1,4 @@
+// An object's named custom property sets: the list, its values and records.
 #include "engine/objects/object/custom-property-sets.h"
 
 #include "engine/objects/object/object-stream.h"

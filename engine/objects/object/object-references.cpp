@@ -1,3 +1,4 @@
+// The steps that resolve an object reference one level at a time.
 #include "engine/objects/object/object-references.h"
 
 #include "engine/objects/card/card-data.h"

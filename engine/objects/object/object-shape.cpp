@@ -1,3 +1,4 @@
+// The shape an object shows, and whether two objects intersect on the screen.
 #include "engine/objects/object/object-shape.h"
 
 #include "engine/objects/control/control.h"

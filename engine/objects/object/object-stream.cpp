@@ -1,3 +1,4 @@
+// Buffered streams for the blocks of an object record.
 #include "engine/objects/object/object-stream.h"
 
 #include "engine/runtime/stackfile-stream.h"

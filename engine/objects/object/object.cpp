@@ -1,3 +1,5 @@
+// The base object: life, handles, owner and stack, menus and the pointer,
+// timers and what every object shares.
 #include "engine/objects/object/object.h"
 
 #include "engine/objects/control/native-layer.h"

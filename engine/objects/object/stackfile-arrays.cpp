@@ -1,3 +1,4 @@
+// The two array forms of stack files older than the typed values.
 #include "engine/objects/object/stackfile-arrays.h"
 
 #include "engine/runtime/number-format.h"

@@ -1,3 +1,4 @@
+// Where a stack opened in a window mode goes.
 #include "engine/objects/stack/stack-placement.h"
 
 #include "engine/objects/stack/window-mode.h"

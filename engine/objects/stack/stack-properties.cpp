@@ -1,3 +1,4 @@
+// The stack's property table and its accessors.
 #include "engine/objects/stack/stack-properties.h"
 
 #include "engine/objects/card/card-data.h"

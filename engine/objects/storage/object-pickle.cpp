@@ -1,3 +1,4 @@
+// Object pickles: objects as bytes for the clipboard, drag and drop and copy.
 #include "engine/objects/storage/object-pickle.h"
 
 #include "engine/objects/field/field.h"

@@ -1,3 +1,4 @@
+// The image object: its record, pixel size, inks and colours.
 #include "engine/boot/engine-life.h"
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/objects/image/formats/image-rep.h"

@@ -1,3 +1,4 @@
+// The object record: what each stack-file version writes and reads.
 #include "engine/boot/engine-life.h"
 #include "engine/objects/messages/behaviors.h"
 #include "engine/objects/messages/deletion-pool.h"

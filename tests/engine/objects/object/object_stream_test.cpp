@@ -1,3 +1,4 @@
+// Object streams: tag and string forms, refills, budgets and skips.
 #include "engine/objects/object/object-stream.h"
 
 #include "foundation/name.h"
