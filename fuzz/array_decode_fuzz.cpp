@@ -6,7 +6,7 @@
 #include "fuzz/memory-handle.h"
 
 #include "engine/exec/arrays.h"
-#include "engine/objects/storage/stackfile-arrays.h"
+#include "engine/objects/object/stackfile-arrays.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"

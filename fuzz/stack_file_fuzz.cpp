@@ -7,7 +7,7 @@
 #include "fuzz/stack-fuzz.h"
 
 #include "engine/objects/messages/dispatch.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/storage/stack-files.h"
 #include "engine/runtime/file-handles.h"
 

@@ -1,7 +1,7 @@
 #include "engine/exec/arrays.h"
 
-#include "engine/objects/storage/object-stream.h"
-#include "engine/objects/storage/stackfile-arrays.h"
+#include "engine/objects/object/object-stream.h"
+#include "engine/objects/object/stackfile-arrays.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"

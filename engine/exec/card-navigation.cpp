@@ -35,14 +35,6 @@ bool g_show_groups = false;
 namespace
 {
 
-// Window modes.
-constexpr int32_t kModeModeless = 3;
-constexpr int32_t kModeModal = 5;
-constexpr int32_t kModeSheet = 6;
-constexpr int32_t kModePulldown = 7;
-constexpr int32_t kModeOption = 9;
-constexpr int32_t kModeDrawer = 13;
-constexpr int32_t kModeDefault = 16;
 
 TQObject *RunningObject(TQExecContext &ctxt)
 {
@@ -94,15 +86,14 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
         return;
     }
 
-    if (mode >= kModePulldown && mode <= kModeOption)
+    if (mode >= kTQWindowModePulldown && mode <= kTQWindowModeOption)
     {
-        // A stack shown as a menu hangs on the button whose handler runs;
-        // menus need windows, so no button accepts it yet.
+        // A stack shown as a menu hangs on a button; go opens none that way.
         ctxt.throwError(kTQExecErrorGoMenu);
         return;
     }
     TQStack *t_reference = RunningStack(ctxt);
-    if (mode == kModeDefault && t_stack->getHintedMode() != 0 && !this_window && window == nullptr)
+    if (mode == kTQWindowModeDefault && t_stack->getHintedMode() != 0 && !this_window && window == nullptr)
         mode = t_stack->getHintedMode();
 
     // The stack whose window the card's stack takes over.
@@ -130,7 +121,7 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
         if (t_owner != t_stack)
         {
             int32_t t_mode = t_owner->getWindowMode();
-            if (t_mode == kModeModal || t_mode == kModeSheet)
+            if (t_mode == kTQWindowModeModal || t_mode == kTQWindowModeSheet)
             {
                 ctxt.throwError(kTQExecErrorGoWindow);
                 return;
@@ -150,10 +141,10 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
             mode = t_stack->getWindowMode();
         }
     }
-    else if (mode >= kModeModeless && mode != kModeDefault)
+    else if (mode >= kTQWindowModeModeless && mode != kTQWindowModeDefault)
         g_screen_lock_count = 0;
 
-    if (t_stack == t_reference && (mode == kModeDrawer || mode == kModeSheet))
+    if (t_stack == t_reference && (mode == kTQWindowModeDrawer || mode == kTQWindowModeSheet))
     {
         ctxt.throwError(kTQExecErrorGoWindow);
         return;
@@ -184,7 +175,7 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
     }
 
     uint32_t t_effective = t_stack->getEffectiveMode();
-    if (t_ok && (t_effective == 1 || t_effective == 2))
+    if (t_ok && (t_effective == kTQWindowModeToplevel || t_effective == kTQWindowModeToplevelLocked))
         TQObjectHandleAssign(g_default_stack, t_stack);
     if (!t_ok)
         ctxt.status = kTQExecStatusError;
@@ -281,7 +272,7 @@ void TQInterfaceExecGoCardAsMode(TQExecContext &ctxt, TQCard *card, int32_t mode
 void TQInterfaceExecGoCardInWindow(TQExecContext &ctxt, TQCard *card, TQStringRef window, uint32_t visibility,
                                    bool this_window)
 {
-    GoToCard(ctxt, card, window != nullptr ? window : kTQEmptyString, kModeModeless, this_window, visibility);
+    GoToCard(ctxt, card, window != nullptr ? window : kTQEmptyString, kTQWindowModeModeless, this_window, visibility);
 }
 
 void TQInterfaceExecGoRecentCard(TQExecContext &ctxt)
@@ -377,7 +368,7 @@ void TQStackRevert(TQExecContext &ctxt, TQStack *stack)
         t_loaded = nullptr;
     TQValueRelease(t_file);
     // A stack that was closed comes back closed.
-    if (t_loaded != nullptr && t_mode != 0)
+    if (t_loaded != nullptr && t_mode != kTQWindowModeClosed)
         (void)t_loaded->openInMode(t_mode);
 }
 
@@ -415,7 +406,7 @@ void TQInterfaceExecPopToLast(TQExecContext &ctxt)
         return;
     }
     TQObjectHandleAssign(g_default_stack, t_stack);
-    if (!t_stack->gotoCardIfAllowed(t_card, true, false) || !t_stack->openInMode(kModeDefault))
+    if (!t_stack->gotoCardIfAllowed(t_card, true, false) || !t_stack->openInMode(kTQWindowModeDefault))
         ctxt.status = kTQExecStatusError;
 }
 
@@ -645,7 +636,6 @@ void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const
 namespace
 {
 
-constexpr int32_t kModePalette = 4;
 
 // Through the property, so that the object's own setter does its work.
 bool SetVisible(TQExecContext &ctxt, TQObject *object, uint32_t part, bool visible)
@@ -809,7 +799,7 @@ void TQInterfaceExecShowMessageBox(TQExecContext &)
 {
     TQStack *t_stack = MessageBoxStack();
     if (t_stack != nullptr)
-        (void)t_stack->openInMode(kModePalette);
+        (void)t_stack->openInMode(kTQWindowModePalette);
 }
 
 // ---- marking ----

@@ -135,7 +135,8 @@ void TQMarkAllCards(TQExecContext &ctxt, bool mark);
 void TQUnmarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part);
 void TQUnmarkCardsWhere(TQExecContext &ctxt, TQExpression *condition);
 void TQUnmarkAllCards(TQExecContext &ctxt);
-// Finding text needs fields' text search: it fails until fields exist.
+// Marks or unmarks the cards whose fields hold the text in the find mode,
+// searching only the field when one is given.
 void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark);
 
 // ---- relayering ----

@@ -44,8 +44,8 @@ TQClipboardFormat TQClipboardPrincipalFormat(TQClipboard &board);
 
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 
-// Gives the clipboards what they know of image data: its kind by content.
-// The styled-text conversions come with the field's text exchange.
+// Gives the clipboards their converters: the field's styled-text
+// conversions and the kind of image data by its content.
 void TQExecInstallClipboardConverters();
 
 // The views of a board, for the key tests.

@@ -20,8 +20,6 @@
 namespace
 {
 
-constexpr int32_t kModeModal = 5;
-constexpr int32_t kModeSheet = 6;
 constexpr int32_t kAlignCentre = 3;
 constexpr uindex_t kCustomColorCount = 16;
 
@@ -164,8 +162,8 @@ bool OpenModally(TQExecContext &ctxt, TQStack *stack, bool sheet)
     g_tracing = false;
     bool t_pushed = TQDebugContextPush(&ctxt);
     TQRedrawResetScreenLock();
-    bool t_opened = sheet ? stack->openInMode(t_rect, kModeSheet, t_parent, 0, kAlignCentre)
-                          : stack->openInMode(t_rect, kModeModal, nullptr, 0, 0);
+    bool t_opened = sheet ? stack->openInMode(t_rect, kTQWindowModeSheet, t_parent, 0, kAlignCentre)
+                          : stack->openInMode(t_rect, kTQWindowModeModal, nullptr, 0, 0);
     if (t_pushed)
         TQDebugContextPop();
     g_tracing = t_tracing;

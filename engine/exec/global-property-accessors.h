@@ -14,8 +14,8 @@
 
 class TQExecContext;
 
-// The record types of the print and recording settings; their layers are
-// not in the engine yet, so nothing makes one.
+// The record types of the print and recording settings (printing-properties.cpp
+// and recording.cpp make and read them).
 struct TQPrintDeviceOutput
 {
     uint32_t kind;

@@ -1,5 +1,6 @@
 #include "engine/exec/global-settings.h"
 
+#include "engine/objects/graphic/graphic-edit.h"
 #include "engine/objects/hypercard/hypercard-support.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/runtime/globals.h"
@@ -146,7 +147,7 @@ void TQExecInitializeGlobalSettings()
     g_bufferhiddenimages = false;
     g_screensharedmemory = false;
     g_windowboundingrect = {0, 0, 0, 0};
-    g_selectionmode = 1;
+    g_selectionmode = kTQSelectionModeIntersect;
     g_selectgroupedcontrols = false;
     g_cursor = 0;
     g_defaultcursor = 0;

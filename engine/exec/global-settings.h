@@ -88,7 +88,7 @@ extern bool g_dontusens;
 extern bool g_bufferhiddenimages;
 extern bool g_screensharedmemory;
 extern TQRectangle g_windowboundingrect;
-// 0 surround, 1 intersect.
+// kTQSelectionModeSurround or kTQSelectionModeIntersect.
 extern uint32_t g_selectionmode;
 extern bool g_selectgroupedcontrols;
 // The id "cursor" and "defaultcursor" read back; the busy cursor's turn.

@@ -90,7 +90,7 @@ public:
         if (!m_with_pointer || !m_stack.held())
             return;
         TQStack *t_stack = m_stack.get();
-        if (t_stack == nullptr || t_stack->getEffectiveMode() == 0)
+        if (t_stack == nullptr || t_stack->getEffectiveMode() == kTQWindowModeClosed)
             return;
         g_mouse_x = m_x;
         g_mouse_y = m_y;
@@ -153,7 +153,7 @@ void EndPolygonUnderPointer(TQStack *stack)
 void TQInterfaceExecClick(TQExecContext &ctxt, uint16_t button, TQPoint point, uint32_t modifiers)
 {
     TQStack *t_default = TQStackGetDefault();
-    if (t_default == nullptr || t_default->getEffectiveMode() == 0 || !t_default->hasWindow() ||
+    if (t_default == nullptr || t_default->getEffectiveMode() == kTQWindowModeClosed || !t_default->hasWindow() ||
         g_dispatch == nullptr)
     {
         ctxt.throwError(kTQExecErrorClickNoWindow);

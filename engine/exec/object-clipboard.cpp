@@ -104,8 +104,8 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
     }
 }
 
-// No field holds the text focus and no image is edited yet, so the
-// selected objects are what is deleted; nothing deleted fails only after an
+// The focused field's selected text goes first, then the edited image's
+// selection, then the selected objects; nothing deleted fails only after an
 // error.
 void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
 {

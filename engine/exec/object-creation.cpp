@@ -152,7 +152,7 @@ void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, T
     }
     t_copy->adoptAsTopLevel();
     TQObjectHandleAssign(g_default_stack, t_copy);
-    (void)t_copy->openInMode(16);
+    (void)t_copy->openInMode(kTQWindowModeDefault);
     if (group != nullptr)
         PlaceGroupCopy(t_copy, group);
 
@@ -205,7 +205,7 @@ void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
         return;
     }
     NameObject(ctxt, t_stack, name);
-    (void)t_stack->openInMode(16);
+    (void)t_stack->openInMode(kTQWindowModeDefault);
     PutLongIdIntoIt(ctxt, t_stack);
 }
 
@@ -329,7 +329,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         TQObjectHandleAssign(g_default_stack, t_stack);
         if (invisible)
             t_stack->setFlag(false, kTQObjectFlagVisible);
-        (void)t_stack->openInMode(16);
+        (void)t_stack->openInMode(kTQWindowModeDefault);
         NameObject(ctxt, t_stack, name);
         PutLongIdIntoIt(ctxt, t_stack);
         return;

@@ -16,7 +16,7 @@ namespace
 void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range)
 {
     TQField *t_field = static_cast<TQField *>(range.object);
-    if (mode == 7 && range.chunk_type == 0)
+    if (mode == kTQPutModeInto && range.chunk_type == 0)
     {
         if (!t_field->setPlainText(range.part_id, text))
             ctxt.throwError(kTQExecErrorNotText);
@@ -40,9 +40,9 @@ void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t
             return;
         }
     }
-    if (mode == 1)
+    if (mode == kTQPutModeAfter)
         t_start = t_end;
-    else if (mode != 7)
+    else if (mode != kTQPutModeInto)
         t_end = t_start;
     if (!t_field->replaceText(range.part_id, t_start, t_end, text))
         ctxt.throwError(kTQExecErrorNotText);
@@ -72,7 +72,7 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
         ctxt.throwError(kTQExecErrorCannotPutText);
         return;
     }
-    if (mode == 7 && range.chunk_type == 0)
+    if (mode == kTQPutModeInto && range.chunk_type == 0)
     {
         (void)range.object->setStringPropertyTyped(ctxt, range.part_id, kTQPropertyText, false, text);
         return;
@@ -86,9 +86,9 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
     const uindex_t t_length = TQStringGetLength(t_text);
     uindex_t t_start = std::min(range.chunk_type != 0 ? range.start : 0, t_length);
     uindex_t t_end = std::min(range.chunk_type != 0 ? range.end : t_length, t_length);
-    if (mode == 1)
+    if (mode == kTQPutModeAfter)
         t_start = t_end;
-    else if (mode != 7)
+    else if (mode != kTQPutModeInto)
         t_end = t_start;
     TQStringRef t_edited = nullptr;
     bool t_ok = TQStringMutableCopyAndRelease(t_text, t_edited) &&
@@ -113,7 +113,7 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
         ctxt.throwError(kTQExecErrorCannotPutText);
         return;
     }
-    if (range.object->getType() != kTQObjectTypeField && mode == 7 && range.chunk_type == 0)
+    if (range.object->getType() != kTQObjectTypeField && mode == kTQPutModeInto && range.chunk_type == 0)
     {
         if (range.object->setValueProperty(ctxt, range.part_id, kTQPropertyText, false, value))
             range.object->signalPropertyChanged(kTQPropertyText);

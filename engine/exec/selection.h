@@ -46,8 +46,8 @@ void TQInterfaceExecSelectEmpty(TQExecContext &ctxt);
 // The objects become the selection, in order; a closed one records
 // kTQExecErrorSelectClosedField and is passed over.
 void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
-// No field holds the text focus and no image is edited yet, so these copy
-// and cut the selected objects; with nothing selected they fail only when
-// an error was recorded.
+// These copy and cut the focused field's selected text, else the edited
+// image's selection, else the selected objects; with nothing selected they
+// fail only when an error was recorded.
 void TQInterfaceExecCopySelection(TQExecContext &ctxt);
 void TQInterfaceExecCutSelection(TQExecContext &ctxt);

@@ -25,5 +25,5 @@ void TQInterfaceExecImportStack(TQExecContext &ctxt, TQStringRef path)
     t_file->close();
     if (t_status != 0 || t_stack == nullptr)
         return ctxt.throwError(kTQExecErrorImportCannotDecode);
-    (void)t_stack->openInMode(16);
+    (void)t_stack->openInMode(kTQWindowModeDefault);
 }

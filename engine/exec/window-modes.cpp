@@ -13,9 +13,6 @@
 namespace
 {
 
-constexpr int32_t kModeSheet = 6;
-constexpr int32_t kModeDrawer = 13;
-constexpr int32_t kModePopup = 8;
 // Drawers with no alignment given are centred.
 constexpr int32_t kAlignCentre = 3;
 
@@ -53,12 +50,13 @@ void OpenCore(TQExecContext &ctxt, TQStack *stack, TQStack *parent, const TQRect
     TQObjectHandle *t_default = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
     bool t_tracing = g_tracing;
     g_tracing = false;
-    if (mode > 2)
+    if (mode > kTQWindowModeToplevelLocked)
         TQRedrawResetScreenLock();
     if (!stack->openInMode(rect, mode, parent, position, alignment))
         ctxt.status = kTQExecStatusError;
     g_tracing = t_tracing;
-    if (mode >= 2 && t_default != nullptr && t_default->get() != nullptr && t_default != g_default_stack)
+    if (mode >= kTQWindowModeToplevelLocked && t_default != nullptr && t_default->get() != nullptr &&
+        t_default != g_default_stack)
         TQObjectHandleAssign(g_default_stack, t_default->get());
     if (t_default != nullptr)
         t_default->release();
@@ -129,7 +127,7 @@ void TQInterfaceExecOpenStackInMode(TQExecContext &ctxt, TQStack *stack, TQStrin
 
 void TQInterfaceExecSheetStack(TQExecContext &ctxt, TQStack *stack, TQStringRef parent, bool this_stack)
 {
-    TQInterfaceExecOpenStackInMode(ctxt, stack, parent, this_stack, 0, kAlignCentre, kModeSheet);
+    TQInterfaceExecOpenStackInMode(ctxt, stack, parent, this_stack, 0, kAlignCentre, kTQWindowModeSheet);
 }
 
 void TQInterfaceExecSheetStackByName(TQExecContext &ctxt, TQStringRef name, TQStringRef parent, bool this_stack)
@@ -141,7 +139,7 @@ void TQInterfaceExecSheetStackByName(TQExecContext &ctxt, TQStringRef name, TQSt
 void TQInterfaceExecDrawerStack(TQExecContext &ctxt, TQStack *stack, TQStringRef parent, bool this_stack,
                                 int32_t position, int32_t alignment)
 {
-    TQInterfaceExecOpenStackInMode(ctxt, stack, parent, this_stack, position, alignment, kModeDrawer);
+    TQInterfaceExecOpenStackInMode(ctxt, stack, parent, this_stack, position, alignment, kTQWindowModeDrawer);
 }
 
 void TQInterfaceExecDrawerStackByName(TQExecContext &ctxt, TQStringRef name, TQStringRef parent, bool this_stack,
@@ -174,7 +172,7 @@ void TQInterfaceExecPopupStack(TQExecContext &ctxt, TQStack *stack, const TQPoin
                                            t_own != nullptr ? t_own->getRect().height : uint16_t(0)}
                              : t_target->getRect();
     int32_t t_position = 0;
-    if (mode == kModePopup && at != nullptr)
+    if (mode == kTQWindowModePopup && at != nullptr)
     {
         g_mouse_x = at->x;
         g_mouse_y = at->y;

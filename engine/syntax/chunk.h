@@ -6,6 +6,7 @@
 
 #include "engine/exec/text-chunks.h"
 #include "engine/objects/object/chunk-objects.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/expression.h"
 #include "foundation/properlist.h"
@@ -44,15 +45,16 @@ constexpr uint32_t kTQChunkKindFunction = 25;
 constexpr uint32_t kTQChunkKindOwner = 26;
 constexpr uint32_t kTQChunkKindThisMe = 27;
 
-// Part modes beyond the selector words 9-25.
+// Part modes: none given, the selector words 9-25, and these.
+constexpr uint32_t kTQChunkModeNone = 0;
 constexpr uint32_t kTQChunkModeId = 27;
 constexpr uint32_t kTQChunkModeExpression = 28;
 constexpr uint32_t kTQChunkModeRange = 29;
 
-// Put prepositions.
-constexpr uint32_t kTQPrepositionAfter = 1;
-constexpr uint32_t kTQPrepositionBefore = 4;
-constexpr uint32_t kTQPrepositionInto = 7;
+// Put prepositions: the put modes of object.h.
+constexpr uint32_t kTQPrepositionAfter = kTQPutModeAfter;
+constexpr uint32_t kTQPrepositionBefore = kTQPutModeBefore;
+constexpr uint32_t kTQPrepositionInto = kTQPutModeInto;
 
 // The eleven text chunk types, in the order they apply (line ... byte).
 constexpr uint32_t kTQChunkTextTypeCount = 11;
@@ -65,7 +67,7 @@ public:
     TQChunkPart &operator=(const TQChunkPart &) = delete;
     ~TQChunkPart();
 
-    uint32_t mode = 0;
+    uint32_t mode = kTQChunkModeNone;
     uint32_t type = 0;
     // 45 or 46 for 'background button 1' and 'card field 1'.
     uint32_t layer = 0;

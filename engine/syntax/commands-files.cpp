@@ -42,7 +42,6 @@ constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
-constexpr uint32_t kSeekTo = 11;
 
 bool SkipNoise(TQScriptLexer &lexer)
 {

@@ -41,11 +41,6 @@ constexpr uint16_t kRepeatWhile = 6;
 constexpr uint16_t kRepeatWith = 7;
 // Wait-word table: "messages".
 constexpr uint16_t kWaitMessages = 1;
-// Return modes.
-constexpr uint32_t kReturnPlain = 0;
-constexpr uint32_t kReturnForValue = 1;
-constexpr uint32_t kReturnForError = 2;
-constexpr uint32_t kReturnWithUrlResult = 3;
 // Lock targets.
 constexpr uint32_t kLockColormap = 1;
 constexpr uint32_t kLockCursor = 2;
@@ -380,12 +375,12 @@ uint32_t TQAssertCommand::parse(TQScriptLexer &lexer)
         return 1;
     delete m_condition;
     m_condition = nullptr;
-    if (m_mode != 0)
+    if (m_mode != kAssertPlain)
     {
         if (TQParseErrors != nullptr)
             TQParseErrors->clear();
         t_saved.restore();
-        m_mode = 0;
+        m_mode = kAssertPlain;
         if (Expression(lexer, m_condition))
             return 1;
     }

@@ -50,9 +50,15 @@ struct ModeWord
     uint32_t mode;
 };
 const ModeWord kModeWords[] = {
-    {kTQStatementToplevel, 1}, {kTQStatementModeless, 3}, {kTQStatementPalette, 4}, {kTQStatementModal, 5},
-    {kTQStatementSheet, 6}, {kTQStatementPulldown, 7}, {kTQStatementPopup, 8}, {kTQStatementOption, 9},
-    {kTQStatementDrawer, 13},
+    {kTQStatementToplevel, kTQWindowModeToplevel},
+    {kTQStatementModeless, kTQWindowModeModeless},
+    {kTQStatementPalette, kTQWindowModePalette},
+    {kTQStatementModal, kTQWindowModeModal},
+    {kTQStatementSheet, kTQWindowModeSheet},
+    {kTQStatementPulldown, kTQWindowModePulldown},
+    {kTQStatementPopup, kTQWindowModePopup},
+    {kTQStatementOption, kTQWindowModeOption},
+    {kTQStatementDrawer, kTQWindowModeDrawer},
 };
 
 void DeleteNodes(TQGoCommand::Node *node)

@@ -328,10 +328,10 @@ uint32_t TQReplaceCommand::parse(TQScriptLexer &lexer)
     if (m_container->parse(lexer, false) != 1)
         return Fail(lexer, kTQParseErrorReplaceBadContainer);
     if (SkipWord(lexer, "replacing"))
-        m_mode = 1;
+        m_mode = kReplaceReplacingStyles;
     else if (SkipWord(lexer, "preserving"))
-        m_mode = 2;
-    if (m_mode != 0 && !SkipWord(lexer, "styles"))
+        m_mode = kReplacePreservingStyles;
+    if (m_mode != kReplaceText && !SkipWord(lexer, "styles"))
         return Fail(lexer, kTQParseErrorReplaceNoStyles);
     return 1;
 }
@@ -353,12 +353,12 @@ void TQReplaceCommand::exec(TQExecContext &ctxt)
         TQValueRelease(t_pattern);
         return;
     }
-    if (m_mode != 0)
+    if (m_mode != kReplaceText)
     {
         TQObjectTextRange t_range;
         TQTextMark t_mark;
         if (m_container->evalFieldTextRange(ctxt, t_range, t_mark))
-            TQInterfaceExecReplaceInField(ctxt, t_pattern, t_replacement, t_range, m_mode == 2);
+            TQInterfaceExecReplaceInField(ctxt, t_pattern, t_replacement, t_range, m_mode == kReplacePreservingStyles);
         else if (!ctxt.isFailed())
             ctxt.throwError(kTQExecErrorReplaceNotInField);
         TQTextMarkClear(t_mark);

@@ -142,7 +142,7 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     TQStack *t_stack = t_type == kTQObjectTypeStack ? static_cast<TQStack *>(t_object.object) : nullptr;
     if (t_type == kTQObjectTypeButton)
     {
-        if (m_mode != 8)
+        if (m_mode != kTQWindowModePopup)
         {
             ctxt.throwError(kTQExecErrorPopupNotAButton);
             return;
@@ -156,22 +156,22 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     }
     switch (m_mode)
     {
-    case 1:
-    case 3:
-    case 4:
-    case 5:
+    case kTQWindowModeToplevel:
+    case kTQWindowModeModeless:
+    case kTQWindowModePalette:
+    case kTQWindowModeModal:
         if (t_stack != nullptr)
             TQInterfaceExecOpenStack(ctxt, t_stack, int32_t(m_mode));
         else
             TQInterfaceExecOpenStackByName(ctxt, t_name, int32_t(m_mode));
         break;
-    case 6:
-    case 13:
+    case kTQWindowModeSheet:
+    case kTQWindowModeDrawer:
     {
         TQStringRef t_parent = nullptr;
         if (!ctxt.evalAsOptionalString(m_parent, kTQExecErrorSubwindowBadOperand, t_parent))
             break;
-        if (m_mode == 6)
+        if (m_mode == kTQWindowModeSheet)
         {
             if (t_stack != nullptr)
                 TQInterfaceExecSheetStack(ctxt, t_stack, t_parent, m_this_stack != 0);
@@ -201,9 +201,9 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
             TQValueRelease(t_parent);
         break;
     }
-    case 7:
-    case 8:
-    case 9:
+    case kTQWindowModePulldown:
+    case kTQWindowModePopup:
+    case kTQWindowModeOption:
     {
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;

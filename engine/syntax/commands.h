@@ -4,7 +4,10 @@
 // and stop of stacks in use.
 #pragma once
 
+#include "engine/exec/files.h"
 #include "engine/exec/message-sending.h"
+#include "engine/objects/field/field-find.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/script/property-ids.h"
 #include "engine/script/statement.h"
 #include "foundation/string.h"
@@ -119,9 +122,15 @@ public:
     uint32_t countStatements() override { return 0; }
 
 private:
+    // What the value is returned as.
+    static constexpr uint32_t kReturnPlain = 0;
+    static constexpr uint32_t kReturnForValue = 1;
+    static constexpr uint32_t kReturnForError = 2;
+    static constexpr uint32_t kReturnWithUrlResult = 3;
+
     TQExpression *m_value = nullptr;
     TQExpression *m_url_result = nullptr;
-    uint32_t m_mode = 0;
+    uint32_t m_mode = kReturnPlain;
 };
 
 class TQQuitCommand : public TQStatement
@@ -143,7 +152,11 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    uint32_t m_mode = 2;
+    // The repeat-word table's "for": without until or while, a wait is for
+    // a time.
+    static constexpr uint32_t kWaitFor = 2;
+
+    uint32_t m_mode = kWaitFor;
     TQExpression *m_expression = nullptr;
     uint32_t m_unit = kTQDelayTicks;
     uint8_t m_with_messages = 0;
@@ -157,7 +170,10 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    uint32_t m_mode = 0;
+    // Without "true", "false", "success" or "failure" (modes 1-4 in turn).
+    static constexpr uint32_t kAssertPlain = 0;
+
+    uint32_t m_mode = kAssertPlain;
     TQExpression *m_condition = nullptr;
 };
 
@@ -675,7 +691,7 @@ private:
     Node *m_stacks = nullptr;
     Node *m_card = nullptr;
     TQExpression *m_window = nullptr;
-    uint32_t m_mode = 16;
+    uint32_t m_mode = kTQWindowModeDefault;
     uint8_t m_marked = 0;
     uint32_t m_visibility = 0;
     uint8_t m_this_window = 0;
@@ -1097,7 +1113,11 @@ private:
     TQExpression *m_pattern = nullptr;
     TQExpression *m_replacement = nullptr;
     TQChunk *m_container = nullptr;
-    uint32_t m_mode = 0;
+    // Plain text, or field text "replacing styles" or "preserving styles".
+    static constexpr uint32_t kReplaceText = 0;
+    static constexpr uint32_t kReplaceReplacingStyles = 1;
+    static constexpr uint32_t kReplacePreservingStyles = 2;
+    uint32_t m_mode = kReplaceText;
 };
 
 // define and undefine parse a name and an object and do nothing.
@@ -1138,7 +1158,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    uint32_t m_mode = 1;
+    uint32_t m_mode = kTQFindModeNormal;
     TQExpression *m_text = nullptr;
     TQChunk *m_field = nullptr;
 };
@@ -1156,7 +1176,7 @@ private:
     TQExpression *m_text = nullptr;
     TQChunk *m_field = nullptr;
     TQChunk *m_card = nullptr;
-    uint32_t m_mode = 1;
+    uint32_t m_mode = kTQFindModeNormal;
     uint8_t m_all = 0;
     uint8_t m_mark;
 };
@@ -1282,7 +1302,7 @@ private:
     TQStatement *m_fallback = nullptr;
     TQNameRef m_format = nullptr;
     uint32_t m_target = 0;
-    uint32_t m_mode = 5;
+    uint32_t m_mode = kTQOpenModeUpdate;
     // 1 dialog, 2 datagram, 4 sheet, 8 secure, 16 verification, 32 text,
     // 64 elevated.
     uint8_t m_flags = 16 | 32;
@@ -1370,7 +1390,10 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    uint32_t m_mode = 11;
+    // The seek-word table's "to"; otherwise relative.
+    static constexpr uint32_t kSeekTo = 11;
+
+    uint32_t m_mode = kSeekTo;
     TQExpression *m_position = nullptr;
     TQExpression *m_name = nullptr;
 };

@@ -590,7 +590,7 @@ void TQPosixSystemInterface::closeProcess(uindex_t index)
     TQFileTableEntry &t_entry = g_processes[index];
     TQFileHandleClose(t_entry.input);
     TQFileHandleClose(t_entry.output);
-    t_entry.mode = 1;
+    t_entry.mode = kTQOpenModeNeither;
 }
 
 int32_t TQPosixSystemInterface::kill(int32_t pid, int32_t signal)

@@ -418,7 +418,7 @@ void TQWin32SystemInterface::closeProcess(uindex_t index)
     TQProcessEntry &t_entry = g_processes[index];
     TQFileHandleClose(t_entry.input);
     TQFileHandleClose(t_entry.output);
-    t_entry.mode = 1;
+    t_entry.mode = kTQOpenModeNeither;
 }
 
 int32_t TQWin32SystemInterface::kill(int32_t pid, int32_t)

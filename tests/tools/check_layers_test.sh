@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layering check passes on the build as declared and fails when a cycle,
-# an undeclared dependency, an upward include or an upward call comes back.
+# an undeclared dependency, an upward include (between libraries or between
+# the folders of one) or an upward call comes back.
 #   check_layers_test.sh <layers file> <source root> <object file that calls a command class>
 set -uo pipefail
 layers=$1
@@ -64,6 +65,28 @@ while read -r _ _ folders _; do
 done <"$layers"
 expect fail "an upward include inside the engine" "$layers" "$tmp/root" \
     "engine/runtime/upward.h (engine_runtime) includes engine/syntax/statement-factory.h of engine_syntax"
+
+# Inside the object floor, files of a low folder including a higher one: a
+# new .cpp, a header, and a listed exception whose include is gone. The copy
+# links every folder of the floor but the base's, which gets the new file.
+objects=$tmp/objects-root/engine/objects
+mkdir -p "$objects/object" "$tmp/objects-root/tools"
+for d in "$root"/engine/objects/*; do
+    [ "${d##*/}" = object ] || ln -s "$d" "$objects/"
+done
+ln -s "$root"/engine/objects/object/* "$objects/object/"
+cp "$root/tools/folder-order.txt" "$tmp/objects-root/tools/"
+expect pass "the object floor's folders as they are" "$layers" "$tmp/objects-root"
+printf '#include "engine/objects/stack/stack.h"\n' >"$objects/object/upward.cpp"
+expect fail "an upward include of a new file" "$layers" "$tmp/objects-root" \
+    "engine/objects/object/upward.cpp (engine/objects/object) includes engine/objects/stack/stack.h"
+mv "$objects/object/upward.cpp" "$objects/object/upward.h"
+expect fail "a header including a higher folder" "$layers" "$tmp/objects-root" \
+    "engine/objects/object/upward.h (engine/objects/object) includes engine/objects/stack/stack.h"
+rm "$objects/object/upward.h"
+echo "engine/objects/object/object.cpp engine/objects/storage/capsule.h" >>"$tmp/objects-root/tools/folder-order.txt"
+expect fail "a listed upward include no longer made" "$layers" "$tmp/objects-root" \
+    "lists engine/objects/object/object.cpp engine/objects/storage/capsule.h"
 
 # The runtime archive holding a call to a command class's factory.
 runtime_archive=$(awk '$1 == "engine_runtime" { print $2 }' "$layers")

@@ -23,7 +23,6 @@ namespace
 constexpr uint32_t kToolButton = 4;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
-constexpr uint32_t kTQButtonMenuModeTabbed = 1;
 
 bool FirstButtonDown()
 {
@@ -69,16 +68,10 @@ bool MarkDrawnByLook(const TQButtonTraits &traits)
     return IsMarkButton(traits) && !traits.motif && !traits.show_icon;
 }
 
-uint32_t ToolOf(TQButton *button)
-{
-    TQStack *t_stack = button->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(button) : kTQToolBrowse;
-}
 
 TQCard *CurrentCardOf(TQButton *button)
 {
-    TQStack *t_stack = button->getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = button->getStackCurrentCard();
     return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
 }
 
@@ -98,7 +91,7 @@ bool TQButton::mouseDown(uint16_t button)
     }
     setState(true, kTQControlStatePressed);
     // A combo box's typing happens in its entry field.
-    if (m_entry_field != nullptr && button == 1 && ToolOf(this) == kTQToolBrowse &&
+    if (m_entry_field != nullptr && button == 1 && getStackTool() == kTQToolBrowse &&
         TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY()))
     {
         setState(true, kTQButtonStatePressWentElsewhere);
@@ -113,7 +106,7 @@ bool TQButton::mouseDown(uint16_t button)
         (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
         return true;
     }
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (t_tool == kToolHelp)
         return true;
     if (IsEditTool(t_tool))
@@ -160,7 +153,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         return menuMouseMove(x, y);
     if (!isShown())
         return false;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return false;
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
@@ -171,7 +164,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         if (m_entry_field->mouseMove(x, y))
             return true;
     }
-    if (isMenuKind() && m_menu_mode == kTQButtonMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
+    if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
     {
         // The pressed tab shows only while the pointer stays on it.
         int16_t t_start = int16_t(getRect().x + 2);
@@ -216,7 +209,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         }
         return t_inside;
     }
-    if (FirstButtonDown() && t_traits.auto_hilite && m_menu_mode != kTQButtonMenuModeTabbed &&
+    if (FirstButtonDown() && t_traits.auto_hilite && m_menu_mode != kTQMenuModeTabbed &&
         (getState() & (kTQControlStatePressed | kTQObjectStateSelected)) == kTQControlStatePressed)
     {
         if (MarkDrawnByLook(t_traits))
@@ -311,7 +304,7 @@ bool TQButton::mouseUp(uint16_t button, bool release)
 
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
     bool t_handled = true;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (button != 1)
         (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
     else if (IsEditTool(t_tool))

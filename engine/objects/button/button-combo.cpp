@@ -4,7 +4,6 @@
 
 #include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/button/button.h"
-#include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/messages/dispatch.h"
@@ -236,8 +235,7 @@ void TQButton::setCantSelectProperty(TQExecContext &ctxt, const bool &on)
 
 bool TQButton::mouseDoubleDown(uint16_t button)
 {
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolBrowse && isMenuOpen() && menuDoubleDown(button))
         return true;
     if (m_entry_field != nullptr && !isMenuOpen() && t_tool == kTQToolBrowse &&

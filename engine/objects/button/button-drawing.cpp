@@ -41,11 +41,6 @@ constexpr uint32_t kThemeLegacy = 2;
 constexpr auto P = TQControlPoint;
 constexpr auto SetSolid = TQControlSetSolid;
 
-TQGAffineTransform DeviceTransformOf(TQObject *object)
-{
-    TQStack *t_stack = object->getStackObject();
-    return t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
-}
 
 // One line of a label: where it starts in the whole text and its length.
 struct LabelLine
@@ -492,7 +487,7 @@ void TQButton::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
             t_icon->drawCentered(context, t_icon_x + t_pushed, t_icon_y + t_pushed, t_hilited);
             t_icon_drawn = true;
         }
-        TQGAffineTransform t_device = DeviceTransformOf(this);
+        TQGAffineTransform t_device = getStackDeviceTransform();
         uint16_t t_style = getEffectiveTextStyle() & (kTQTextStyleUnderline | kTextStyleStrikeout);
         bool t_embossed = t_disabled && t_win95 && !t_item_look;
         int32_t x = 0;
@@ -611,7 +606,7 @@ void TQButton::drawLabelLine(TQDrawContext *context, int16_t x, int16_t y, int32
         g_lookandfeel != kTQLookAndFeelWindows95)
         x = int16_t(x + 2);
     drawDirectionalText(context, x, y, text, t_font);
-    TQGAffineTransform t_device = DeviceTransformOf(this);
+    TQGAffineTransform t_device = getStackDeviceTransform();
     TQStringRef t_accelerator = getAcceleratorText();
     if (t_accelerator != nullptr && !TQStringIsEmpty(t_accelerator))
     {

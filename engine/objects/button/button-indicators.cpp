@@ -5,9 +5,7 @@
 
 #include "engine/objects/button/button.h"
 
-#include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/control/control-look.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/font.h"
 #include "engine/render/theme-widget.h"
@@ -449,9 +447,7 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
     int32_t n = int32_t(t_names.size());
     int32_t t_chosen = getMenuHistory();
     bool t_has_chosen = t_chosen >= 1 && t_chosen <= n;
-    TQGAffineTransform t_device{1, 0, 0, 1, 0, 0};
-    if (TQStack *t_stack = getStackObject())
-        t_device = t_stack->getDeviceTransform();
+    TQGAffineTransform t_device = getStackDeviceTransform();
     int32_t t_gap_start = 0, t_gap_length = 0;
     bool t_have_ends = false;
     int32_t t_xl = x_face.x, t_xr = x_face.x, t_yc = T + H;

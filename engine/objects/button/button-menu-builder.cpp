@@ -3,7 +3,6 @@
 #include "engine/objects/button/button-menu-builder.h"
 
 #include "engine/objects/button/button.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/c-text.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -118,9 +117,7 @@ int32_t TQMenuBuilder::measure(TQStringRef text)
     }
     if (m_font == nullptr)
         return 0;
-    TQStack *t_stack = m_button->getStackObject();
-    TQGAffineTransform t_transform =
-        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    TQGAffineTransform t_transform = m_button->getStackDeviceTransform();
     return TQFontMeasureText(m_font, text, t_transform);
 }
 

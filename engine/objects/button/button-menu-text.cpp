@@ -1,3 +1,4 @@
+// The menu text parser: a menu button's lines as item descriptors.
 #include "engine/objects/button/button-menu-text.h"
 
 #include "foundation/unicode.h"

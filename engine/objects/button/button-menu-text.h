@@ -17,7 +17,8 @@ constexpr uint8_t kTQMenuModifierShift = 0x01;
 constexpr uint8_t kTQMenuModifierControl = 0x02;
 constexpr uint8_t kTQMenuModifierOption = 0x04;
 
-// Menu modes the parser tells apart.
+// A button's menu modes; none for a button that is no menu.
+constexpr uint8_t kTQMenuModeNone = 0;
 constexpr uint8_t kTQMenuModeTabbed = 1;
 constexpr uint8_t kTQMenuModePulldown = 7;
 constexpr uint8_t kTQMenuModePopup = 8;
@@ -48,7 +49,7 @@ struct TQMenuItemDescriptor
     // 1-based index in the label of the character after "&"; 0 for none.
     int32_t mnemonic = 0;
     TQStringRef tag;
-    uint8_t menu_mode = 0;
+    uint8_t menu_mode = kTQMenuModeNone;
 };
 
 // Receives the parsed lines in order.

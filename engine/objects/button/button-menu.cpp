@@ -1140,7 +1140,7 @@ bool TQButton::pressMenuButton(uint16_t button, bool &r_handled)
     // Cascade items open their menus as they arm.
     if (IsCascadeItem(this))
         return false;
-    uint32_t t_tool = getStackObject() != nullptr ? getStackObject()->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     r_handled = true;
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
     {
@@ -1165,9 +1165,7 @@ int32_t TQButton::hitTestTab(int16_t start_x, int16_t x, int16_t y)
         return -1;
     TQFont *t_font = getFont();
     int32_t t_padding = getTabPadding();
-    TQGAffineTransform t_device{1, 0, 0, 1, 0, 0};
-    if (TQStack *t_stack = getStackObject())
-        t_device = t_stack->getDeviceTransform();
+    TQGAffineTransform t_device = getStackDeviceTransform();
     uint32_t t_count = countMenuLines();
     int32_t t_right = start_x;
     for (uint32_t i = 1; i <= t_count; i++)

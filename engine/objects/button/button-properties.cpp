@@ -6,7 +6,6 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
@@ -86,8 +85,9 @@ constexpr TQEnumPropertyTypeEntry kStyleNames[] = {
 };
 
 constexpr TQEnumPropertyTypeEntry kMenuModeNames[] = {
-    {"tabbed", 1, 0}, {"pulldown", 7, 0}, {"popup", 8, 0}, {"option", 9, 0},
-    {"cascade", 10, 0}, {"combobox", 11, 0}, {"", 0, 0},
+    {"tabbed", kTQMenuModeTabbed, 0},   {"pulldown", kTQMenuModePulldown, 0}, {"popup", kTQMenuModePopup, 0},
+    {"option", kTQMenuModeOption, 0},   {"cascade", kTQMenuModeCascade, 0},   {"combobox", kTQMenuModeCombobox, 0},
+    {"", kTQMenuModeNone, 0},
 };
 
 constexpr TQEnumPropertyTypeEntry kGravityNames[] = {
@@ -497,8 +497,7 @@ void SetDefault(TQExecContext &, const TQPropertyTarget &target, const void *nat
         return;
     if (t_on == ((t_button->getState() & kTQButtonStateDrawnAsDefault) != 0))
         return;
-    TQStack *t_stack = t_button->getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(t_button->getStackCurrentCard());
     if (t_card != nullptr)
     {
         if (t_on)
@@ -563,8 +562,7 @@ void SetHilite(TQExecContext &, const TQPropertyTarget &target, const void *nati
     if ((t_button->getState() & kTQButtonStateHilited) != 0)
     {
         TQObject *t_owner = t_button->getOwner();
-        TQStack *t_stack = t_button->getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = t_button->getStackCurrentCard();
         if ((t_button->getFlags() & kTQButtonKindMask) == kTQButtonKindRadio && t_owner != nullptr &&
             t_owner->getType() == kTQObjectTypeGroup && t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
             static_cast<TQGroup *>(t_owner)->applyRadioBehavior(static_cast<TQCard *>(t_card), t_button);

@@ -1,3 +1,5 @@
+// A button's menu lines as ranges: checking, unchecking, disabling and enabling
+// them.
 #include "engine/objects/button/button-range-properties.h"
 
 #include "engine/objects/control/control.h"

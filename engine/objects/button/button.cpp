@@ -1,3 +1,5 @@
+// The button: its construction, copies, lookups as a menu, theme class and
+// record.
 #include "engine/objects/button/button.h"
 
 #include "engine/objects/button/button-menu-text.h"
@@ -5,11 +7,10 @@
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/image/image-object.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/render/font.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/file-handles.h"
@@ -21,6 +22,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 TQButton *g_template_button = nullptr;
@@ -54,14 +56,17 @@ void Replace(TQStringRef &x_field, TQStringRef value)
     TQValueRelease(t_old);
 }
 
+// Records store the menu modes above this one a step lower.
+constexpr uint8_t kLastMenuModeStoredAsIs = 5;
+
 uint8_t StoredMenuMode(uint8_t mode)
 {
-    return mode > 5 ? uint8_t(mode - 1) : mode;
+    return mode > kLastMenuModeStoredAsIs ? uint8_t(mode - 1) : mode;
 }
 
 uint8_t MenuModeFromStored(uint8_t code)
 {
-    return code > 5 ? uint8_t(code + 1) : code;
+    return code > kLastMenuModeStoredAsIs ? uint8_t(code + 1) : code;
 }
 
 }  // namespace
@@ -192,7 +197,7 @@ void TQButton::close()
 
 TQControl *TQButton::findByOrdinal(int32_t type, uint32_t &x_remaining)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
     {
         if (x_remaining == 0)
             return this;
@@ -204,14 +209,14 @@ TQControl *TQButton::findByOrdinal(int32_t type, uint32_t &x_remaining)
 
 TQControl *TQButton::findByName(int32_t type, TQStringRef name)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
         return TQObjectNameMatches(name, uint32_t(kTQObjectTypeButton), getName()) ? this : nullptr;
     return TQControl::findByName(type, name);
 }
 
 bool TQButton::countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count)
 {
-    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == 7)
+    if (type == kTQObjectTypeMenu && isMenuKind() && m_menu_mode == kTQMenuModePulldown)
     {
         x_count++;
         return stop_at == this;
@@ -228,7 +233,7 @@ uint32_t TQButton::getThemeClass() const
     if (t_kind != kTQButtonKindMenu && m_item_kind == 0)
         return t_kind == kTQButtonKindCheckbox ? 2 : t_kind == kTQButtonKindRadio ? 3 : 1;
     static const uint8_t s_by_mode[12] = {9, 5, 9, 9, 9, 9, 12, 14, 11, 9, 13, 9};
-    return m_menu_mode < 12 ? s_by_mode[m_menu_mode] : 9;
+    return m_menu_mode < std::size(s_by_mode) ? s_by_mode[m_menu_mode] : 9;
 }
 
 // ---- fields ----
@@ -623,8 +628,7 @@ void TQButton::setMenuItemLook()
 
 uint32_t TQButton::currentCardId()
 {
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     return t_card != nullptr ? t_card->getId() : 0;
 }
 
@@ -679,8 +683,7 @@ void TQButton::unhiliteFamily()
 {
     if (m_family == 0)
         return;
-    TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
     if (t_card == nullptr)
         return;
     bool t_in_group = getOwner() != nullptr && getOwner()->getType() == kTQObjectTypeGroup;
@@ -803,7 +806,7 @@ uint32_t TQButton::saveRecord(TQFileHandle *handle, TQObject *part, bool force_e
         t_status = TQFileHandleWriteUInt8(uint8_t((m_family << 4) | (m_menu_mouse_button & 0x0F)), handle);
     if (t_status == kTQStreamStatusSuccess)
         t_status = TQFileHandleWriteUInt8(StoredMenuMode(m_menu_mode), handle);
-    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == 1 || m_menu_mode == 9) &&
+    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == kTQMenuModeTabbed || m_menu_mode == kTQMenuModeOption) &&
         (!TQNameIsEmpty(m_menu_name) || (t_flags & kTQButtonFlagHasMenuText) != 0))
         t_status = TQFileHandleWriteUInt16(m_menu_history, handle);
     if (t_status == kTQStreamStatusSuccess && (t_flags & kTQButtonFlagHasMenuLines) != 0)
@@ -970,7 +973,7 @@ uint32_t TQButton::loadFields(TQFileHandle *handle, uint32_t version)
     }
     if (t_status == kTQStreamStatusSuccess)
         m_menu_mode = MenuModeFromStored(t_byte);
-    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == 1 || m_menu_mode == 9) &&
+    if (t_status == kTQStreamStatusSuccess && (m_menu_mode == kTQMenuModeTabbed || m_menu_mode == kTQMenuModeOption) &&
         (!TQNameIsEmpty(m_menu_name) || (t_flags & kTQButtonFlagHasMenuText) != 0))
         t_status = TQFileHandleReadUInt16(m_menu_history, handle);
     if (t_status == kTQStreamStatusSuccess && (t_flags & kTQButtonFlagHasMenuLines) != 0)
@@ -1007,7 +1010,7 @@ void TQButton::applyLegacyFixes()
     }
     if (!TQNameIsEmpty(m_menu_name))
     {
-        if (m_menu_mode != 10)
+        if (m_menu_mode != kTQMenuModeCascade)
             setFlag(false, kTQButtonFlagAutoArm);
         setFlag(false, kTQButtonKindMask);
         setFlag(true, kTQButtonKindMenu | kTQObjectFlagOpaque);
@@ -1067,8 +1070,7 @@ bool TQButton::getFormattedWidth(uint16_t &r_width)
     uindex_t t_length = TQStringGetLength(t_label);
     if (t_length != 0)
     {
-        TQStack *t_stack = getStackObject();
-        TQGAffineTransform t_transform = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+        TQGAffineTransform t_transform = getStackDeviceTransform();
         uindex_t t_start = 0;
         while (t_start <= t_length)
         {
@@ -1149,8 +1151,7 @@ int32_t TQButton::getTabsWidth()
 {
     TQFont *t_font = getFont();
     TQTheme *t_theme = TQThemeGetCurrent();
-    TQStack *t_stack = getStackObject();
-    TQGAffineTransform t_device = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    TQGAffineTransform t_device = getStackDeviceTransform();
     int32_t t_padding = getTabPadding();
     int32_t t_width = 0;
     for (uint32_t i = 1, t_count = countMenuLines(); i <= t_count; i++)

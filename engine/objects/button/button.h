@@ -2,6 +2,7 @@
 // buttons, one class told apart by its style kind and menu mode.
 #pragma once
 
+#include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/control/control.h"
 
 #include <cstdint>
@@ -418,7 +419,7 @@ private:
     uint16_t m_label_width = 0;
     uint16_t m_family = 0;
     uint8_t m_menu_mouse_button = 1;
-    uint8_t m_menu_mode = 0;
+    uint8_t m_menu_mode = kTQMenuModeNone;
     uint8_t m_accelerator_modifiers = 0;
     uint8_t m_mnemonic = 0;
     uint8_t m_item_kind = 0;

@@ -1,7 +1,8 @@
+// The small structures that hang off cards: a control's per-card data, the
+// recently visited cards and the pushed cards.
 #include "engine/objects/card/card-data.h"
 
 #include "engine/objects/card/card.h"
-#include "engine/objects/control/control.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/stack/stack.h"
@@ -413,7 +414,7 @@ bool GoToHistoryCard(TQCard *card)
     if (t_default != nullptr && t_default != t_stack && t_default->getType() == kTQObjectTypeStack &&
         (t_default->getFlags() & kHcStackFlag) != 0)
         t_default->close();
-    bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(16);
+    bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(kTQWindowModeDefault);
     TQObjectHandleAssign(g_default_stack, t_stack);
     return t_ok;
 }

@@ -46,11 +46,6 @@ constexpr uint32_t kToolPlayer = 22;
 constexpr uint32_t kToolText = 26;
 constexpr uint32_t kModifierShift = 0x1;
 
-uint32_t ToolOf(TQCard *card)
-{
-    TQStack *t_stack = card->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(card) : kTQToolBrowse;
-}
 
 TQStringRef ButtonText(uint16_t button)
 {
@@ -136,7 +131,7 @@ bool TQCard::updateMouseFocus(int16_t x, int16_t y)
     TQObjectRef *t_entry = m_objects->prevRef();
     // A selected control's handle takes the point before whatever lies over
     // it, a selected child's inside a group too.
-    if (ToolOf(this) != kTQToolBrowse)
+    if (getStackTool() != kTQToolBrowse)
         for (TQObjectRef *t_edit = t_entry;; t_edit = t_edit->prevRef())
         {
             TQControl *t_control = entryControl(t_edit);
@@ -266,7 +261,7 @@ bool TQCard::mouseDown(uint16_t button)
     HideTooltip();
     s_released_early = 0;
     m_mouse_pressed = 1;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
     if (t_focus != nullptr)
     {
@@ -389,7 +384,7 @@ void TQCard::timer(TQNameRef message, TQParameter *parameters)
     }
     if (getOpenCount() == 0)
         return;
-    bool t_browse = ToolOf(this) == kTQToolBrowse;
+    bool t_browse = getStackTool() == kTQToolBrowse;
     auto t_rearm = [this]() {
         if (g_ui_driver != nullptr && getHandle() != nullptr)
             (void)g_ui_driver->addTimer(getHandle(), kTQIdleName, g_idlerate);
@@ -445,7 +440,7 @@ bool TQCard::mouseUp(uint16_t button, bool release)
         m_mouse_pressed = 0;
         return false;
     }
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (button == 1)
     {
         endMarquee();
@@ -466,7 +461,7 @@ bool TQCard::keyDown(TQStringRef text, uint32_t key)
 {
     HideTooltip();
     TQControl *t_focus = m_key_focus != nullptr ? entryControl(m_key_focus) : nullptr;
-    if (t_focus != nullptr && ToolOf(this) == kTQToolBrowse)
+    if (t_focus != nullptr && getStackTool() == kTQToolBrowse)
         return t_focus->keyDown(text, key);
     return TQObject::keyDown(text, key);
 }
@@ -474,7 +469,7 @@ bool TQCard::keyDown(TQStringRef text, uint32_t key)
 bool TQCard::keyUp(TQStringRef text, uint32_t key)
 {
     TQControl *t_focus = m_key_focus != nullptr ? entryControl(m_key_focus) : nullptr;
-    if (t_focus != nullptr && ToolOf(this) == kTQToolBrowse)
+    if (t_focus != nullptr && getStackTool() == kTQToolBrowse)
         return t_focus->keyUp(text, key);
     return TQObject::keyUp(text, key);
 }

@@ -1,3 +1,4 @@
+// The print loop's card walking: cards laid out on the printer's pages.
 #include "engine/objects/card/card-printing.h"
 #include "engine/objects/media/player.h"
 

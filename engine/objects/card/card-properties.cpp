@@ -1,3 +1,4 @@
+// The card's property table and its accessors.
 #include "engine/objects/card/card-properties.h"
 
 #include "engine/objects/card/card.h"

@@ -43,7 +43,7 @@ bool IsInside(TQControl *control, const TQRectangle &marquee)
     if (IsEmpty(marquee))
         return false;
     TQRectangle t_rect = control->getRect();
-    if (TQSelectionMode() == 0)
+    if (TQSelectionMode() == kTQSelectionModeSurround)
         return TQRectangleContainsRectangle(t_rect, marquee);
     if (control->hitTest(marquee))
         return true;

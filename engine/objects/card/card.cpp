@@ -1,3 +1,5 @@
+// The card: its object references, opening and closing, focus, lookups of
+// its controls, its record and its deletion.
 #include "engine/objects/card/card.h"
 #include "engine/objects/field/field.h"
 
@@ -10,9 +12,9 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
@@ -172,7 +174,7 @@ void TQCard::close()
     if (getOpenCount() == 0)
         return;
     TQStack *t_stack = getStackObject();
-    if (t_stack == nullptr || t_stack->getEffectiveMode() < 7)
+    if (t_stack == nullptr || t_stack->getEffectiveMode() < kTQWindowModePulldown)
         focusOut();
     TQObject::close();
     TQ_FOR_EACH_ENTRY(m_objects, t_entry)
@@ -676,7 +678,7 @@ bool TQCard::unfocusCurrent()
     if (t_old == nullptr)
         return true;
     TQControl *t_control = AsControl(t_old->getObject());
-    // Field text focus comes with fields.
+    // A field lets its text focus go in its own focusOut.
     TellFocused(t_control, false);
     setState(false, kTQObjectStateFocused);
     if (t_control != nullptr)
@@ -695,8 +697,9 @@ void TQCard::focusEntry(TQObjectRef *entry)
 
 void TQCard::showDefaultButton()
 {
-    // A designated default button shows its default look exactly when no
-    // current default is set; button drawing comes with buttons.
+    // A designated default button would show its default look exactly when
+    // no current default is set; the card leaves the button's look to the
+    // button's default property.
 }
 
 bool TQCard::focusNext(bool from_start)
@@ -1714,4 +1717,18 @@ void TQControlTemplatesDestroy()
     g_template_player = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
+}
+
+bool TQCard::updateFont(TQFont *font, bool changed)
+{
+    bool t_changed = TQObject::updateFont(font, changed);
+    for (TQObjectRef *t_entry = m_objects, *t_first = m_objects; t_entry != nullptr;)
+    {
+        if (TQControl *t_control = entryControl(t_entry))
+            (void)t_control->passOwnerFont(getFont(), t_changed);
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
+    return t_changed;
 }

@@ -3,8 +3,8 @@
 
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-properties.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/property-types.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/colour.h"
 #include "engine/script/exec-context.h"

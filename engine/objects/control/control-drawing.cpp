@@ -6,7 +6,6 @@
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/control/control.h"
 #include "engine/objects/graphic/graphic-edit.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/theme-widget.h"
 #include "engine/runtime/geometry.h"
@@ -49,8 +48,7 @@ void TQControl::redrawSelectionHandles(const TQRectangle &rect)
 {
     if ((getState() & kTQObjectStateSelected) == 0 || getOpenCount() == 0)
         return;
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     if (t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
         static_cast<TQCard *>(t_card)->invalidateRect(TQRectangleInset(rect, -1));
 }

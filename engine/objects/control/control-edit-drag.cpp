@@ -6,7 +6,6 @@
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/control/control.h"
 #include "engine/objects/control/selection-list.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/image/paint-settings.h"
 #include "engine/objects/messages/undo-list.h"
 #include "engine/objects/stack/stack.h"

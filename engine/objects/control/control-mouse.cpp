@@ -2,7 +2,6 @@
 // enter and leave messages, and whether a move is claimed.
 
 #include "engine/objects/control/control.h"
-#include "engine/objects/control/selection-list.h"
 #include "engine/objects/field/field-drag.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
@@ -95,9 +94,8 @@ void TQControl::mouseEnter()
         t_handle->release();
         return;
     }
-    TQStack *t_stack = getStackObject();
     TQTooltip *t_tooltip = TQTooltipGet();
-    if (t_tooltip != nullptr && t_stack != nullptr && t_stack->getEffectiveTool(this) == kTQToolBrowse)
+    if (t_tooltip != nullptr && getStackObject() != nullptr && getStackTool() == kTQToolBrowse)
         t_tooltip->setText(getTooltip());
     if (wantsPointerTimer())
         armIdleTimer();
@@ -140,8 +138,7 @@ bool TQControl::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseMove(x, y);
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (!isShown())
         return false;
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)

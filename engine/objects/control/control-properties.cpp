@@ -5,7 +5,6 @@
 #include "engine/objects/control/control-properties.h"
 
 #include "engine/objects/control/control.h"
-#include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/property-table.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/tooltip.h"

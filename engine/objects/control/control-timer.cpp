@@ -5,7 +5,6 @@
 
 #include "engine/objects/control/control.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
@@ -86,8 +85,7 @@ void TQControl::timer(TQNameRef message, TQParameter *parameters)
         TQObject::timer(message, parameters);
         return;
     }
-    TQStack *t_stack = getStackObject();
-    if (getOpenCount() == 0 || t_stack == nullptr || t_stack->getEffectiveTool(this) != kTQToolBrowse)
+    if (getOpenCount() == 0 || getStackObject() == nullptr || getStackTool() != kTQToolBrowse)
         return;
     HandleGuard t_guard(this);
     bool t_again = false;

@@ -1,19 +1,11 @@
+// The control base: what every object on a card shares, its owner, card data,
+// margins, layer settings and the record tags of the control classes.
 #include "engine/objects/control/control.h"
-#include "engine/objects/field/field.h"
 
-#include "engine/objects/button/button.h"
-#include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/selection-list.h"
-#include "engine/objects/eps-palette-magnifier/color-palette.h"
-#include "engine/objects/eps-palette-magnifier/eps.h"
-#include "engine/objects/eps-palette-magnifier/magnifier.h"
-#include "engine/objects/graphic/graphic.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/image/image-object.h"
-#include "engine/objects/media/player.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
@@ -26,7 +18,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 uint16_t g_control_size_unit = 8;
 int16_t g_default_control_margin = 4;
@@ -307,7 +298,7 @@ uint32_t TQControl::paste()
         return 0;
     TQStack *t_stack = static_cast<TQStack *>(t_default);
     uint32_t t_mode = t_stack->getEffectiveMode();
-    if (t_mode != 1)
+    if (t_mode != kTQWindowModeToplevel)
         return 0;
     TQCard *t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     setOwner(t_card);
@@ -426,8 +417,7 @@ TQControl *TQControl::findControlAt(int16_t x, int16_t y)
 {
     if (!isShown())
         return nullptr;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+    uint32_t t_tool = getStackTool(g_tool);
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return nullptr;
     return hitTest(TQRectangleMake(x, y, 1, 1)) ? this : nullptr;
@@ -644,8 +634,8 @@ void TQControl::setLayerMode(uint8_t mode)
 bool TQControlReparentVisitor::onControl(TQObject *object)
 {
     object->setOwner(m_parent != nullptr && m_parent->getHandle() != nullptr ? m_parent : nullptr);
-    // An object whose handle was detached gets a new one with the object
-    // model's re-insertion; undo does not exist yet.
+    // An object whose handle was detached gets a new one when the object
+    // model inserts it again.
     if (object->getType() == kTQObjectTypeGroup)
     {
         TQControlReparentVisitor t_children(object);
@@ -687,45 +677,5 @@ bool TQRecordTagIsControl(uint8_t tag)
         return true;
     default:
         return false;
-    }
-}
-
-uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
-{
-    switch (tag)
-    {
-    case kTQRecordTagGroup:
-        r_control = new (std::nothrow) TQGroup;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagButton:
-        r_control = new (std::nothrow) TQButton;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagGraphic:
-        r_control = new (std::nothrow) TQGraphic;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagScrollbar:
-        r_control = new (std::nothrow) TQScrollbar;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagEPS:
-        r_control = new (std::nothrow) TQEPS;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagPlayer:
-        r_control = new (std::nothrow) TQPlayer;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagColorPalette:
-        r_control = new (std::nothrow) TQColorPalette;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagMagnifier:
-        r_control = new (std::nothrow) TQMagnifier;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagField:
-        r_control = new (std::nothrow) TQField;
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    case kTQRecordTagImage:
-        r_control = TQImageCreate();
-        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
-    default:
-        // Including the control classes still to come.
-        return kTQStreamStatusError;
     }
 }

@@ -19,18 +19,6 @@ class TQDrawContext;
 struct TQTileCache;
 struct TQThemeWidgetInfo;
 
-// Type numbers of the lookups: any control, and the classes the delete
-// messages name.
-constexpr int32_t kTQObjectTypeBackground = 45;
-constexpr int32_t kTQObjectTypeAnyControl = 49;
-constexpr int32_t kTQObjectTypeMenu = 51;
-constexpr int32_t kTQObjectTypeScrollbar = 52;
-constexpr int32_t kTQObjectTypePlayer = 53;
-constexpr int32_t kTQObjectTypeImage = 54;
-constexpr int32_t kTQObjectTypeGraphic = 55;
-constexpr int32_t kTQObjectTypeEPS = 56;
-constexpr int32_t kTQObjectTypeWidget = 59;
-
 // Flag-word bits the control base reads.
 constexpr uint32_t kTQControlFlagHScrollbar = 0x400000;
 constexpr uint32_t kTQControlFlagVScrollbar = 0x800000;
@@ -369,7 +357,7 @@ extern const TQPropertyTable kTQControlPropertyTable;
 extern const TQColor kTQControlColors[7];
 
 // Makes the parent the owner of each control it visits, and its children's
-// parent in turn. Used by undo.
+// parent in turn.
 class TQControlReparentVisitor : public TQObjectVisitor
 {
 public:
@@ -380,10 +368,9 @@ private:
     TQObject *m_parent;
 };
 
-// A new control of the class a record tag names. 2 for a tag of no control class, and for the
-// classes that do not exist yet (fields, images, scrollbars,
-// players, graphics, EPS objects, colour palettes, magnifiers, widgets):
-// their records cannot be read.
+// A new control of the class a record tag names (card/control-factory.cpp,
+// above the kinds). 2 for a tag of no control class and for a widget, whose
+// records cannot be read.
 [[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);
 
 // Whether the record tag is one of a control class (groups included).

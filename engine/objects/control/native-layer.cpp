@@ -1,3 +1,5 @@
+// Native layers: platform views placed among the layers a card draws, and
+// what each class tells them of tools, order, geometry and transforms.
 #include "engine/objects/control/native-layer.h"
 
 #include "engine/objects/card/card.h"
@@ -107,9 +109,8 @@ void TQNativeLayer::onToolChanged(uint32_t tool)
     (void)tool;
     bool t_was_shown = shouldShowLayer();
     uint32_t t_tool = kTQToolBrowse;
-    TQStack *t_stack = m_owner != nullptr ? m_owner->getStackObject() : nullptr;
-    if (t_stack != nullptr)
-        t_tool = t_stack->getEffectiveTool(m_owner);
+    if (m_owner != nullptr)
+        t_tool = m_owner->getStackTool();
     m_tool_allows = t_tool == kTQToolBrowse || t_tool == kHelpTool;
     if (shouldShowLayer() != t_was_shown)
         updateVisibility();

@@ -24,11 +24,6 @@ constexpr uint32_t kToolPlayer = 22;
 // Bit 2 of the modifier word: Alt.
 constexpr uint32_t kModifierAlt = 0x04;
 
-uint32_t EffectiveTool(TQObject *object)
-{
-    TQStack *t_stack = object->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(object) : kTQToolBrowse;
-}
 
 // The tools under which a control answers clicks as itself (creation tools
 // and the pointer edit it; browse runs it).
@@ -90,7 +85,7 @@ bool TQStack::mouseDoubleUp(uint16_t button)
 
 bool TQCard::mouseDoubleDown(uint16_t button)
 {
-    uint32_t t_tool = EffectiveTool(this);
+    uint32_t t_tool = getStackTool();
     if (TQControl *t_control = FocusedControl(m_mouse_focus))
     {
         m_mouse_pressed = 1;
@@ -127,7 +122,7 @@ bool TQCard::mouseDoubleUp(uint16_t button)
     }
     if (button != 1)
         return true;
-    uint32_t t_tool = EffectiveTool(this);
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolBrowse)
         SendButton(this, kTQMouseDoubleUpName, 1);
     else if (t_tool == kToolPointer)
@@ -151,7 +146,7 @@ bool ControlDoubleClick(TQControl *control, TQNameRef message, uint16_t button)
 {
     if (button == 1)
     {
-        uint32_t t_tool = EffectiveTool(control);
+        uint32_t t_tool = control->getStackTool();
         if (t_tool != kTQToolBrowse && !IsControlTool(t_tool))
             return false;
     }
@@ -170,7 +165,7 @@ bool TQControl::mouseDoubleDown(uint16_t button)
 bool TQControl::mouseDoubleUp(uint16_t button)
 {
     // The second press of a double click may have started an edit drag.
-    if (button == 1 && IsControlTool(EffectiveTool(this)))
+    if (button == 1 && IsControlTool(getStackTool()))
         endEditDrag(false, false);
     return ControlDoubleClick(this, kTQMouseDoubleUpName, button);
 }
@@ -188,7 +183,7 @@ void TQStack::dragStart()
 
 void TQCard::dragStart()
 {
-    if (m_mouse_pressed == 0 || EffectiveTool(this) != kTQToolBrowse)
+    if (m_mouse_pressed == 0 || getStackTool() != kTQToolBrowse)
         return;
     if (TQControl *t_control = FocusedControl(m_mouse_focus))
         t_control->dragStart();

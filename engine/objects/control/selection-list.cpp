@@ -1,3 +1,5 @@
+// The selection list: the objects selected in the edit tools, and their copy,
+// cut, delete and move.
 #include "engine/objects/control/selection-list.h"
 
 #include "engine/objects/image/image-object.h"
@@ -437,8 +439,7 @@ bool TQSelectionList::copyOrCut(bool cut)
     do
     {
         TQObject *t_object = t_entry->getObject();
-        TQStack *t_stack = t_object->getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = t_object->getStackCurrentCard();
         TQObjectPickleAddObject(t_pickle, t_object, t_card != nullptr ? t_card->getId() : 0);
         t_entry = t_entry->nextEntry();
     } while (t_entry != m_entries);
@@ -553,8 +554,7 @@ bool TQSelectionList::deleteSelected()
         if (t_object != nullptr && t_object->isControl())
         {
             uint16_t t_layer = t_layers[t_index];
-            TQStack *t_owner_stack = t_object->getStackObject();
-            TQObject *t_card = t_owner_stack != nullptr ? t_owner_stack->getCurrentCard() : nullptr;
+            TQObject *t_card = t_object->getStackCurrentCard();
             // Deselected first: a deleted control keeps no selection state
             // for the undo that brings it back.
             t_object->deselect();

@@ -5,7 +5,6 @@
 
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-properties.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/geometry.h"
@@ -102,8 +101,7 @@ bool TQColorPalette::mouseMove(int16_t x, int16_t y)
     setLastMouse(x, y);
     if (!TQRectangleContainsPoint(getRect(), x, y))
         return (getState() & kTQControlStatePressed) != 0;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     return t_tool == kTQToolBrowse || t_tool == kToolPointer;
 }
 
@@ -114,8 +112,7 @@ bool TQColorPalette::mouseDown(uint16_t button)
     setState(true, kTQControlStatePressed);
     if (button == 1)
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        uint32_t t_tool = getStackTool();
         if (t_tool == kToolPointer)
         {
             (void)startEditDrag(true);
@@ -150,8 +147,7 @@ bool TQColorPalette::mouseUp(uint16_t button, bool release)
     setState(false, kTQControlStatePressed);
     if (button == 1)
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        uint32_t t_tool = getStackTool();
         if (t_tool == kToolPointer)
         {
             endEditDrag(true, release);

@@ -5,8 +5,6 @@
 
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/file-handles.h"
@@ -388,8 +386,7 @@ bool TQEPS::mouseDown(uint16_t button)
     if ((getState() & kTQControlStatePressed) != 0)
         return false;
     setState(true, kTQControlStatePressed);
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (button == 1)
     {
         if (t_tool == kTQToolBrowse)
@@ -410,8 +407,7 @@ bool TQEPS::mouseUp(uint16_t button, bool release)
     if ((getState() & kTQControlStatePressed) == 0)
         return false;
     setState(false, kTQControlStatePressed);
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (button == 1 && t_tool == kTQToolPointer)
     {
         endEditDrag(true, release);

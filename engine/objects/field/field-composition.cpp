@@ -6,7 +6,6 @@
 #include "engine/objects/field/field-composition.h"
 
 #include "engine/objects/messages/mode-hooks.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "foundation/string.h"
 

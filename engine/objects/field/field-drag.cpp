@@ -1,3 +1,5 @@
+// A field's part in drag and drop: its selected text dragged out and text
+// dropped in.
 #include "engine/objects/field/field-drag.h"
 
 #include "engine/objects/card/card-data.h"

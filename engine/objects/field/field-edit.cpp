@@ -7,9 +7,7 @@
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card/card-data.h"
-#include "engine/objects/card/card.h"
 #include "engine/objects/messages/undo-list.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 #include "foundation/string.h"

@@ -17,11 +17,6 @@ namespace
 int32_t s_found_start = 0;
 int32_t s_found_length = 0;
 
-constexpr uint32_t kModeNormal = 1;
-constexpr uint32_t kModeWhole = 2;
-constexpr uint32_t kModeWords = 3;
-constexpr uint32_t kModeString = 5;
-
 // The code point that ends just before the index, and the one at it.
 codepoint_t CodepointBefore(const std::u16string &text, int32_t index)
 {
@@ -65,7 +60,7 @@ bool PassesMode(uint32_t mode, const std::u16string &text, int32_t from, int32_t
     r_found_end = to;
     switch (mode)
     {
-    case kModeNormal:
+    case kTQFindModeNormal:
     {
         if (from > 0 && !IsSpaceOrPunctuation(CodepointBefore(text, from)))
             return false;
@@ -75,8 +70,8 @@ bool PassesMode(uint32_t mode, const std::u16string &text, int32_t from, int32_t
         r_found_end = t_end;
         return true;
     }
-    case kModeWhole:
-    case kModeWords:
+    case kTQFindModeWhole:
+    case kTQFindModeWords:
         return (from == 0 || IsSpace(CodepointBefore(text, from))) &&
                (to >= t_length || IsSpaceOrPunctuation(CodepointAt(text, to)));
     default:
@@ -189,7 +184,7 @@ bool TQField::findString(TQExecContext &ctxt, uint32_t mode, uint32_t card_id, T
                     break;
                 int32_t t_match_from = int32_t(t_found.start);
                 int32_t t_match_to = int32_t(t_found.start + t_found.count);
-                if (mode < kModeNormal || mode > kModeString)
+                if (mode < kTQFindModeNormal || mode > kTQFindModeString)
                 {
                     // No mode to test: found, and nothing recorded.
                     TQValueRelease(t_chars);

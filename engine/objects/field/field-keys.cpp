@@ -6,8 +6,6 @@
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field.h"
 
-#include "engine/objects/card/card.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 #include "foundation/string.h"

@@ -10,7 +10,6 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
@@ -156,11 +155,6 @@ TQStack *StackOf(TQField *field)
     return field->getStackObject();
 }
 
-uint32_t ToolOf(TQField *field)
-{
-    TQStack *t_stack = StackOf(field);
-    return t_stack != nullptr ? t_stack->getEffectiveTool(field) : kTQToolBrowse;
-}
 
 }  // namespace
 
@@ -1298,7 +1292,7 @@ bool TQField::mouseMove(int16_t x, int16_t y)
     bool t_claimed = TQControl::mouseMove(x, y);
     if ((getFlags() & kTQFieldFlagLockText) != 0)
         trackClickedLink(x, y);
-    else if (ToolOf(this) == kTQToolBrowse)
+    else if (getStackTool() == kTQToolBrowse)
     {
         TQStack *t_stack = StackOf(this);
         bool t_inside = TQRectangleContainsPoint(getTextRect(), x, y);
@@ -1342,7 +1336,7 @@ bool TQField::mouseDown(uint16_t button)
         return false;
     setState(false, kTQFieldStatePendingDrag);
     setState(true, kTQControlStatePressed);
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     uint32_t t_flags = getFlags();
     bool t_locked = (t_flags & kTQFieldFlagLockText) != 0;
     bool t_control = (g_modifier_state & kModifierControl) != 0;
@@ -1424,7 +1418,7 @@ bool TQField::mouseUp(uint16_t button, bool release)
     if ((getState() & kTQControlStateGrabbed) != 0)
         return TQControl::mouseUp(button, release);
     setState(false, kTQControlStatePressed | kTQFieldStateFocusingPress);
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolBrowse && scrollbarMouseUp(button, release))
         return true;
     if (t_tool != kTQToolBrowse)
@@ -1492,7 +1486,7 @@ bool TQField::mouseUp(uint16_t button, bool release)
 bool TQField::mouseDoubleDown(uint16_t button)
 {
     settleDeferredLayout();
-    if (button != 1 || ToolOf(this) != kTQToolBrowse)
+    if (button != 1 || getStackTool() != kTQToolBrowse)
         return TQControl::mouseDoubleDown(button);
     TQFieldSetClicked(this);
     uint32_t t_flags = getFlags();
@@ -1511,7 +1505,7 @@ bool TQField::mouseDoubleDown(uint16_t button)
 bool TQField::mouseDoubleUp(uint16_t button)
 {
     settleDeferredLayout();
-    if (button == 1 && ToolOf(this) == kTQToolBrowse && (getState() & kTQFieldStateMouseSelecting) != 0)
+    if (button == 1 && getStackTool() == kTQToolBrowse && (getState() & kTQFieldStateMouseSelecting) != 0)
     {
         setState(false, kTQControlStatePressed);
         finishMouseSelection();

@@ -1,3 +1,5 @@
+// A field's text leaving and entering the engine: the walker over a range of
+// a paragraph ring, and plain strings made into rings.
 #include "engine/objects/field/field-text.h"
 
 #include "engine/objects/field/field.h"

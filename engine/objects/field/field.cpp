@@ -1,13 +1,14 @@
+// The field: construction, copies, card text, fonts, layout and its record.
 #include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/image/image-object.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/stackfile-stream.h"

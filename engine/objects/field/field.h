@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/objects/control/control.h"
+#include "engine/objects/field/field-find.h"
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/paragraph-index.h"
 #include "engine/objects/field/paragraph.h"
@@ -170,8 +171,7 @@ public:
     TQMessageStatus sendLinkClicked();
 
     // ---- found text (field-find.cpp) ----
-    // Searches the card's text for the string in a find mode (1 normal, 2
-    // whole, 3 words, 4 characters, 5 string), after the found text with
+    // Searches the card's text for the string in a find mode, after the found text with
     // continue_search, never wrapping; with continue_search a hit becomes
     // the found text. False for dontSearch or a card without a text.
     bool findString(TQExecContext &ctxt, uint32_t mode, uint32_t card_id, TQStringRef string, bool continue_search);

@@ -1,3 +1,4 @@
+// A line segment: the part of a laid-out line between two tab stops.
 #include "engine/objects/field/line-segment.h"
 
 #include "engine/objects/field/field.h"

@@ -1,3 +1,4 @@
+// A laid-out line of a paragraph: its runs, measures and segments.
 #include "engine/objects/field/line.h"
 
 #include "engine/objects/field/field.h"

@@ -1,3 +1,5 @@
+// The paragraph index: where each paragraph of a ring starts in the ring's
+// text.
 #include "engine/objects/field/paragraph-index.h"
 
 #include "engine/objects/field/paragraph.h"

@@ -1,3 +1,5 @@
+// A paragraph of a field's text: its characters, style runs, lines and
+// record.
 #include "engine/objects/field/paragraph.h"
 
 #include "engine/runtime/file-handles.h"

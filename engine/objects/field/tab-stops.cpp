@@ -1,7 +1,7 @@
+// Tab stops of field text: where a column after some content starts.
 #include "engine/objects/field/tab-stops.h"
 
 #include "engine/objects/field/field.h"
-#include "engine/objects/stack/stack.h"
 #include "foundation/string.h"
 
 namespace
@@ -71,9 +71,7 @@ int32_t TQField::getSpaceWidth()
 {
     if (getOpenCount() == 0 || getFont() == nullptr)
         return 0;
-    TQStack *t_stack = getStackObject();
-    TQGAffineTransform t_device =
-        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    TQGAffineTransform t_device = getStackDeviceTransform();
     return TQFontMeasureText(getFont(), TQSTR(" "), t_device);
 }
 

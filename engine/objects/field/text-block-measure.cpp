@@ -6,7 +6,6 @@
 #include "engine/objects/field/text-block.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/stack/stack.h"
 #include "foundation/string.h"
 #include "foundation/unicode.h"
 
@@ -46,9 +45,8 @@ float TQTextBlock::measureRange(int32_t start, int32_t count) const
                                  t_string))
         return 0;
     TQObject *t_field = getField();
-    TQStack *t_stack = t_field != nullptr ? t_field->getStackObject() : nullptr;
     TQGAffineTransform t_device =
-        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+        t_field != nullptr ? t_field->getStackDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
     float t_width = TQFontMeasureTextFloat(m_font, t_string, t_device);
     TQValueRelease(t_string);
     return t_width;

@@ -1,10 +1,11 @@
+// A text block: a style run of a paragraph, its range, attributes and record.
 #include "engine/objects/field/text-block.h"
 
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/image/image-object.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/render/text-style.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/number-format.h"

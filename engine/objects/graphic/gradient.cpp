@@ -3,8 +3,8 @@
 
 #include "engine/objects/graphic/gradient.h"
 
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/property-types.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/geometry.h"

@@ -351,7 +351,8 @@ void TQSelectionHandleColor(TQColor &r_color)
 
 uint32_t TQSelectionMode()
 {
-    return s_settings != nullptr && s_settings->selection_mode != nullptr ? s_settings->selection_mode() : 1;
+    return s_settings != nullptr && s_settings->selection_mode != nullptr ? s_settings->selection_mode()
+                                                                          : kTQSelectionModeIntersect;
 }
 
 uint16_t TQGraphicEditGetSlices()

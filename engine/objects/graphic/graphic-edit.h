@@ -48,10 +48,12 @@ struct TQGraphicEditSettings
 {
     uint16_t (*slices)();
     void (*selection_handle_color)(TQColor &r_color);
-    // "selectionMode": 1 when a marquee selects what it touches, 0 what it
-    // encloses.
+    // "selectionMode": what a marquee selects.
     uint32_t (*selection_mode)();
 };
+// A marquee selects what it encloses, or what it touches.
+constexpr uint32_t kTQSelectionModeSurround = 0;
+constexpr uint32_t kTQSelectionModeIntersect = 1;
 void TQGraphicEditInstallSettings(const TQGraphicEditSettings *settings);
 uint16_t TQGraphicEditGetSlices();
 // The colour every selection handle is filled with.

@@ -27,11 +27,6 @@ constexpr uint32_t kStateCreatingPoints = 0x2000;
 constexpr uint32_t kModifierConstrain = 0x1;
 constexpr uint32_t kPropPoints = 523;
 
-uint32_t ToolOf(TQGraphic *graphic)
-{
-    TQStack *t_stack = graphic->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(graphic) : kTQToolBrowse;
-}
 
 void GrabPointer(TQGraphic *graphic, bool grab)
 {
@@ -59,7 +54,7 @@ bool TQGraphic::mouseMove(int16_t x, int16_t y)
         return TQObject::mouseMove(x, y);
     if (!isShown())
         return false;
-    if ((getFlags() & kTQObjectFlagDisabled) != 0 && ToolOf(this) == kTQToolBrowse)
+    if ((getFlags() & kTQObjectFlagDisabled) != 0 && getStackTool() == kTQToolBrowse)
         return false;
     uint32_t t_style = getStyleBits();
     if ((getState() & kStateDragging) != 0 && t_style != kTQGraphicStyleRectangle)
@@ -204,7 +199,7 @@ bool TQGraphic::mouseDown(uint16_t button)
         (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
         return true;
     }
-    switch (ToolOf(this))
+    switch (getStackTool())
     {
     case kToolGraphic:
     case kToolPointer:
@@ -245,7 +240,7 @@ bool TQGraphic::mouseUp(uint16_t button, bool release)
         (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
         return true;
     }
-    switch (ToolOf(this))
+    switch (getStackTool())
     {
     case kToolGraphic:
     case kToolPointer:

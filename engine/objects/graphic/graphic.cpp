@@ -3,11 +3,10 @@
 
 #include "engine/objects/graphic/graphic.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/fixed-path.h"
 #include "engine/render/font.h"

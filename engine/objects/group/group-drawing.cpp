@@ -2,7 +2,6 @@
 // scrollbars, then the border with the label set into its top line.
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/font.h"
 #include "engine/render/theme-widget.h"
 #include "foundation/name.h"
@@ -23,11 +22,6 @@ bool IsEmpty(const TQRectangle &rect)
     return rect.width == 0 || rect.height == 0;
 }
 
-TQGAffineTransform DeviceTransformOf(TQObject *object)
-{
-    TQStack *t_stack = object->getStackObject();
-    return t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
-}
 
 }  // namespace
 
@@ -149,7 +143,7 @@ void TQGroup::drawBorderAndLabel(TQDrawContext *context, const TQRectangle &dirt
     int32_t t_f_left = t_rect.x;
     int32_t t_f_right = t_rect.x + t_rect.width;
     int32_t x0 = t_rect.x + t_width + 6;
-    int32_t x1 = x0 + TQFontMeasureText(t_font, t_label, DeviceTransformOf(this)) + 4;
+    int32_t x1 = x0 + TQFontMeasureText(t_font, t_label, getStackDeviceTransform()) + 4;
     if (t_border)
     {
         int32_t m = t_width >> 1;

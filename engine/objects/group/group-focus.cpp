@@ -5,7 +5,6 @@
 
 #include "engine/objects/card/card.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 
 #include <initializer_list>
@@ -18,8 +17,7 @@ constexpr uint32_t kModifierShift = 0x1;
 
 TQObject *CurrentCardOf(TQControl *control)
 {
-    TQStack *t_stack = control->getStackObject();
-    return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    return control->getStackCurrentCard();
 }
 
 }  // namespace
@@ -217,8 +215,7 @@ bool TQGroup::hitTest(TQRectangle rect)
         }
     if (m_children == nullptr)
     {
-        TQStack *t_stack = getStackObject();
-        return (t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool) != kTQToolBrowse;
+        return getStackTool(g_tool) != kTQToolBrowse;
     }
     TQ_FOR_EACH_CHILD(m_children, t_child)
     if (t_child->hitTest(rect))
@@ -230,8 +227,7 @@ TQControl *TQGroup::findControlAtPoint(int16_t x, int16_t y)
 {
     if (!isShown())
         return nullptr;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+    uint32_t t_tool = getStackTool(g_tool);
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return nullptr;
     if (!TQControl::hitTest(TQRectangleMake(x, y, 1, 1)))

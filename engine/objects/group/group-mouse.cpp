@@ -7,8 +7,6 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/scrollbar/scrollbar.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 
@@ -25,16 +23,9 @@ constexpr uint32_t kStateTrackingVScrollbar = 0x8000;
 constexpr uint32_t kStateTrackingScrollbar = kStateTrackingHScrollbar | kStateTrackingVScrollbar;
 constexpr uint32_t kStateFocusLost = kTQControlStatePressed | kStateTrackingScrollbar;
 
-uint32_t ToolOf(TQControl *control)
-{
-    TQStack *t_stack = control->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(control) : g_tool;
-}
-
 TQCard *CurrentCardOf(TQControl *control)
 {
-    TQStack *t_stack = control->getStackObject();
-    return t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    return static_cast<TQCard *>(control->getStackCurrentCard());
 }
 
 bool IsRadioButton(TQControl *control)
@@ -220,7 +211,7 @@ bool TQGroup::mouseMove(int16_t x, int16_t y)
 {
     if (!isShown())
         return false;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool(g_tool);
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return false;
     if ((getState() & kStateOwnGrab) != 0)
@@ -271,7 +262,7 @@ void TQGroup::mouseLeave()
 
 void TQGroup::dragStart()
 {
-    if (!m_mouse_pressed_in_child || (getState() & kStateTrackingScrollbar) != 0 || ToolOf(this) != kTQToolBrowse)
+    if (!m_mouse_pressed_in_child || (getState() & kStateTrackingScrollbar) != 0 || getStackTool(g_tool) != kTQToolBrowse)
         return;
     TQControl *t_child = getMouseFocusedChild();
     if (t_child != nullptr)
@@ -291,7 +282,7 @@ bool TQGroup::mouseDown(uint16_t button)
 {
     if ((getState() & kStateOwnGrab) != 0)
         return TQObject::mouseDown(button);
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool(g_tool);
     if (t_tool == kTQToolBrowse && scrollbarMouseDown(button))
         return true;
     if (handledAsOneObject(t_tool))
@@ -338,7 +329,7 @@ bool TQGroup::mouseUp(uint16_t button, bool release)
     }
     if (scrollbarMouseUp(button, release))
         return true;
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool(g_tool);
     if (handledAsOneObject(t_tool))
     {
         if (button != 1)
@@ -379,7 +370,7 @@ bool TQGroup::mouseUp(uint16_t button, bool release)
 
 bool TQGroup::mouseDoubleDown(uint16_t button)
 {
-    uint32_t t_tool = ToolOf(this);
+    uint32_t t_tool = getStackTool(g_tool);
     if (t_tool == kTQToolBrowse && scrollbarMouseDown(button))
         return true;
     if (handledAsOneObject(t_tool))
@@ -394,7 +385,7 @@ bool TQGroup::mouseDoubleUp(uint16_t button)
 {
     if (scrollbarMouseUp(button, false))
         return true;
-    if (handledAsOneObject(ToolOf(this)))
+    if (handledAsOneObject(getStackTool(g_tool)))
     {
         (void)TQObjectSendMessageWithInteger(this, kTQMouseDoubleUpName, button);
         return true;

@@ -1,3 +1,4 @@
+// The group's property table and its accessors.
 #include "engine/objects/group/group-properties.h"
 
 #include "engine/objects/button/button.h"

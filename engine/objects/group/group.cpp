@@ -1,3 +1,5 @@
+// The group: its children in layer order, their ids, bounds, lookups and the
+// group's record.
 #include "engine/objects/group/group.h"
 
 #include "engine/render/redraw.h"
@@ -5,10 +7,10 @@
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control-properties.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
@@ -199,8 +201,7 @@ TQControl *TQGroup::clone(bool place, uint32_t creation_code, bool hidden)
     if (place)
     {
         t_copy->placeNew(creation_code, hidden);
-        TQStack *t_stack = getStackObject();
-        TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+        TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, kTQNewBackgroundName, nullptr, true, false, false);
     }
@@ -331,8 +332,7 @@ void TQGroup::rebindCardData(TQStack *stack)
 
 TQControl *TQGroup::getChildren()
 {
-    TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    TQCard *t_card = static_cast<TQCard *>(getStackCurrentCard());
     if (t_card != nullptr)
     {
         uint32_t t_count = 0;
@@ -1591,4 +1591,14 @@ void TQGroup::setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const b
     t_child->setDisabledProperty(ctxt, part_id, on);
     TQRedrawUnlockScreen();
     redrawIfOpenControl();
+}
+
+bool TQGroup::updateFont(TQFont *font, bool changed)
+{
+    bool t_changed = TQObject::updateFont(font, changed);
+    TQ_FOR_EACH_CHILD(getFirstChild(), t_child)
+    {
+        (void)t_child->passOwnerFont(getFont(), t_changed);
+    }
+    return t_changed;
 }

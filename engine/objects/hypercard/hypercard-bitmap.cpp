@@ -1,3 +1,5 @@
+// Pictures of legacy card stacks: the one-bit record of BMAP blocks and its
+// decoding.
 #include "engine/objects/hypercard/hypercard-bitmap.h"
 
 #include "engine/objects/hypercard/hypercard-support.h"

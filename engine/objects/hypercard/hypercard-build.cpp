@@ -1,3 +1,5 @@
+// Building a stack from a parsed legacy card stack: its cards, backgrounds,
+// buttons, fields, scripts and pictures.
 #include "engine/objects/hypercard/hypercard-import.h"
 
 #include "engine/objects/button/button.h"
@@ -723,7 +725,7 @@ uint32_t TQHyperCardImport(const char *p_path, TQFileHandle *p_stream, TQStack *
     if (t_log != nullptr && TQStringFirstIndexOfChar(t_log, '\n', 0, kTQStringCompareExact, t_line_end) && !g_lockerrordialogs &&
         t_default != nullptr)
         if (TQStack *t_status = t_default->findStackByName(TQSTR("HyperCard Import Status")))
-            (void)t_status->openInMode(t_default->getRect(), 3, nullptr, 0, 0);
+            (void)t_status->openInMode(t_default->getRect(), kTQWindowModeModeless, nullptr, 0, 0);
     r_stack = t_stack;
     return 0;
 }

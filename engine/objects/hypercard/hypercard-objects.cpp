@@ -1,3 +1,4 @@
+// The records the legacy card-stack importer parses from CARD and BKGD blocks.
 #include "engine/objects/hypercard/hypercard-objects.h"
 
 #include "engine/objects/hypercard/hypercard-support.h"

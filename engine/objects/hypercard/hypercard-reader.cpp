@@ -1,3 +1,4 @@
+// Reading a legacy card stack from its plain, MacBinary or BinHex file.
 #include "engine/objects/hypercard/hypercard-reader.h"
 
 #include "engine/runtime/file-handles.h"

@@ -1,3 +1,5 @@
+// What the parts of the legacy card-stack importer share: the import log and
+// the id counter.
 #include "engine/objects/hypercard/hypercard-support.h"
 
 #include "engine/runtime/stackfile-stream.h"

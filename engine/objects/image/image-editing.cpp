@@ -358,8 +358,7 @@ bool TQImage::mouseDown(uint16_t button)
     }
     if (button != 1 && button != 3)
         return true;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     switch (t_tool)
     {
     case kTQToolBrowse:
@@ -420,8 +419,7 @@ bool TQImage::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQControl::mouseMove(x, y);
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (!isShown() || ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse))
         return false;
     if ((getState() & (kTQImageStateMagnify | kStateMagnifyDrag)) == (kTQImageStateMagnify | kStateMagnifyDrag))
@@ -475,8 +473,7 @@ bool TQImage::mouseUp(uint16_t button, bool release)
     if (TQImageRepEditable *t_rep = getEditable())
         if (t_rep->mouseUp(button))
             return true;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     bool t_sent = false;
     switch (t_tool)
     {
@@ -545,8 +542,7 @@ bool TQImage::editingTimer(TQNameRef message)
     {
         if ((getState() & kTQImageStateMagnify) == 0)
             return true;
-        TQStack *t_stack = getStackObject();
-        if (t_stack == nullptr || !KeepsMagnify(t_stack->getEffectiveTool(this)))
+        if (getStackObject() == nullptr || !KeepsMagnify(getStackTool()))
         {
             endMagnify(true);
             return true;
@@ -658,7 +654,8 @@ void TQImage::beginMagnify(int16_t x, int16_t y)
     s_area = KeepInside(this, TQRectangleMake(int16_t(x - t_area_width / 2), int16_t(y - t_area_height / 2),
                                               t_area_width, t_area_height));
     TQStack *t_stack = getStackObject();
-    (void)t_palette->openInMode(t_stack != nullptr ? t_stack->getRect() : t_palette_rect, 4, nullptr, 0, 0);
+    (void)t_palette->openInMode(t_stack != nullptr ? t_stack->getRect() : t_palette_rect, kTQWindowModePalette, nullptr,
+                                0, 0);
     if (g_ui_driver != nullptr)
         (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal2"), g_movespeed);
     redrawIfOpenControl();
@@ -726,8 +723,7 @@ void TQImage::drawMagnified(TQDrawContext *context, const TQRectangle &dirty)
                                     t_bitmap->pixels, true);
         t_context.setOrigin(int16_t(-t_card_area.x), int16_t(-t_card_area.y));
         t_context.clipToRect(t_card_area);
-        TQStack *t_stack = getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = getStackCurrentCard();
         if (t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
             static_cast<TQCard *>(t_card)->draw(&t_context, t_card_area);
         else
@@ -778,8 +774,7 @@ bool TQImage::magnifierMouseDown(uint16_t button)
 {
     if ((getState() & kTQControlStatePressed) != 0)
         return false;
-    TQStack *t_stack = getStackObject();
-    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolCodeDropper)
     {
         TQControl *t_magnifier = CurrentMagnifier();
@@ -787,8 +782,7 @@ bool TQImage::magnifierMouseDown(uint16_t button)
         if (t_magnifier != nullptr)
             (void)TQImagePickScreenColor(t_palette, t_magnifier->getLastMouseX(), t_magnifier->getLastMouseY(),
                                          nullptr);
-        TQStack *t_stack = getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQObject *t_card = getStackCurrentCard();
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, TQNAME("colorChanged"), nullptr, true, false, false);
         return true;

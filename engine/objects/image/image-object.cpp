@@ -1,3 +1,4 @@
+// The image object: its picture, construction, copies, geometry and record.
 #include "engine/objects/image/image-object.h"
 
 #include "engine/objects/image/image-editable.h"
@@ -7,9 +8,9 @@
 #include "engine/objects/image/formats/image-raster.h"
 #include "engine/objects/image/formats/image-rep.h"
 #include "engine/objects/image/formats/image-transform.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"

@@ -520,7 +520,7 @@ void TQImageSetContentData(TQExecContext &ctxt, TQImage *t_image, TQDataRef t_da
 
 bool TQImagePutContent(TQExecContext &ctxt, TQObject *object, uint32_t chunk_type, uint32_t mode, TQValueRef value)
 {
-    if (object == nullptr || object->getType() != kTQObjectTypeImage || chunk_type != 0 || mode != 7)
+    if (object == nullptr || object->getType() != kTQObjectTypeImage || chunk_type != 0 || mode != kTQPutModeInto)
         return false;
     TQDataRef t_data = nullptr;
     if (!ctxt.convertToData(value, t_data))

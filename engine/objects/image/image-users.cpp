@@ -1,3 +1,4 @@
+// The objects that show an image, told when it changes or goes away.
 #include "engine/objects/image/image-users.h"
 
 #include "engine/objects/object/object.h"

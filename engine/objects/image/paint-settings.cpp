@@ -1,3 +1,4 @@
+// The engine-wide settings the paint and drawing tools draw with.
 #include "engine/objects/image/paint-settings.h"
 
 #include "engine/objects/object/object.h"

@@ -1,3 +1,5 @@
+// The movie back end a player drives, made by the maker the platform
+// registers.
 #include "engine/objects/media/platform-player.h"
 
 namespace

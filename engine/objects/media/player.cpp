@@ -52,11 +52,6 @@ void ReleaseIf(TQStringRef &x_string)
     x_string = nullptr;
 }
 
-uint32_t ToolFor(TQObject *object)
-{
-    TQStack *t_stack = object->getStackObject();
-    return t_stack != nullptr ? t_stack->getEffectiveTool(object) : kTQToolBrowse;
-}
 
 bool HasUrlPrefix(TQStringRef name)
 {
@@ -368,8 +363,7 @@ bool TQPlayer::stop()
         (void)TQObjectSendMessageWithString(this, kTQPlayStoppedName, t_name);
         return true;
     }
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     TQStringRef t_kept = TQValueRetain(t_name);
     if (t_card != nullptr)
         (void)TQObjectSendMessageWithString(t_card, kTQPlayStoppedName, t_kept);
@@ -539,7 +533,7 @@ bool TQPlayer::mouseMove(int16_t x, int16_t y)
 {
     TQStack *t_stack = getStackObject();
     bool t_shown = (getFlags() & kTQObjectFlagVisible) != 0 || (t_stack != nullptr && t_stack->getShowInvisibles());
-    if (!t_shown || ((getFlags() & kTQObjectFlagDisabled) != 0 && ToolFor(this) == kTQToolBrowse))
+    if (!t_shown || ((getFlags() & kTQObjectFlagDisabled) != 0 && getStackTool() == kTQToolBrowse))
         return false;
     return TQControl::mouseMove(x, y);
 }
@@ -570,7 +564,7 @@ bool TQPlayer::mouseDown(uint16_t button)
     }
     if (button != 1)
         return true;
-    uint32_t t_tool = ToolFor(this);
+    uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolBrowse)
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
     else if (t_tool == kTQToolPointer || t_tool == kToolEdit)
@@ -598,7 +592,7 @@ bool TQPlayer::mouseUp(uint16_t button, bool release)
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
     if (button == 1)
     {
-        uint32_t t_tool = ToolFor(this);
+        uint32_t t_tool = getStackTool();
         if (t_tool == kTQToolBrowse)
             (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
         else if (t_tool == kToolHelp)

@@ -1,3 +1,5 @@
+// Behaviours: the registry of behaviour records, their uses and chains, and
+// the base object's behaviour operations.
 #include "engine/objects/messages/behaviors.h"
 
 #include "engine/objects/messages/dispatch.h"

@@ -1,3 +1,5 @@
+// The deletion pool: deleted objects queued on frames and destroyed when their
+// frame drains.
 #include "engine/objects/messages/deletion-pool.h"
 
 #include "engine/objects/object/object.h"

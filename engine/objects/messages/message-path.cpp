@@ -1,3 +1,5 @@
+// The message path: an object's own step, its behaviours, the handlers it runs
+// and the sends that start a path.
 #include "engine/objects/messages/behaviors.h"
 #include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"

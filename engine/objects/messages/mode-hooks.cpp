@@ -1,3 +1,4 @@
+// The answers of this deployment to the questions the engine asks of it.
 #include "engine/objects/messages/mode-hooks.h"
 
 #include "engine/objects/messages/dispatch.h"
@@ -87,7 +88,7 @@ bool TQModeCopyStack(TQStack *stack, TQStack *&r_copy)
 
 bool TQModeCreateObjectInputStream(TQFileHandle *, uint32_t, bool, TQObjectInputStream *&r_stream)
 {
-    // The object record streams do not exist yet.
+    // The readers set up their streams themselves.
     r_stream = nullptr;
     return false;
 }

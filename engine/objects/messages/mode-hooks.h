@@ -26,8 +26,8 @@ extern bool g_command_line_script;
 [[nodiscard]] bool TQModeCreateStack(TQStack *&r_stack);
 // A new stack made as a copy of the given one; false when it cannot be made.
 [[nodiscard]] bool TQModeCopyStack(TQStack *stack, TQStack *&r_copy);
-// The object record streams over a file handle. They come with the object
-// streams; until then no stream can be made.
+// The object record streams over a file handle. This deployment makes none:
+// the readers and writers set up their streams themselves.
 [[nodiscard]] bool TQModeCreateObjectInputStream(TQFileHandle *handle, uint32_t version, bool flag,
                                                  TQObjectInputStream *&r_stream);
 [[nodiscard]] bool TQModeCreateObjectOutputStream(TQFileHandle *handle, TQObjectOutputStream *&r_stream);

@@ -1,3 +1,4 @@
+// The undo list: recording the last user action and undoing and redoing it.
 #include "engine/objects/messages/undo-list.h"
 
 #include "engine/objects/card/card.h"

@@ -1,8 +1,9 @@
+// An object's named custom property sets: the list, its values and records.
 #include "engine/objects/object/custom-property-sets.h"
 
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/storage/object-stream.h"
-#include "engine/objects/storage/stackfile-arrays.h"
+#include "engine/objects/object/stackfile-arrays.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"

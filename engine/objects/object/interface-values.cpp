@@ -1,3 +1,5 @@
+// Value types of interface properties, tab stops and screen rectangles, and
+// the interface globals.
 #include "engine/objects/object/interface-values.h"
 
 #include "engine/runtime/colour.h"

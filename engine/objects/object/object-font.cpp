@@ -1,12 +1,8 @@
 // The computed font of an object: made from the attributes it inherits,
 // shared with the owner when the object sets nothing of its own.
 
-#include "engine/objects/card/card.h"
-#include "engine/objects/control/control.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/object/property-table.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/font.h"
 #include "engine/render/text-style.h"
 #include "foundation/name.h"
@@ -111,55 +107,6 @@ bool TQObject::updateFont(TQFont *font, bool changed)
     TQFontRelease(m_font);
     m_font = TQFontRetain(font);
     return true;
-}
-
-namespace
-{
-
-// A dependent child shares the owner's new font; an independent one keeps
-// its own.
-bool PassFont(TQObject *child, TQFont *font, bool changed)
-{
-    return child->getOpenCount() != 0 ? child->updateFont(font, changed) : false;
-}
-
-}  // namespace
-
-bool TQGroup::updateFont(TQFont *font, bool changed)
-{
-    bool t_changed = TQObject::updateFont(font, changed);
-    TQ_FOR_EACH_CHILD(getFirstChild(), t_child)
-    {
-        (void)PassFont(t_child, getFont(), t_changed);
-    }
-    return t_changed;
-}
-
-bool TQCard::updateFont(TQFont *font, bool changed)
-{
-    bool t_changed = TQObject::updateFont(font, changed);
-    for (TQObjectRef *t_entry = m_objects, *t_first = m_objects; t_entry != nullptr;)
-    {
-        if (TQControl *t_control = entryControl(t_entry))
-            (void)PassFont(t_control, getFont(), t_changed);
-        t_entry = t_entry->nextRef();
-        if (t_entry == t_first)
-            break;
-    }
-    return t_changed;
-}
-
-bool TQStack::updateFont(TQFont *font, bool changed)
-{
-    bool t_changed = TQObject::updateFont(font, changed);
-    for (TQObject *t_card = m_cards, *t_first = m_cards; t_card != nullptr;)
-    {
-        (void)PassFont(t_card, getFont(), t_changed);
-        t_card = static_cast<TQObject *>(t_card->next());
-        if (t_card == t_first)
-            break;
-    }
-    return t_changed;
 }
 
 void TQObject::copyFont(TQFont *&r_font)

@@ -1,3 +1,4 @@
+// A stack's cache of the objects it has found by id.
 #include "engine/objects/object/object-id-cache.h"
 
 #include "engine/objects/object/object.h"

@@ -3,7 +3,6 @@
 
 #include "engine/objects/object/object.h"
 
-#include "engine/objects/card/card.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
@@ -150,8 +149,7 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
         if (key == kKeyTab)
         {
             // An unhandled tab moves the focus on the card.
-            TQStack *t_stack = getStackObject();
-            TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+            TQObject *t_card = getStackCurrentCard();
             if (t_card != nullptr)
                 (void)((t_modifiers & kModifierShift) != 0 ? t_card->focusPrevious(false) : t_card->focusNext(false));
         }
@@ -251,8 +249,7 @@ void TQObject::handleHelpKey()
 
 void TQObject::sendEditScript(TQValueRef extra)
 {
-    TQStack *t_stack = getStackObject();
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQObject *t_card = getStackCurrentCard();
     TQStringRef t_id = nullptr;
     if (t_card == nullptr || !getNameProperty(kTQPropertyLongId, false, t_id))
         return;

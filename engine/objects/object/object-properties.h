@@ -72,10 +72,3 @@ struct TQPriorityProperty
 };
 constexpr uint32_t kTQPriorityPropertyCount = 29;
 extern const TQPriorityProperty kTQPriorityProperties[kTQPriorityPropertyCount];
-
-// Type numbers of the classes with a "properties" list beside those of
-// object.h and control.h.
-constexpr int32_t kTQObjectTypeAudioClip = 43;
-constexpr int32_t kTQObjectTypeVideoClip = 44;
-constexpr int32_t kTQObjectTypeMagnifier = 57;
-constexpr int32_t kTQObjectTypeColorPalette = 58;

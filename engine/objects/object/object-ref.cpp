@@ -1,3 +1,4 @@
+// A card's reference to one of the controls shown on it.
 #include "engine/objects/object/object-ref.h"
 
 #include "engine/objects/object/object.h"

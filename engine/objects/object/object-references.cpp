@@ -1,12 +1,11 @@
+// The steps that resolve an object reference one level at a time.
 #include "engine/objects/object/object-references.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/messages/behaviors.h"
 #include "engine/objects/object/interface-values.h"
-#include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
@@ -454,8 +453,8 @@ void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t
         r_mark.text = TQValueRetain(kTQEmptyString);
         return;
     }
-    // The click, mouse, found and selection ranges come with the field
-    // class; until then the whole text is the range.
+    // The whole text is the range: the click, mouse, found and selection
+    // ranges are not told apart here.
     TQStringRef t_text = nullptr;
     if (!field->getStringProperty(ctxt, part_id, kPropertyText, false, t_text))
     {

@@ -83,8 +83,8 @@ struct TQReferenceTextMark
 void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t part_id, TQReferenceTextMark &r_mark);
 
 // For a chunk function whose value is a range of a field's text: the
-// field's text and the range. Fields keep no text here yet, so any object
-// gives an empty mark.
+// field's whole text as the mark, whatever the function; anything but a
+// field gives an empty mark.
 void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t part_id, uint32_t function_id,
                                   TQReferenceTextMark &r_mark);
 

@@ -1,8 +1,8 @@
+// The shape an object shows, and whether two objects intersect on the screen.
 #include "engine/objects/object/object-shape.h"
 
 #include "engine/objects/control/control.h"
 #include "engine/objects/image/formats/image-bitmap.h"
-#include "engine/objects/object/object-properties.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/graphics-context.h"

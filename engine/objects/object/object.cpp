@@ -1,8 +1,9 @@
+// The base object: life, handles, owner and stack, menus and the pointer,
+// timers and what every object shares.
 #include "engine/objects/object/object.h"
 
 #include "engine/objects/control/native-layer.h"
 #include "engine/objects/messages/behaviors.h"
-#include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/undo-list.h"
 #include "engine/objects/object/interface-values.h"
@@ -258,6 +259,14 @@ TQObjectHandle *TQObject::getStack()
     return g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
 }
 
+void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object)
+{
+    TQObjectHandle *t_new = object != nullptr && object->getHandle() != nullptr ? object->getHandle()->retain() : nullptr;
+    if (x_handle != nullptr)
+        x_handle->release();
+    x_handle = t_new;
+}
+
 TQStack *TQObject::getStackObject()
 {
     TQObjectHandle *t_handle = getStack();
@@ -489,8 +498,7 @@ void TQObject::timer(TQNameRef message, TQParameter *parameters)
 {
     if (TQNameIsEqualToCaseless(message, kTQIdleName))
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : g_tool;
+        uint32_t t_tool = getStackTool(g_tool);
         if (m_open_count == 0 || (m_handler_flags & kTQObjectHandlerIdle) == 0 || t_tool != kTQToolBrowse)
             return;
         if (TQObjectSendMessage(this, message, parameters, true, true, false) == kTQMessageStatusError)

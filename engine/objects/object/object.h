@@ -41,13 +41,28 @@ struct TQShadowValue;
 struct TQFont;
 class TQDrawContext;
 class TQNativeLayer;
+struct TQGAffineTransform;
 
-// Type numbers; from 48 up the objects are controls.
+// Type numbers; from 48 up the objects are controls. Background and any
+// control are kinds the lookups ask for, menu one the delete messages name.
 constexpr int32_t kTQObjectTypeNone = 0;
 constexpr int32_t kTQObjectTypeStack = 41;
+constexpr int32_t kTQObjectTypeAudioClip = 43;
+constexpr int32_t kTQObjectTypeVideoClip = 44;
+constexpr int32_t kTQObjectTypeBackground = 45;
 constexpr int32_t kTQObjectTypeCard = 46;
 constexpr int32_t kTQObjectTypeGroup = 48;
+constexpr int32_t kTQObjectTypeAnyControl = 49;
 constexpr int32_t kTQObjectTypeButton = 50;
+constexpr int32_t kTQObjectTypeMenu = 51;
+constexpr int32_t kTQObjectTypeScrollbar = 52;
+constexpr int32_t kTQObjectTypePlayer = 53;
+constexpr int32_t kTQObjectTypeImage = 54;
+constexpr int32_t kTQObjectTypeGraphic = 55;
+constexpr int32_t kTQObjectTypeEPS = 56;
+constexpr int32_t kTQObjectTypeMagnifier = 57;
+constexpr int32_t kTQObjectTypeColorPalette = 58;
+constexpr int32_t kTQObjectTypeWidget = 59;
 constexpr int32_t kTQObjectTypeField = 60;
 
 // Record tags of stored objects: each record begins with the tag of its
@@ -77,6 +92,30 @@ constexpr uint8_t kTQRecordTagWidget = 28;
 // Key codes (X keysyms) objects act on.
 constexpr uint32_t kTQKeyReturn = 0xFF0D;
 constexpr uint32_t kTQKeyEnter = 0xFF8D;
+constexpr uint32_t kTQKeyBackSpace = 0xFF08;
+constexpr uint32_t kTQKeyLeft = 0xFF51;
+constexpr uint32_t kTQKeyUp = 0xFF52;
+constexpr uint32_t kTQKeyRight = 0xFF53;
+constexpr uint32_t kTQKeyDown = 0xFF54;
+constexpr uint32_t kTQKeyInsert = 0xFF63;
+constexpr uint32_t kTQKeyDelete = 0xFFFF;
+constexpr uint32_t kTQKeyCopy = 0x1004FF02;
+constexpr uint32_t kTQKeyCut = 0x1004FF03;
+constexpr uint32_t kTQKeyPaste = 0x1004FF04;
+constexpr uint32_t kTQKeyUndo = 0x1004FF65;
+
+// Modifier word bits: shift 1 and option 4 as the script's modifier keys
+// (statement.h); the command key's bit is control here.
+constexpr uint32_t kTQModifierControl = 0x2;
+
+// Where put places a value in an object's text: the put command's
+// prepositions.
+enum TQPutMode : uint32_t
+{
+    kTQPutModeAfter = 1,
+    kTQPutModeBefore = 4,
+    kTQPutModeInto = 7,
+};
 
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
@@ -353,6 +392,15 @@ public:
     uintptr_t getStackWindow();
     // Marks the card rectangle in the window of the object's stack.
     void invalidateStackRect(const TQRectangle &rect);
+    // The tool in force for the object: its stack's; without a stack, the
+    // one given, or browse.
+    uint32_t getStackTool(uint32_t without_stack);
+    uint32_t getStackTool();
+    // The current card of the object's stack; null without a stack.
+    TQObject *getStackCurrentCard();
+    // The card-to-device transform of the object's stack; the identity
+    // without a stack.
+    TQGAffineTransform getStackDeviceTransform();
 
     // ---- properties (property-table.cpp) ----
     // The class's table and the secondary table searched after its chain.
@@ -564,6 +612,9 @@ public:
     // The owner's font changed to font (or, null, the object's own
     // attributes did): answers whether the object's font changed.
     virtual bool updateFont(TQFont *font, bool changed);
+    // An owner's font change reaching one of its open children: a dependent
+    // child shares the owner's new font, an independent one keeps its own.
+    bool passOwnerFont(TQFont *font, bool changed) { return m_open_count != 0 ? updateFont(font, changed) : false; }
     // A new reference; a closed object computes a temporary one for it.
     void copyFont(TQFont *&r_font);
     void releaseFont();
@@ -874,6 +925,9 @@ extern TQObject *TQCurrentStepObject;
 // case) leaves such steps not handled; handler providers never answer here.
 struct TQHandlerProvider;
 void TQObjectSetStepObserver(const TQHandlerProvider *observer);
+
+// Points the handle variable at the object (retained), or empties it.
+void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

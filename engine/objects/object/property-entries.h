@@ -1,6 +1,6 @@
-#pragma once
 // Makers of property-table rows, shared by every class's table. A file takes
 // the ones it uses with `using tq_property_entries::Entry;` and so on.
+#pragma once
 
 #include "engine/objects/object/property-table.h"
 

@@ -1,3 +1,5 @@
+// Property tables of the object classes: finding a property and reading and
+// writing it through its accessor.
 #include "engine/objects/object/property-table.h"
 
 #include "engine/objects/object/custom-property-sets.h"

@@ -7,8 +7,8 @@
 #include "engine/objects/control/control-look.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/font.h"
 #include "engine/render/theme-widget.h"
@@ -424,9 +424,7 @@ void TQScrollbar::computeBarSize()
     TQFont *t_font = getFont();
     if (t_font != nullptr)
     {
-        TQStack *t_stack = getStackObject();
-        TQGAffineTransform t_device = t_stack != nullptr ? t_stack->getDeviceTransform()
-                                                          : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+        TQGAffineTransform t_device = getStackDeviceTransform();
         t_zero = TQFontMeasureText(t_font, TQSTR("0"), t_device);
     }
     int32_t t_label = t_count * t_zero;
@@ -586,8 +584,7 @@ bool TQScrollbar::mouseDown(uint16_t button)
     int32_t t_arrow = arrowSize();
     if ((getState() & kTQScrollbarStateRefusesMessages) == 0)
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        uint32_t t_tool = getStackTool();
         if (button == 1 && t_tool == kToolHelp)
             return true;
         if (t_tool == kToolPointer || t_tool == kToolEdit)
@@ -816,8 +813,7 @@ bool TQScrollbar::mouseUp(uint16_t button, bool release)
     }
     if ((getState() & kTQScrollbarStateRefusesMessages) == 0)
     {
-        TQStack *t_stack = getStackObject();
-        uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        uint32_t t_tool = getStackTool();
         if (button == 1 && (t_tool == kToolPointer || t_tool == kToolEdit))
         {
             endEditDrag(true, release);
@@ -960,9 +956,7 @@ void TQScrollbar::drawValueLabel(TQDrawContext *context, const TQRectangle &thum
     TQStringRef t_text = nullptr;
     if (!formatPosition(t_text))
         return;
-    TQStack *t_stack = getStackObject();
-    TQGAffineTransform t_device =
-        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    TQGAffineTransform t_device = getStackDeviceTransform();
     int32_t t_width = TQFontMeasureText(t_font, t_text, t_device);
     int32_t t_ascent = int32_t(TQFontGetAscent(t_font)), t_descent = int32_t(TQFontGetDescent(t_font));
     const TQRectangle &t_rect = getRect();

@@ -5,7 +5,6 @@
 #include "engine/objects/stack/stack-accelerators.h"
 
 #include "engine/objects/button/button.h"
-#include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"

@@ -36,6 +36,12 @@ TQGAffineTransform TQStack::getDeviceTransform() const
     return TQGAffineTransformConcat(TQGAffineTransformMakeScale(t_scale, t_scale), getCardToWindowTransform());
 }
 
+TQGAffineTransform TQObject::getStackDeviceTransform()
+{
+    TQStack *t_stack = getStackObject();
+    return t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+}
+
 float TQStack::getMaxDeviceScale() const
 {
     TQGAffineTransform t_device = getDeviceTransform();

@@ -14,10 +14,6 @@
 namespace
 {
 
-constexpr uint32_t kModeNormal = 1;
-constexpr uint32_t kModeWords = 3;
-constexpr uint32_t kModeCharacters = 4;
-
 // The card's fields in order, those under a group with dontSearch left out.
 class SearchableFields : public TQObjectVisitor
 {
@@ -39,12 +35,13 @@ private:
     TQObject *m_card;
 };
 
-// Modes 1, 3 and 4 look for each word apart; the others for the whole text.
+// Normal, words and characters look for each word apart; the others for the
+// whole text.
 std::vector<TQStringRef> WordsOf(uint32_t mode, TQStringRef text)
 {
     std::vector<TQStringRef> t_words;
     uindex_t t_length = TQStringGetLength(text);
-    if (mode != kModeNormal && mode != kModeWords && mode != kModeCharacters)
+    if (mode != kTQFindModeNormal && mode != kTQFindModeWords && mode != kTQFindModeCharacters)
     {
         t_words.push_back(static_cast<TQStringRef>(TQValueRetain(text)));
         return t_words;
@@ -77,7 +74,7 @@ void ReleaseWords(std::vector<TQStringRef> &x_words)
 // A find of the same text in the same mode goes on after the last hit;
 // any other starts afresh.
 TQStringRef s_last_text = nullptr;
-uint32_t s_last_mode = 0;
+uint32_t s_last_mode = kTQFindModeNone;
 
 bool IsNewSearch(uint32_t mode, TQStringRef text)
 {

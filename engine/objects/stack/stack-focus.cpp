@@ -78,7 +78,7 @@ uint32_t TQStack::chooseToolCursor() const
     {
         if (t_tool == kToolHelp)
             return kCursorHelp;
-        if (m_window_mode != 1 || (t_tool == kToolPointer && !MaySelect(this)))
+        if (m_window_mode != kTQWindowModeToplevel || (t_tool == kToolPointer && !MaySelect(this)))
             t_tool = kToolNone;
     }
     // The paint tools' shapes come from images when there are some.
@@ -185,8 +185,7 @@ void TQStack::resetCursorAndEnter()
 
 void TQStack::setKeyboardFocus(TQObject *object)
 {
-    // Fields keep no engine-wide text focus of their own yet, so the steps
-    // that hand it over start from the card's focus.
+    // The steps that hand the focus over start from the card's focus.
     if (getOpenCount() == 0)
         return;
     if ((getFlags() & kTQObjectFlagVisible) != 0 && (getState() & kNoInputFocusStates) == 0 && hasWindow() &&
@@ -210,11 +209,13 @@ void TQStack::updateMenubar()
     bool t_default = g_defaultmenubar != nullptr && g_defaultmenubar->isValid();
     TQObject *t_group = nullptr;
     if (m_menubar == nullptr || TQStringIsEmpty(TQNameGetString(m_menubar)) ||
-        ((getState() & kTQStackStateEditMenus) != 0 && m_window_mode <= 6 && m_window_mode != 4))
+        ((getState() & kTQStackStateEditMenus) != 0 && m_window_mode <= kTQWindowModeSheet &&
+         m_window_mode != kTQWindowModePalette))
         t_group = nullptr;
     else if (g_tool == kToolHelp && t_default)
         t_group = nullptr;
-    else if (m_window_mode == 1 && !(g_tool == kTQToolBrowse || (g_tool == kToolPointer && !MaySelect(this))) &&
+    else if (m_window_mode == kTQWindowModeToplevel &&
+             !(g_tool == kTQToolBrowse || (g_tool == kToolPointer && !MaySelect(this))) &&
              t_default)
         t_group = nullptr;
     else
@@ -239,12 +240,12 @@ bool TQStack::composeWindowTitle(TQStringRef &r_title)
         TQValueRelease(t_group);
         return t_made;
     }
-    if (t_untitled && (m_window_mode == 1 || m_window_mode == 2))
+    if (t_untitled && (m_window_mode == kTQWindowModeToplevel || m_window_mode == kTQWindowModeToplevelLocked))
     {
         uint32_t t_cards = 0, t_number = 0;
         (void)countObjects(kTQObjectTypeCard, nullptr, t_cards);
         (void)countObjects(kTQObjectTypeCard, m_current_card, t_number);
-        if (m_window_mode == 1)
+        if (m_window_mode == kTQWindowModeToplevel)
             return t_cards == 1 ? TQStringFormat(r_title, "%@ *", t_base)
                                 : TQStringFormat(r_title, "%@ (%d) *", t_base, int(t_number));
         if (t_cards != 1)

@@ -3,7 +3,6 @@
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/group/group.h"
-#include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-ref.h"
 #include "engine/objects/stack/stack-list.h"
@@ -242,15 +241,15 @@ bool TQStack::openInMode(int32_t mode)
     // Windows need the platform's table and a desktop driver.
     if (!g_no_ui && g_ui_driver != nullptr && TQStackPlatformSeamIsInstalled())
         return openInMode(getRect(), mode, nullptr, 0, 0);
-    if (mode == 0 || mode == 16)
+    if (mode == kTQWindowModeClosed || mode == kTQWindowModeDefault)
     {
         int32_t t_hinted = getHintedMode();
-        if (t_hinted != 0)
+        if (t_hinted != kTQWindowModeClosed)
             mode = t_hinted;
-        else if (m_window_mode != 0)
+        else if (m_window_mode != kTQWindowModeClosed)
             mode = m_window_mode;
         else
-            mode = getCantModify() ? 2 : 1;
+            mode = getCantModify() ? kTQWindowModeToplevelLocked : kTQWindowModeToplevel;
     }
     m_window_mode = mode;
     if (getOpenCount() == 0)
@@ -266,15 +265,15 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     if ((getState() & (kTQStackStateOpening | kTQStackStateClosing | kTQStackStateBeingDeleted)) != 0)
         return true;
     g_stacks_to_destroy.remove(this);
-    if (mode == 0 || mode == 16)
+    if (mode == kTQWindowModeClosed || mode == kTQWindowModeDefault)
     {
-        if (getOpenCount() != 0 && m_window_mode != 0)
+        if (getOpenCount() != 0 && m_window_mode != kTQWindowModeClosed)
             mode = m_window_mode;
         else
             mode = getHintedMode() != 0 ? getHintedMode() : 1;
     }
-    if (mode == 1 && (getCantModify() || (m_menu_byte & kTQStackMenuLockedToplevel) != 0))
-        mode = 2;
+    if (mode == kTQWindowModeToplevel && (getCantModify() || (m_menu_byte & kTQStackMenuLockedToplevel) != 0))
+        mode = kTQWindowModeToplevelLocked;
 
     bool t_saved_lock = g_lockmessages;
     if (getOpenCount() != 0)
@@ -334,7 +333,7 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     }
     t_placement.windows_look = g_lookandfeel == 5;
     t_placement.menu_item_offset = m_menu_item_offset;
-    if (mode == 8 && position != 1)
+    if (mode == kTQWindowModePopup && position != 1)
     {
         if (g_mouse_stack != nullptr)
             t_placement.mouse = {int16_t(g_mouse_stack->getRect().x + g_mouse_x),
@@ -343,7 +342,7 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
             g_ui_driver->queryMouse(t_placement.mouse.x, t_placement.mouse.y);
     }
     TQRectangle t_placed = TQStackPlaceForMode(t_placement);
-    if (mode == 1 || mode == 2)
+    if (mode == kTQWindowModeToplevel || mode == kTQWindowModeToplevelLocked)
         TQObjectHandleAssign(g_chosen_default_stack, this);
     if (t_placed.x != getRect().x || t_placed.y != getRect().y || t_placed.width != getRect().width ||
         t_placed.height != getRect().height)
@@ -369,7 +368,8 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
         TQObjectHandleAssign(g_dynamic_path_object, m_current_card);
     TQObject *t_card = m_current_card;
     bool t_ok = TQStackSendOpeningMessages(this, true);
-    if (mode == 7 || mode == 8 || mode == 10 || (mode == 9 && g_lookandfeel != 5))
+    if (mode == kTQWindowModePulldown || mode == kTQWindowModePopup || mode == kTQWindowModeCascade ||
+        (mode == kTQWindowModeOption && g_lookandfeel != 5))
         fitMenuOntoDisplay(rect, mode);
     setState(true, kTQStackStateSyncingRect);
     TQPlatformSyncWindowRect(this);
@@ -381,7 +381,8 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
         g_lockmessages = t_saved_lock;
         return false;
     }
-    if ((mode == 1 || mode == 2) && (m_menu_byte & kTQStackMenuLockedToplevel) == 0 && m_current_card != nullptr)
+    if ((mode == kTQWindowModeToplevel || mode == kTQWindowModeToplevelLocked) &&
+        (m_menu_byte & kTQStackMenuLockedToplevel) == 0 && m_current_card != nullptr)
         g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
     if (getOpenCount() != 0 && (getFlags() & kTQObjectFlagVisible) != 0 && m_window != 0)
     {
@@ -398,7 +399,7 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     g_lockmessages = t_saved_lock;
     if (!t_ok)
         return false;
-    if (mode == 5 || mode == 6)
+    if (mode == kTQWindowModeModal || mode == kTQWindowModeSheet)
         return runModalLoop();
     return true;
 }
@@ -425,7 +426,8 @@ void TQStack::fitMenuOntoDisplay(const TQRectangle &given, int32_t mode)
 
 bool TQStack::runModalLoop()
 {
-    while (getOpenCount() != 0 && (m_window_mode == 5 || m_window_mode == 6) && !g_quit)
+    while (getOpenCount() != 0 && (m_window_mode == kTQWindowModeModal || m_window_mode == kTQWindowModeSheet) &&
+           !g_quit)
     {
         TQEngineResetScriptState(true);
         if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
@@ -440,7 +442,7 @@ bool TQStack::runModalLoop()
         }
     }
     if (getOpenCount() == 0)
-        m_window_mode = 0;
+        m_window_mode = kTQWindowModeClosed;
     return true;
 }
 
@@ -485,7 +487,9 @@ void TQStack::recreateWindow()
     if (t_visible)
         TQPlatformHideStackWindow(this);
     destroyWindow();
-    static const int32_t kModeOfStyle[] = {1, 3, 4, 5, 6, 1, 1, 1};
+    static const int32_t kModeOfStyle[] = {kTQWindowModeToplevel, kTQWindowModeModeless, kTQWindowModePalette,
+                                           kTQWindowModeModal,    kTQWindowModeSheet,    kTQWindowModeToplevel,
+                                           kTQWindowModeToplevel, kTQWindowModeToplevel};
     uint32_t t_style = getFlags() & kTQStackFlagStyleMask;
     if (t_style != 0)
         m_window_mode = kModeOfStyle[t_style];
@@ -513,7 +517,7 @@ void TQStack::restyleWindow()
 {
     if (getOpenCount() == 0 || m_window == 0)
         return;
-    m_window_mode = 1;
+    m_window_mode = kTQWindowModeToplevel;
     recreateWindow();
 }
 

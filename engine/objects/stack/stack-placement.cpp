@@ -1,4 +1,7 @@
+// Where a stack opened in a window mode goes.
 #include "engine/objects/stack/stack-placement.h"
+
+#include "engine/objects/stack/window-mode.h"
 
 namespace
 {
@@ -122,7 +125,7 @@ TQMenuFit TQStackFitMenu(const TQRectangle &menu, const TQRectangle &given, int3
     }
     if (t_moved_v)
     {
-        if (mode == 8)
+        if (mode == kTQWindowModePopup)
             t_fit.limit_height = scrolling;
         else
         {
@@ -145,7 +148,7 @@ TQMenuFit TQStackFitMenu(const TQRectangle &menu, const TQRectangle &given, int3
             t_fit.limit_height = scrolling;
         }
     }
-    if (mode == 10)
+    if (mode == kTQWindowModeCascade)
     {
         if (t_moved_h)
             r.x = Clamp16(int32_t(given.x) + 4 - r.width);

@@ -1,5 +1,5 @@
+// The stack's property table and its accessors.
 #include "engine/objects/stack/stack-properties.h"
-#include "engine/objects/messages/behaviors.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/group/group.h"
@@ -1335,8 +1335,13 @@ const TQEnumPropertyTypeEntry kStackStyleEntries[] = {
 };
 
 const TQEnumPropertyTypeEntry kFullscreenModeEntries[] = {
-    {"", 1, 0}, {"exactfit", 2, 0}, {"letterbox", 3, 0}, {"noborder", 4, 0},
-    {"noscale", 5, 0}, {"showAll", 6, 0}, {"", 0, 1},
+    {"", kTQFullscreenModeAsIs, 0},
+    {"exactfit", kTQFullscreenModeExactFit, 0},
+    {"letterbox", kTQFullscreenModeLetterbox, 0},
+    {"noborder", kTQFullscreenModeNoBorder, 0},
+    {"noscale", kTQFullscreenModeNoScale, 0},
+    {"showAll", kTQFullscreenModeShowAll, 0},
+    {"", 0, 1},
 };
 
 const TQEnumPropertyType kFullscreenModeType = {"Interface.StackFullscreenMode", 7, kFullscreenModeEntries};

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace
@@ -25,10 +26,13 @@ constexpr uint32_t kTileSize = 32;
 constexpr uint32_t kAcceleratedCacheLimit = 32 * 1024 * 1024;
 constexpr uint32_t kCompositorCacheLimit = 4 * 1024 * 1024;
 
-constexpr int32_t kModeLetterbox = 3;
-constexpr int32_t kModeNoScale = 5;
-
+// By full-screen mode, from as it is on.
 const char *const kModeNames[] = {"", "exactFit", "letterbox", "noBorder", "noScale", "showAll"};
+
+bool IsFullscreenMode(int32_t mode)
+{
+    return mode >= kTQFullscreenModeAsIs && mode <= kTQFullscreenModeShowAll;
+}
 
 int16_t ClampCoordinate(double value)
 {
@@ -62,15 +66,15 @@ bool SameTransform(const TQGAffineTransform &a, const TQGAffineTransform &b)
 
 const char *TQStackGetFullscreenModeName(int32_t mode)
 {
-    return mode >= 1 && mode <= 6 ? kModeNames[mode - 1] : nullptr;
+    return IsFullscreenMode(mode) ? kModeNames[mode - kTQFullscreenModeAsIs] : nullptr;
 }
 
 bool TQStackParseFullscreenMode(TQStringRef text, int32_t &r_mode)
 {
-    for (int32_t i = 0; i < 6; i++)
+    for (int32_t i = 0; i < int32_t(std::size(kModeNames)); i++)
         if (TQStringIsEqualToCString(text, kModeNames[i], kTQStringCompareCaseless))
         {
-            r_mode = i + 1;
+            r_mode = kTQFullscreenModeAsIs + i;
             return true;
         }
     return false;
@@ -100,19 +104,20 @@ TQGAffineTransform TQStack::computeViewTransform(int32_t mode, float stack_width
     float t_x_scale = window_width / stack_width, t_y_scale = window_height / stack_height;
     switch (mode)
     {
-        case 2:
+        case kTQFullscreenModeExactFit:
             return TQGAffineTransformMakeScale(t_x_scale, t_y_scale);
-        case 3:
-        case 4:
-        case 6:
+        case kTQFullscreenModeLetterbox:
+        case kTQFullscreenModeNoBorder:
+        case kTQFullscreenModeShowAll:
         {
-            float t_scale = mode == 4 ? std::max(t_x_scale, t_y_scale) : std::min(t_x_scale, t_y_scale);
+            float t_scale = mode == kTQFullscreenModeNoBorder ? std::max(t_x_scale, t_y_scale)
+                                                              : std::min(t_x_scale, t_y_scale);
             TQGAffineTransform t_transform = TQGAffineTransformMakeTranslation(-stack_width / 2, -stack_height / 2);
             t_transform = TQGAffineTransformConcat(TQGAffineTransformMakeScale(t_scale, t_scale), t_transform);
             return TQGAffineTransformConcat(TQGAffineTransformMakeTranslation(window_width / 2, window_height / 2),
                                             t_transform);
         }
-        case 5:
+        case kTQFullscreenModeNoScale:
         {
             int32_t t_dx = (int32_t(window_width) - int32_t(stack_width)) / 2;
             int32_t t_dy = (int32_t(window_height) - int32_t(stack_height)) / 2;
@@ -143,12 +148,12 @@ TQStack::Geometry TQStack::computeGeometry(const TQRectangle &requested) const
 
     Geometry t_geometry;
     t_geometry.window_rect = t_scaled;
-    int32_t t_content_mode = 0;
+    int32_t t_content_mode = kTQFullscreenModeNone;
     if (isFullscreen())
     {
         t_content_mode = m_fullscreen_mode;
         const TQDisplay *t_display = g_ui_driver != nullptr ? g_ui_driver->findDisplayForRect(t_scaled) : nullptr;
-        if (t_display != nullptr && m_fullscreen_mode == kModeNoScale)
+        if (t_display != nullptr && m_fullscreen_mode == kTQFullscreenModeNoScale)
         {
             TQRectangle t_centred = TQRectangleCenterSize(t_display->viewport, t_scaled);
             if (const TQDisplay *t_other = g_ui_driver->findDisplayForRect(t_centred))
@@ -161,7 +166,7 @@ TQStack::Geometry TQStack::computeGeometry(const TQRectangle &requested) const
 
     // In full screen the stack keeps the size asked for: the content mode
     // fits it to the window.
-    const TQRectangle &t_from = t_content_mode != 0 ? t_scaled : t_geometry.window_rect;
+    const TQRectangle &t_from = t_content_mode != kTQFullscreenModeNone ? t_scaled : t_geometry.window_rect;
     double t_left = std::round(t_from.x / t_scale), t_top = std::round(t_from.y / t_scale);
     double t_right = std::round((double(t_from.x) + t_from.width) / t_scale);
     double t_bottom = std::round((double(t_from.y) + t_from.height) / t_scale);
@@ -188,7 +193,8 @@ void TQStack::applyGeometry(bool keep_on_display)
     const TQRectangle &t_window = t_geometry.window_rect;
     TQRectangle t_view_rect = MapRectBound(TQGAffineTransformInvert(t_geometry.view),
                                          TQRectangle{0, 0, t_window.width, t_window.height});
-    if (isFullscreen() && (m_fullscreen_mode == kModeLetterbox || m_fullscreen_mode == kModeNoScale))
+    if (isFullscreen() &&
+        (m_fullscreen_mode == kTQFullscreenModeLetterbox || m_fullscreen_mode == kTQFullscreenModeNoScale))
         t_view_rect = TQRectangleIntersect(
             t_view_rect, TQRectangle{0, 0, t_geometry.stack_rect.width, t_geometry.stack_rect.height});
 
@@ -318,7 +324,7 @@ void TQStack::setFullscreen(bool on)
 
 void TQStack::setFullscreenMode(int32_t mode)
 {
-    m_fullscreen_mode = mode >= 1 && mode <= 6 ? mode : 1;
+    m_fullscreen_mode = IsFullscreenMode(mode) ? mode : kTQFullscreenModeAsIs;
     applyGeometry(false);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack-accelerators.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/render/regions.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/statement.h"
@@ -74,6 +75,21 @@ constexpr uint32_t kTQStackFlag2HeldForSubstacks = 0x400000;
 constexpr uint32_t kTQStackFlag2BehaviorSource = 0x800000;
 constexpr uint32_t kTQStackFlag2Fullscreen = 0x1000000;
 
+// How a full-screen stack's content fills the display; the numbers are the
+// fullscreenMode property's. None is the content as it is, outside full
+// screen.
+enum TQFullscreenMode : int32_t
+{
+    kTQFullscreenModeNone = 0,
+    // "": as it is.
+    kTQFullscreenModeAsIs = 1,
+    kTQFullscreenModeExactFit = 2,
+    kTQFullscreenModeLetterbox = 3,
+    kTQFullscreenModeNoBorder = 4,
+    kTQFullscreenModeNoScale = 5,
+    kTQFullscreenModeShowAll = 6,
+};
+
 // The link colours a stack may set for itself.
 struct TQStackLinkAttributes
 {
@@ -97,23 +113,6 @@ constexpr uint32_t kTQStackWindowDeleting = 0;
 constexpr uint32_t kTQStackWindowCreated = 1;
 constexpr uint32_t kTQStackWindowDestroyed = 2;
 constexpr uint32_t kTQStackWindowToolChanged = 3;
-
-// Key codes (X keysyms) the stack itself acts on.
-constexpr uint32_t kTQKeyBackSpace = 0xFF08;
-constexpr uint32_t kTQKeyLeft = 0xFF51;
-constexpr uint32_t kTQKeyUp = 0xFF52;
-constexpr uint32_t kTQKeyRight = 0xFF53;
-constexpr uint32_t kTQKeyDown = 0xFF54;
-constexpr uint32_t kTQKeyInsert = 0xFF63;
-constexpr uint32_t kTQKeyDelete = 0xFFFF;
-constexpr uint32_t kTQKeyCopy = 0x1004FF02;
-constexpr uint32_t kTQKeyCut = 0x1004FF03;
-constexpr uint32_t kTQKeyPaste = 0x1004FF04;
-constexpr uint32_t kTQKeyUndo = 0x1004FF65;
-
-// Modifier word bits: shift 1 and option 4 as the script's modifier keys
-// (statement.h); the command key's bit is control here.
-constexpr uint32_t kTQModifierControl = 0x2;
 
 // Execution errors of stacks.
 constexpr uint16_t kTQExecErrorUnknownSubstack = 559;
@@ -434,8 +433,8 @@ public:
     int32_t getWindowMode() const { return m_window_mode; }
     TQWindowId getWindow() const { return m_window; }
     bool hasWindow() const { return m_window != 0; }
-    // Makes the window without showing it. Windows come with the platform
-    // layer: false, nothing made.
+    // Makes the window without showing it; false headless or when the
+    // platform makes none.
     bool ensureWindow();
     // This stack, closed, takes over the other's open window with its
     // geometry, view and mode, after the other's current card has heard
@@ -452,11 +451,13 @@ public:
     bool getShowInvisibles() const { return getEffectiveShowInvisibles(); }
     bool getCantModify() const { return (getFlags() & kTQStackFlagCantModify) != 0; }
     bool isEditingBackground() const { return m_editing != nullptr; }
-    // The mode the stack's window is in; 0 while it has none, 12 while
-    // iconified.
+    // The mode the stack's window is in; closed while it has none, iconic
+    // while iconified.
     uint32_t getEffectiveMode() const
     {
-        return m_window_mode != 0 && (getState() & kTQStackStateIconic) != 0 ? 12 : uint32_t(m_window_mode);
+        return m_window_mode != kTQWindowModeClosed && (getState() & kTQStackStateIconic) != 0
+                   ? uint32_t(kTQWindowModeIconic)
+                   : uint32_t(m_window_mode);
     }
     void setIdleCallback(void (*callback)(TQStack *)) { m_idle_callback = callback; }
 
@@ -525,8 +526,8 @@ public:
     // marked or unmarked; the current card is put back.
     void markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
     // The find command (stack-find.cpp): from the current card round the
-    // ring for the text in the mode (1 normal, 2 whole, 3 words, 4 chars, 5
-    // string), in the field only when given. The result is empty when found,
+    // ring for the text in the find mode (field-find.h), in the field only
+    // when given. The result is empty when found,
     // "not found" after a full round.
     void findText(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field);
     // Marks or unmarks every card whose fields hold the text.
@@ -536,12 +537,17 @@ public:
     // the card; the group stays the stack's. False when the current card
     // does not show it.
     bool ungroup(TQObject *group);
-    // Without windows a mode is recorded, not shown: 0 and 16 take the
-    // stack's own mode. Opens the stack headless when it is closed, else
+    // Without windows a mode is recorded, not shown: closed and default take
+    // the stack's own mode. Opens the stack headless when it is closed, else
     // brings it to the front of the open stacks.
     bool openInMode(int32_t mode);
-    // The mode 16 asks for: the default-mode hint plus 2, else 0.
-    int32_t getHintedMode() const { return (getFlags() & kTQStackFlagStyleMask) != 0 ? int32_t(getFlags() & kTQStackFlagStyleMask) + 2 : 0; }
+    // The mode default asks for: the default-mode hint's, else closed. Hint 1
+    // is modeless and each next hint the next mode.
+    int32_t getHintedMode() const
+    {
+        uint32_t t_hint = getFlags() & kTQStackFlagStyleMask;
+        return t_hint != 0 ? int32_t(kTQWindowModeModeless) - 1 + int32_t(t_hint) : int32_t(kTQWindowModeClosed);
+    }
 
     // ---- object ids ----
     void addToIdCache(TQObject *object);
@@ -718,8 +724,8 @@ public:
     // drawers. Position picks a drawer's side; 1 puts a popup exactly on
     // the rectangle.
     bool openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent, int32_t position, int32_t alignment);
-    // Modes 5 and 6 wait here, dispatching, until the stack closes or
-    // leaves the mode. False when the wait was interrupted (the stack is
+    // Modal and sheet stacks wait here, dispatching, until the stack closes
+    // or leaves the mode. False when the wait was interrupted (the stack is
     // closed then).
     bool runModalLoop();
     // After the view took the window's rectangle (windowReshaped): the card
@@ -781,7 +787,7 @@ private:
     TQObject *m_audio_clips = nullptr;
     TQObject *m_video_clips = nullptr;
     uint32_t m_background_filter = 0;
-    int32_t m_window_mode = 0;
+    int32_t m_window_mode = kTQWindowModeClosed;
     int32_t m_open_position = 0;
     int32_t m_open_alignment = 0;
     TQStringRef m_label;
@@ -822,7 +828,7 @@ private:
     TQStringRef *m_stack_files = nullptr;
     uint16_t m_stack_file_count = 0;
     // How the content fits a full-screen window, and the view's scale.
-    int32_t m_fullscreen_mode = 1;
+    int32_t m_fullscreen_mode = kTQFullscreenModeAsIs;
     double m_scale_factor = 1.0;
     TQWindowSurface *m_surface = nullptr;
     TQTileCache *m_tile_cache = nullptr;
@@ -878,8 +884,6 @@ constexpr uint16_t kTQStackMinimumSize = 32;
 // A new stack is 8 times this wide and high.
 constexpr uint16_t kTQStackSizeUnit = 32;
 
-// Points the handle variable at the object (retained), or empties it.
-void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The default stack, or null when there is none.
 TQStack *TQStackGetDefault();

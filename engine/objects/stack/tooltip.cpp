@@ -28,7 +28,6 @@ namespace
 {
 
 constexpr uint32_t kTooltipThemeClass = 20;
-constexpr int32_t kTooltipMode = 14;
 constexpr uint16_t kFontSize = 12;
 constexpr uint16_t kBackgroundRole = 1;
 
@@ -212,7 +211,7 @@ void TQTooltip::show()
         return;
     TQStack *t_stack = t_target->getStackObject();
     if (t_stack == nullptr ||
-        (t_stack->getWindowMode() != 4 && (t_stack->getState() & kTQStackStateHasFocus) == 0))
+        (t_stack->getWindowMode() != kTQWindowModePalette && (t_stack->getState() & kTQStackStateHasFocus) == 0))
         return;
     // Only a window shows a tooltip: without the platform's there is none
     // to open, and opening headless would pretend to show it.
@@ -262,7 +261,7 @@ void TQTooltip::show()
     setRect(t_own);
     // Placed against the pointer's square: below it, or above when there is
     // no room.
-    if (!openInMode(t_open, kTooltipMode, nullptr, 0, 0))
+    if (!openInMode(t_open, kTQWindowModeTooltip, nullptr, 0, 0))
         return;
     setState(true, kTQTooltipStateShowing);
     if (t_theme != nullptr)

@@ -1,3 +1,4 @@
+// The deployed capsule: the stacks and files the program carries, inflated.
 #include "engine/objects/storage/capsule.h"
 
 #include "engine/objects/object/object.h"

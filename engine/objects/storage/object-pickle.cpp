@@ -1,3 +1,4 @@
+// Object pickles: objects as bytes for the clipboard, drag and drop and copy.
 #include "engine/objects/storage/object-pickle.h"
 
 #include "engine/objects/field/field.h"
@@ -7,8 +8,8 @@
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/stack/stack.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/objects/storage/object-save-version.h"
 #include "engine/objects/storage/stack-files.h"
 #include "engine/runtime/file-handles.h"

@@ -1,3 +1,4 @@
+// Which stack-file format an object tree needs.
 #include "engine/objects/storage/object-save-version.h"
 
 #include "engine/objects/stack/stack.h"

@@ -9,10 +9,10 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/storage/capsule.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -390,7 +390,7 @@ void PlaceScriptOnlyStack(TQStack *stack, TQObject *owner, TQStringRef file_name
 
 bool TryOpen(TQStringRef path, TQFileHandle *&r_handle, TQStringRef &r_path)
 {
-    TQFileHandle *t_handle = TQStackFileOpen(path, 0);
+    TQFileHandle *t_handle = TQStackFileOpen(path, kTQStackFileRead);
     if (t_handle == nullptr)
         return false;
     r_handle = t_handle;
@@ -641,8 +641,8 @@ TQFileHandle *TQStackFileOpen(TQStringRef path, uint32_t mode)
     struct stat t_info;
     FILE *t_file = nullptr;
     // Folders open as streams on Linux; a stack file is never one.
-    if (mode != 0 || (stat(t_path, &t_info) == 0 && !S_ISDIR(t_info.st_mode)))
-        t_file = fopen(t_path, mode == 0 ? "rb" : "wb");
+    if (mode != kTQStackFileRead || (stat(t_path, &t_info) == 0 && !S_ISDIR(t_info.st_mode)))
+        t_file = fopen(t_path, mode == kTQStackFileRead ? "rb" : "wb");
     TQMemoryDeallocate(t_path);
     if (t_file == nullptr)
         return nullptr;
@@ -1185,7 +1185,7 @@ uint32_t TQDispatch::loadStackFile(TQStringRef name, TQStack *&r_stack)
 {
     TQFileHandle *t_handle = nullptr;
     TQStringRef t_file_name = nullptr;
-    TQFileHandle *t_direct = TQStackFileOpen(name, 0);
+    TQFileHandle *t_direct = TQStackFileOpen(name, kTQStackFileRead);
     if (t_direct != nullptr)
     {
         t_handle = t_direct;
@@ -1448,7 +1448,7 @@ uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_argum
     if (g_no_ui || !TQStackPlatformSeamIsInstalled())
         (void)t_main->openHeadless();
     else
-        (void)t_main->openInMode(16);
+        (void)t_main->openInMode(kTQWindowModeDefault);
     return 0;
 }
 

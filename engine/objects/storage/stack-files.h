@@ -27,8 +27,10 @@ uint32_t TQStackFileFormatForVersion(uint32_t version);
 
 // ---- plain files ----
 
-// A handle over a file on disk: mode 0 reads, 1 creates or truncates and
+// A handle over a file on disk that reads, or creates or truncates and
 // writes. Null when it cannot be opened.
+constexpr uint32_t kTQStackFileRead = 0;
+constexpr uint32_t kTQStackFileWrite = 1;
 TQFileHandle *TQStackFileOpen(TQStringRef path, uint32_t mode);
 
 // ---- script-only text ----

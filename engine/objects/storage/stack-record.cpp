@@ -9,13 +9,12 @@
 #include "engine/objects/stack/stack.h"
 
 #include "engine/objects/card/card.h"
-#include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/object-properties.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/storage/object-save-version.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -822,14 +821,14 @@ bool TQStack::openHeadless()
         return true;
     if (!ensureCard())
         return false;
-    if (m_window_mode == 0)
-        m_window_mode = getCantModify() ? 2 : 1;
+    if (m_window_mode == kTQWindowModeClosed)
+        m_window_mode = getCantModify() ? kTQWindowModeToplevelLocked : kTQWindowModeToplevel;
     TQObject::open();
     m_current_card->open();
     TQObjectHandleAssign(g_chosen_default_stack, this);
     g_stacks_to_destroy.remove(this);
     g_open_stacks.add(this);
-    if (m_window_mode == 1 || m_window_mode == 2)
+    if (m_window_mode == kTQWindowModeToplevel || m_window_mode == kTQWindowModeToplevelLocked)
         g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
 
     setState(true, kTQStackStateOpening);

@@ -1,5 +1,5 @@
 #include "engine/exec/arrays.h"
-#include "engine/objects/storage/stackfile-arrays.h"
+#include "engine/objects/object/stackfile-arrays.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/stackfile-stream.h"

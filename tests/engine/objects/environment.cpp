@@ -1,3 +1,4 @@
+// The script environment every test of the object floor runs in.
 #include "tests/support/script_environment.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "engine/objects/button/button-menu-text.h"
 #include "engine/objects/button/button.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 

@@ -6,7 +6,7 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/objects/object/custom-property-sets.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"

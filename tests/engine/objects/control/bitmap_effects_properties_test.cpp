@@ -1,3 +1,4 @@
+// Bitmap effect properties: keys, defaults and the limits of their values.
 #include "engine/render/bitmap-effects.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"

@@ -6,7 +6,7 @@
 #include "engine/objects/eps-palette-magnifier/eps.h"
 #include "engine/objects/eps-palette-magnifier/magnifier.h"
 #include "engine/objects/image/image-object.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/variable.h"

@@ -4,9 +4,9 @@
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/storage/object-pickle.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 

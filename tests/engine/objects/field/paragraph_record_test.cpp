@@ -2,7 +2,7 @@
 // legacy byte forms, and the length limits of the older formats.
 #include "tests/engine/objects/field/field-test-support.h"
 
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "foundation/name.h"
 
 using namespace fieldtest;

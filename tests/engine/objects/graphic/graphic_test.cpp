@@ -4,7 +4,7 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/objects/graphic/graphic.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"

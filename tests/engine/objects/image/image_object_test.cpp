@@ -1,9 +1,10 @@
+// The image object: its record, pixel size, inks and colours.
 #include "engine/boot/engine-life.h"
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/objects/image/formats/image-rep.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/messages/deletion-pool.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -1,3 +1,4 @@
+// The base object: defaults, ids, handles, copies and deletion.
 #include "engine/boot/engine-life.h"
 #include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"

@@ -1,3 +1,4 @@
+// The typed property fetch and store over every value type code.
 #include "engine/objects/object/property-types.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"

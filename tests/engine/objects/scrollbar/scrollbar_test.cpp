@@ -4,8 +4,8 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/scrollbar/scrollbar.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/stackfile-stream.h"

@@ -1,3 +1,4 @@
+// The capsule reader: lengths, buffer boundaries, headers and broken input.
 #include "engine/extensions/externals.h"
 #include "engine/objects/storage/capsule.h"
 

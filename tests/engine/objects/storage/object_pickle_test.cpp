@@ -5,8 +5,8 @@
 
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/storage/object-pickle.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/objects/storage/object-save-version.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"

@@ -6,7 +6,7 @@
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/behaviors.h"
 #include "engine/objects/messages/mode-hooks.h"
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"

@@ -1,3 +1,4 @@
+// Image bitmaps: sizes, copies, masks and raster formats.
 #include "engine/objects/image/formats/image-bitmap.h"
 
 #include "tests/engine/objects/image/formats/image-test-support.h"

@@ -1,3 +1,4 @@
+// The BMP reader: decoding, header fields and refused files.
 #include "engine/objects/image/formats/image-bmp.h"
 #include "engine/objects/image/formats/image-formats.h"
 

@@ -1,3 +1,4 @@
+// Compressed images: run-length packets and their planes.
 #include "engine/objects/image/formats/image-compressed.h"
 
 #include "engine/runtime/colour.h"

@@ -1,3 +1,4 @@
+// Image file references: density variants, geometry and fetched URLs.
 #include "engine/objects/image/formats/image-file-reference.h"
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/runtime/globals.h"

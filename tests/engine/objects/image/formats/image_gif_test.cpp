@@ -1,3 +1,4 @@
+// The GIF reader and writer: colour maps, transparency and frames.
 #include "engine/objects/image/formats/image-formats.h"
 
 #include "engine/runtime/colour.h"

@@ -1,3 +1,4 @@
+// The JPEG reader: decoding, CMYK and orientation.
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/runtime/globals.h"

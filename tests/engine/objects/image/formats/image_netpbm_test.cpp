@@ -1,3 +1,4 @@
+// The netpbm reader and writers: binary and text forms and refused files.
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/objects/image/formats/image-netpbm.h"
 

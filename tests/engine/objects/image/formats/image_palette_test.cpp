@@ -1,3 +1,4 @@
+// Image palettes: nearest colours, dithering and transparency.
 #include "engine/objects/image/formats/image-palette.h"
 
 #include "engine/runtime/colour.h"

@@ -1,3 +1,4 @@
+// The PNG reader and writer: decoding, transparency, density and gamma.
 #include "engine/objects/image/formats/image-formats.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"

@@ -1,3 +1,4 @@
+// Image rasters: transparency flags, premultiplying and conversions.
 #include "engine/objects/image/formats/image-raster.h"
 
 #include "engine/runtime/colour.h"

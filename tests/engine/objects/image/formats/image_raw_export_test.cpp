@@ -1,3 +1,4 @@
+// Raw image export: byte orders, packed indices and PNG data.
 #include "engine/objects/image/formats/image-formats.h"
 #include "foundation/data.h"
 

@@ -1,3 +1,4 @@
+// Image reps: byte orders, pixel data and shared frames.
 #include "engine/objects/image/formats/image-rep.h"
 
 #include "engine/objects/image/formats/image-loader.h"

@@ -1,3 +1,4 @@
+// Image transforms: scaling and rotation.
 #include "engine/objects/image/formats/image-transform.h"
 
 #include "tests/engine/objects/image/formats/image-test-support.h"

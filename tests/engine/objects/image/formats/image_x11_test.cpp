@@ -1,3 +1,4 @@
+// The XBM and XPM readers.
 #include "engine/objects/image/formats/image-x11.h"
 
 #include "tests/engine/objects/image/formats/image-format-test-support.h"

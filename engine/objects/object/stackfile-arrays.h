@@ -4,7 +4,7 @@
 // statuses: 0 success, 2 error, 3 end.
 #pragma once
 
-#include "engine/objects/storage/object-stream.h"
+#include "engine/objects/object/object-stream.h"
 #include "foundation/value.h"
 
 // Elements whose value is an array are left out.

@@ -1,4 +1,5 @@
-#include "engine/objects/storage/object-stream.h"
+// Buffered streams for the blocks of an object record.
+#include "engine/objects/object/object-stream.h"
 
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/memory.h"

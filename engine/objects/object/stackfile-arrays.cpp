@@ -1,4 +1,5 @@
-#include "engine/objects/storage/stackfile-arrays.h"
+// The two array forms of stack files older than the typed values.
+#include "engine/objects/object/stackfile-arrays.h"
 
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/stackfile-stream.h"

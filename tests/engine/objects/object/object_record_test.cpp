@@ -1,9 +1,10 @@
+// The object record: what each stack-file version writes and reads.
 #include "engine/boot/engine-life.h"
 #include "engine/objects/messages/behaviors.h"
 #include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/object/custom-property-sets.h"
+#include "engine/objects/object/object-record.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

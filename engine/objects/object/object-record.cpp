@@ -1,12 +1,12 @@
 // The record of the fields every object shares, for every save version, and
 // the extended block that carries what later versions added.
 
-#include "engine/objects/storage/object-record.h"
+#include "engine/objects/object/object-record.h"
 
 #include "engine/objects/messages/behaviors.h"
 #include "engine/objects/object/custom-property-sets.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/storage/object-stream.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"

@@ -1,4 +1,5 @@
-#include "engine/objects/storage/object-stream.h"
+// Object streams: tag and string forms, refills, budgets and skips.
+#include "engine/objects/object/object-stream.h"
 
 #include "foundation/name.h"
 #include "foundation/string.h"
