@@ -1,8 +1,8 @@
 # The test programs are built for quick rebuilds, since a change to a common
 # header recompiles most of them: their own code at -Og where the libraries
 # are optimised for speed (-O2), linked by lld on Linux, and GoogleTest's
-# header read once per configuration, precompiled (a third of a test file's
-# compile at -Og was spent on it).
+# header read once per configuration, precompiled (reading it was about a
+# third of a test file's compile at -Og).
 set(RUNVANE_TEST_COMPILE_OPTIONS "")
 set(RUNVANE_TEST_LINK_OPTIONS "")
 if(RUNVANE_CONFIG STREQUAL "i386" OR RUNVANE_CONFIG STREQUAL "win64")
