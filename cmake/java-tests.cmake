@@ -32,6 +32,7 @@ get_filename_component(libjvm_dir ${libjvm} DIRECTORY)
 
 file(GLOB java_test_programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/foundation-java/*.cpp)
 add_executable(foundation_java_tests ${java_test_programs} ${PROJECT_SOURCE_DIR}/tests/foundation/foundation_environment.cpp)
+runvane_test_program(foundation_java_tests GTEST)
 target_link_libraries(foundation_java_tests PRIVATE foundation GTest::gtest_main runvane_warnings)
 add_dependencies(foundation_java_tests java_test_classes)
 
@@ -49,6 +50,7 @@ add_test(NAME foundation_java_absent COMMAND foundation_java_tests --gtest_filte
 # virtual machine: a program of its own for the same reason.
 file(GLOB script_vm_java_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script-vm/java/*.cpp)
 add_executable(script_vm_java_tests ${script_vm_java_sources} ${PROJECT_SOURCE_DIR}/tests/script-vm/script_vm_environment.cpp)
+runvane_test_program(script_vm_java_tests GTEST)
 target_link_libraries(script_vm_java_tests PRIVATE script_vm GTest::gtest_main runvane_warnings)
 add_dependencies(script_vm_java_tests java_test_classes)
 add_test(NAME script_vm_java COMMAND script_vm_java_tests)

@@ -12,6 +12,7 @@ find_package(Threads REQUIRED)
 # the CTest test <name>.
 function(runvane_add_tsan_test name)
     add_executable(${name}_test ${ARGN})
+    runvane_test_program(${name}_test)
     target_include_directories(${name}_test PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${name}_test PRIVATE -fno-sanitize=all -fsanitize=thread)
     target_link_options(${name}_test PRIVATE -fno-sanitize=all -fsanitize=thread)

@@ -120,6 +120,7 @@ endforeach()
 # The single-instance relay's tests run copies of a small peer program.
 if(TARGET platform_windows_tests)
     add_executable(windows_relay_peer tests/support/windows-relay-peer.cpp)
+    runvane_test_program(windows_relay_peer)
     target_link_libraries(windows_relay_peer PRIVATE platform_windows runvane_warnings)
     add_dependencies(platform_windows_tests windows_relay_peer)
 endif()
