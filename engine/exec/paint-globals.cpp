@@ -13,6 +13,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/memory.h"
 
 #include <algorithm>
@@ -298,7 +299,7 @@ void TQInterfaceGetBrush(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetBrush(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQImageToolPropertyBrush, g_paint.brush_id);
+    SetToolImage(ctxt, p_value, kTQPropertyBrush, g_paint.brush_id);
 }
 
 void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
@@ -308,7 +309,7 @@ void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetEraser(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQImageToolPropertyEraser, g_paint.eraser_id);
+    SetToolImage(ctxt, p_value, kTQPropertyEraser, g_paint.eraser_id);
 }
 
 void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
@@ -318,5 +319,5 @@ void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetSpray(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQImageToolPropertySpray, g_paint.spray_id);
+    SetToolImage(ctxt, p_value, kTQPropertySpray, g_paint.spray_id);
 }

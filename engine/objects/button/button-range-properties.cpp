@@ -6,17 +6,13 @@
 #include "engine/objects/object/object.h"
 #include "engine/objects/object/property-entries.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 #include <algorithm>
 
 namespace
 {
-
-constexpr uint32_t kPropDisabled = 261;
-constexpr uint32_t kPropEnabled = 262;
-constexpr uint32_t kPropHilite = 470;
-constexpr uint32_t kPropText = 572;
 
 // The mark letter's new value, or 0 when the change leaves it.
 unichar_t NewMark(unichar_t mark, bool hilite)
@@ -38,7 +34,7 @@ void TQButtonChangeMenuItem(TQExecContext &ctxt, TQObject *object, uint32_t part
         return;
     }
     TQStringRef t_text = nullptr;
-    if (!t_object->getStringProperty(ctxt, part_id, kPropText, false, t_text))
+    if (!t_object->getStringProperty(ctxt, part_id, kTQPropertyText, false, t_text))
     {
         ctxt.status = kTQExecStatusError;
         return;
@@ -89,7 +85,7 @@ void TQButtonChangeMenuItem(TQExecContext &ctxt, TQObject *object, uint32_t part
     }
     }
     if (t_ok && t_store)
-        (void)t_object->setStringPropertyTyped(ctxt, part_id, kPropText, false, t_mutable);
+        (void)t_object->setStringPropertyTyped(ctxt, part_id, kTQPropertyText, false, t_mutable);
     else if (!t_ok)
         ctxt.status = kTQExecStatusError;
     TQValueRelease(t_mutable);
@@ -115,9 +111,9 @@ TQPropertyInfo LineRow(uint32_t id, TQPropertySetPlain set)
 
 // Lines are set, never read: the menu text itself tells.
 const TQPropertyInfo kButtonRangeEntries[] = {
-    LineRow(kPropHilite, SetMenuItem<TQMenuItemChange::kHilite, TQMenuItemChange::kUnhilite>),
-    LineRow(kPropDisabled, SetMenuItem<TQMenuItemChange::kDisable, TQMenuItemChange::kEnable>),
-    LineRow(kPropEnabled, SetMenuItem<TQMenuItemChange::kEnable, TQMenuItemChange::kDisable>),
+    LineRow(kTQPropertyHilite, SetMenuItem<TQMenuItemChange::kHilite, TQMenuItemChange::kUnhilite>),
+    LineRow(kTQPropertyDisabled, SetMenuItem<TQMenuItemChange::kDisable, TQMenuItemChange::kEnable>),
+    LineRow(kTQPropertyEnabled, SetMenuItem<TQMenuItemChange::kEnable, TQMenuItemChange::kDisable>),
 };
 
 }  // namespace

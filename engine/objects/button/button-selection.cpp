@@ -4,17 +4,16 @@
 
 #include "engine/objects/button/button.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 namespace
 {
 
-constexpr uint32_t kPropertyNumber = 226;
-
 // The button's number among the card's buttons.
 bool ButtonNumber(TQExecContext &ctxt, TQButton *button, int32_t &r_number)
 {
-    return button->getIntProperty(ctxt, 0, kPropertyNumber, false, r_number);
+    return button->getIntProperty(ctxt, 0, kTQPropertyNumber, false, r_number);
 }
 
 }  // namespace

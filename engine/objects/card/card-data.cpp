@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/list.h"
 #include "foundation/string.h"
 
@@ -458,8 +459,8 @@ bool TQCardHistory::list(TQExecContext &ctxt, TQStack *stack, uint32_t name_prop
             if (t_card != nullptr && (stack == nullptr || t_card->getOwner() == stack))
             {
                 TQStringRef t_name = nullptr;
-                t_ok = t_card->getNameProperty(name_property == 218 ? 218 : 224, false, t_name) &&
-                       TQListAppend(t_list, t_name);
+                uint32_t t_form = name_property == kTQPropertyShortName ? kTQPropertyShortName : kTQPropertyLongId;
+                t_ok = t_card->getNameProperty(t_form, false, t_name) && TQListAppend(t_list, t_name);
                 if (t_name != nullptr)
                     TQValueRelease(t_name);
             }

@@ -15,6 +15,7 @@
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 
 #include <algorithm>
 #include <new>
@@ -99,9 +100,7 @@ struct ResizeAxis
     }
 };
 
-// The property ids and change kinds the update machinery hears of drags.
-constexpr uint32_t kPropLocation = 259;
-constexpr uint32_t kPropRect = 264;
+// The change kinds the update machinery hears of drags.
 constexpr uint8_t kChangeResizing = 2;
 constexpr uint8_t kChangeResized = 4;
 
@@ -295,12 +294,12 @@ bool TQControl::editDragMove(int16_t x, int16_t y)
     {
         setLastMouse(x, y);
         g_selection_list.continueDrag(x, y);
-        signalPropertyChanged(kPropLocation);
+        signalPropertyChanged(kTQPropertyLocation);
     }
     else if ((t_state & kTQControlStateResizing) != 0)
     {
         resizeToPoint(x, y);
-        signalPropertyChanged(kPropRect);
+        signalPropertyChanged(kTQPropertyRect);
     }
     else
         return false;

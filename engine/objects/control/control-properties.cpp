@@ -11,6 +11,7 @@
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/data.h"
 #include "foundation/number-text.h"
 #include "foundation/string.h"
@@ -287,21 +288,26 @@ const TQCustomPropertyType kTQInterfaceMarginsType = {"Interface.Margins", sizeo
 const TQEnumPropertyType kTQInterfaceLayerModeType = {"Interface.LayerMode", 4, kLayerModeNames};
 
 const TQPropertyInfo kTQControlPropertyEntries[kTQControlPropertyCount] = {
-    Plain(492, 0, 2, nullptr, GetMargin<0>, SetMargin<0>, 0),  // leftmargin
-    Plain(493, 0, 2, nullptr, GetMargin<1>, SetMargin<1>, 0),  // rightmargin
-    Plain(494, 0, 2, nullptr, GetMargin<2>, SetMargin<2>, 0),  // topmargin
-    Plain(495, 0, 2, nullptr, GetMargin<3>, SetMargin<3>, 0),  // bottommargin
-    Plain(491, 0, 24, &kTQInterfaceMarginsType, GetMargins, SetMargins, 0),  // margins
-    Plain(366, 0, 11, nullptr, GetTooltip, SetTooltip, 0),  // tooltip
-    Plain(367, 0, 12, nullptr, GetUnicodeTooltip, SetUnicodeTooltip, 0),  // unicodetooltip
-    Optional(747, 32, GetLayerClipRect, SetLayerClipRect),  // layercliprect
-    Plain(624, 0, 23, &kTQInterfaceLayerModeType, GetLayerMode, SetLayerMode, 1),  // layermode
-    Plain(624, 1, 23, &kTQInterfaceLayerModeType, GetEffectiveLayerMode, nullptr, 1),  // layermode (effective)
-    Effect<kTQBitmapEffectDropShadow>(656, 1), Effect<kTQBitmapEffectDropShadow>(656, 0),  // dropshadow
-    Effect<kTQBitmapEffectInnerShadow>(657, 1), Effect<kTQBitmapEffectInnerShadow>(657, 0),  // innershadow
-    Effect<kTQBitmapEffectOuterGlow>(658, 1), Effect<kTQBitmapEffectOuterGlow>(658, 0),  // outerglow
-    Effect<kTQBitmapEffectInnerGlow>(659, 1), Effect<kTQBitmapEffectInnerGlow>(659, 0),  // innerglow
-    Effect<kTQBitmapEffectColorOverlay>(660, 1), Effect<kTQBitmapEffectColorOverlay>(660, 0),  // coloroverlay
+    Plain(kTQPropertyLeftMargin, 0, 2, nullptr, GetMargin<0>, SetMargin<0>, 0),
+    Plain(kTQPropertyRightMargin, 0, 2, nullptr, GetMargin<1>, SetMargin<1>, 0),
+    Plain(kTQPropertyTopMargin, 0, 2, nullptr, GetMargin<2>, SetMargin<2>, 0),
+    Plain(kTQPropertyBottomMargin, 0, 2, nullptr, GetMargin<3>, SetMargin<3>, 0),
+    Plain(kTQPropertyMargins, 0, 24, &kTQInterfaceMarginsType, GetMargins, SetMargins, 0),
+    Plain(kTQPropertyTooltip, 0, 11, nullptr, GetTooltip, SetTooltip, 0),
+    Plain(kTQPropertyUnicodeTooltip, 0, 12, nullptr, GetUnicodeTooltip, SetUnicodeTooltip, 0),
+    Optional(kTQPropertyLayerClipRect, 32, GetLayerClipRect, SetLayerClipRect),
+    Plain(kTQPropertyLayerMode, 0, 23, &kTQInterfaceLayerModeType, GetLayerMode, SetLayerMode, 1),
+    Plain(kTQPropertyLayerMode, 1, 23, &kTQInterfaceLayerModeType, GetEffectiveLayerMode, nullptr, 1),
+    Effect<kTQBitmapEffectDropShadow>(kTQPropertyDropShadow, 1),
+    Effect<kTQBitmapEffectDropShadow>(kTQPropertyDropShadow, 0),
+    Effect<kTQBitmapEffectInnerShadow>(kTQPropertyInnerShadow, 1),
+    Effect<kTQBitmapEffectInnerShadow>(kTQPropertyInnerShadow, 0),
+    Effect<kTQBitmapEffectOuterGlow>(kTQPropertyOuterGlow, 1),
+    Effect<kTQBitmapEffectOuterGlow>(kTQPropertyOuterGlow, 0),
+    Effect<kTQBitmapEffectInnerGlow>(kTQPropertyInnerGlow, 1),
+    Effect<kTQBitmapEffectInnerGlow>(kTQPropertyInnerGlow, 0),
+    Effect<kTQBitmapEffectColorOverlay>(kTQPropertyColorOverlay, 1),
+    Effect<kTQBitmapEffectColorOverlay>(kTQPropertyColorOverlay, 0),
 };
 
 const TQPropertyTable kTQControlPropertyTable = {&kTQObjectPropertyTable, kTQControlPropertyCount,

@@ -3,13 +3,13 @@
 // a range that script chunks and every edit end in.
 
 #include "engine/objects/field/field-keys.h"
-#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/messages/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     uint32_t t_edited = 0, t_count = 0;
     if (!replaceUnits(t_first, start, end, t_units, mode, t_edited, t_count))
         return false;
-    signalPropertyChanged(tq_field_properties::kPropText);
+    signalPropertyChanged(kTQPropertyText);
     if (!t_shown)
         return true;
     int32_t t_caret = start + int32_t(t_units.size());

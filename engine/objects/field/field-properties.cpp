@@ -3,7 +3,6 @@
 // with the relayout each one needs.
 #include "engine/objects/control/control-properties.h"
 #include "engine/objects/field/field-html.h"
-#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field-range-properties.h"
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
@@ -13,6 +12,7 @@
 #include "engine/objects/object/property-table.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
@@ -30,8 +30,6 @@
 
 namespace
 {
-
-using namespace tq_field_properties;
 
 constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
@@ -989,69 +987,70 @@ const TQEnumPropertyType kKeyboardTypeType = {"Interface.KeyboardType", 10, kKey
 const TQEnumPropertyType kReturnKeyTypeType = {"Interface.ReturnKeyType", 12, kReturnKeyTypeNames};
 
 constexpr TQPropertyInfo kFieldEntries[] = {
-    Entry(kPropAutoTab, kBool, GetFlag<kTQFieldFlagAutoTab>, SetFlag<kTQFieldFlagAutoTab, kNone>),
-    Entry(kPropDontSearch, kBool, GetFlag<kTQFieldFlagDontSearch>, SetFlag<kTQFieldFlagDontSearch, kNone>),
-    Entry(kPropDontWrap, kBool, GetFlag<kTQFieldFlagDontWrap>, SetDontWrap),
-    Entry(kPropFixedLineHeight, kBool, GetFlag<kTQFieldFlagFixedLineHeight>,
+    Entry(kTQPropertyAutoTab, kBool, GetFlag<kTQFieldFlagAutoTab>, SetFlag<kTQFieldFlagAutoTab, kNone>),
+    Entry(kTQPropertyDontSearch, kBool, GetFlag<kTQFieldFlagDontSearch>, SetFlag<kTQFieldFlagDontSearch, kNone>),
+    Entry(kTQPropertyDontWrap, kBool, GetFlag<kTQFieldFlagDontWrap>, SetDontWrap),
+    Entry(kTQPropertyFixedLineHeight, kBool, GetFlag<kTQFieldFlagFixedLineHeight>,
           SetFlag<kTQFieldFlagFixedLineHeight, kFull>),
-    Entry(kPropLockText, kBool, GetFlag<kTQFieldFlagLockText>, SetLockText),
-    Entry(kPropSharedText, kBool, GetFlag<kTQFieldFlagSharedText>, SetSharedText),
-    Entry(kPropShowLines, kBool, GetFlag<kTQFieldFlagShowLines>, SetFlag<kTQFieldFlagShowLines, kLight>),
-    Entry(kPropHGrid, kBool, GetFlag<kTQFieldFlagHGrid>, SetFlag<kTQFieldFlagHGrid, kFull>),
-    Entry(kPropVGrid, kBool, GetFlag<kTQFieldFlagVGrid>, SetVGrid),
-    Entry(kPropStyle, kEnum, GetStyle, SetStyle, &kStyleType),
-    Entry(kPropAutoHilite, kBool, GetAutoHilite, SetAutoHilite),
-    Entry(kPropAutoArm, kBool, GetFlag<kFlagAutoArm>, SetFlag<kFlagAutoArm, kNone>),
-    Entry(kPropFirstIndent, kTQPropertyTypeInt16, GetFirstIndent, SetFirstIndent),
-    Entry(kPropWideMargins, kBool, GetWideMargins, SetWideMargins),
-    Entry(kPropHScroll, kTQPropertyTypeInt32, GetScroll<false>, SetScroll<false>),
-    Entry(kPropVScroll, kTQPropertyTypeInt32, GetScroll<true>, SetScroll<true>),
-    Entry(kPropHScrollbar, kBool, GetFlag<kTQFieldFlagHScrollbar>, SetScrollbarFlag<false>),
-    Entry(kPropVScrollbar, kBool, GetFlag<kTQFieldFlagVScrollbar>, SetScrollbarFlag<true>),
-    Entry(kPropScrollbarWidth, kTQPropertyTypeUInt16, GetScrollbarWidth, SetScrollbarWidth),
-    Entry(kPropFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth, nullptr),
-    Entry(kPropFormattedHeight, kTQPropertyTypeInt16, GetFormattedHeight, nullptr),
-    Entry(kPropListBehavior, kBool, GetFlag<kTQFieldFlagListBehavior>, SetListBehavior),
-    Entry(kPropMultipleHilites, kBool, GetFlag<kFlagMultipleHilites>, SetFlag<kFlagMultipleHilites, kNone>),
-    Entry(kPropNoncontiguousHilites, kBool, GetFlag<kFlagNoncontiguousHilites>,
+    Entry(kTQPropertyLockText, kBool, GetFlag<kTQFieldFlagLockText>, SetLockText),
+    Entry(kTQPropertySharedText, kBool, GetFlag<kTQFieldFlagSharedText>, SetSharedText),
+    Entry(kTQPropertyShowLines, kBool, GetFlag<kTQFieldFlagShowLines>, SetFlag<kTQFieldFlagShowLines, kLight>),
+    Entry(kTQPropertyHGrid, kBool, GetFlag<kTQFieldFlagHGrid>, SetFlag<kTQFieldFlagHGrid, kFull>),
+    Entry(kTQPropertyVGrid, kBool, GetFlag<kTQFieldFlagVGrid>, SetVGrid),
+    Entry(kTQPropertyStyle, kEnum, GetStyle, SetStyle, &kStyleType),
+    Entry(kTQPropertyAutoHilite, kBool, GetAutoHilite, SetAutoHilite),
+    Entry(kTQPropertyAutoArm, kBool, GetFlag<kFlagAutoArm>, SetFlag<kFlagAutoArm, kNone>),
+    Entry(kTQPropertyFirstIndent, kTQPropertyTypeInt16, GetFirstIndent, SetFirstIndent),
+    Entry(kTQPropertyWideMargins, kBool, GetWideMargins, SetWideMargins),
+    Entry(kTQPropertyHScroll, kTQPropertyTypeInt32, GetScroll<false>, SetScroll<false>),
+    Entry(kTQPropertyVScroll, kTQPropertyTypeInt32, GetScroll<true>, SetScroll<true>),
+    Entry(kTQPropertyHScrollbar, kBool, GetFlag<kTQFieldFlagHScrollbar>, SetScrollbarFlag<false>),
+    Entry(kTQPropertyVScrollbar, kBool, GetFlag<kTQFieldFlagVScrollbar>, SetScrollbarFlag<true>),
+    Entry(kTQPropertyScrollbarWidth, kTQPropertyTypeUInt16, GetScrollbarWidth, SetScrollbarWidth),
+    Entry(kTQPropertyFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth, nullptr),
+    Entry(kTQPropertyFormattedHeight, kTQPropertyTypeInt16, GetFormattedHeight, nullptr),
+    Entry(kTQPropertyListBehavior, kBool, GetFlag<kTQFieldFlagListBehavior>, SetListBehavior),
+    Entry(kTQPropertyMultipleHilites, kBool, GetFlag<kFlagMultipleHilites>, SetFlag<kFlagMultipleHilites, kNone>),
+    Entry(kTQPropertyNoncontiguousHilites, kBool, GetFlag<kFlagNoncontiguousHilites>,
           SetFlag<kFlagNoncontiguousHilites, kNone>),
-    Entry(kPropCursorMovement, kEnum, GetCursorMovement, SetCursorMovement, &kCursorMovementType),
-    Entry(kPropTextDirection, kEnum, GetTextDirection, SetTextDirection, &kTextDirectionType),
-    Entry(kPropText, kText, GetTextForm<TQFieldExportText>, SetTextForm<false>),
-    Entry(kPropUnicodeText, kData, GetUnicodeTextForm<TQFieldExportText>, SetUnicodeTextForm<false>),
-    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText<false>, SetHtmlText, nullptr, 0, 1),
-    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText<true>, nullptr, nullptr, 1, 1),
-    Entry(kPropRtfText, kText, GetRtfText, SetRtfText),
-    Entry(kPropStyledText, kArray, GetStyledText<false, false>, SetStyledText, nullptr, 0, 1),
-    Entry(kPropStyledText, kArray, GetStyledText<true, false>, nullptr, nullptr, 1, 1),
-    Entry(kPropFormattedStyledText, kArray, GetStyledText<false, true>, nullptr, nullptr, 0, 1),
-    Entry(kPropFormattedStyledText, kArray, GetStyledText<true, true>, nullptr, nullptr, 1, 1),
-    Entry(kPropPlainText, kText, GetTextForm<TQFieldExportFormattedText>, nullptr),
-    Entry(kPropUnicodePlainText, kData, GetUnicodeTextForm<TQFieldExportFormattedText>, nullptr),
-    Entry(kPropFormattedText, kText, GetTextForm<TQFieldExportWrappedText>, SetTextForm<true>),
-    Entry(kPropUnicodeFormattedText, kData, GetUnicodeTextForm<TQFieldExportWrappedText>, SetUnicodeTextForm<true>),
-    Entry(kPropLabel, kText, GetLabel, SetLabel),
-    Entry(kPropToggleHilites, kBool, GetFlag<kFlagToggleHilites>, SetFlag<kFlagToggleHilites, kNone>),
-    Entry(kPropThreeDHilite, kBool, GetFlag<kFlagThreeDHilite>, SetFlag<kFlagThreeDHilite, kLight>),
-    Entry(kPropEncoding, kEnum, GetEncoding, nullptr, &kTQInterfaceEncodingType),
-    Counted(kPropHilitedLines, kTQPropertyTypeItemsOfLong, GetHilitedLines, SetHilitedLines),
-    Entry(kPropFlaggedRanges, kCustom, GetFlaggedRanges, TQFieldSetFlaggedRanges, &kFieldRangesType),
+    Entry(kTQPropertyCursorMovement, kEnum, GetCursorMovement, SetCursorMovement, &kCursorMovementType),
+    Entry(kTQPropertyTextDirection, kEnum, GetTextDirection, SetTextDirection, &kTextDirectionType),
+    Entry(kTQPropertyText, kText, GetTextForm<TQFieldExportText>, SetTextForm<false>),
+    Entry(kTQPropertyUnicodeText, kData, GetUnicodeTextForm<TQFieldExportText>, SetUnicodeTextForm<false>),
+    Entry(kTQPropertyHtmlText, kTQPropertyTypeAny, GetHtmlText<false>, SetHtmlText, nullptr, 0, 1),
+    Entry(kTQPropertyHtmlText, kTQPropertyTypeAny, GetHtmlText<true>, nullptr, nullptr, 1, 1),
+    Entry(kTQPropertyRtfText, kText, GetRtfText, SetRtfText),
+    Entry(kTQPropertyStyledText, kArray, GetStyledText<false, false>, SetStyledText, nullptr, 0, 1),
+    Entry(kTQPropertyStyledText, kArray, GetStyledText<true, false>, nullptr, nullptr, 1, 1),
+    Entry(kTQPropertyFormattedStyledText, kArray, GetStyledText<false, true>, nullptr, nullptr, 0, 1),
+    Entry(kTQPropertyFormattedStyledText, kArray, GetStyledText<true, true>, nullptr, nullptr, 1, 1),
+    Entry(kTQPropertyPlainText, kText, GetTextForm<TQFieldExportFormattedText>, nullptr),
+    Entry(kTQPropertyUnicodePlainText, kData, GetUnicodeTextForm<TQFieldExportFormattedText>, nullptr),
+    Entry(kTQPropertyFormattedText, kText, GetTextForm<TQFieldExportWrappedText>, SetTextForm<true>),
+    Entry(kTQPropertyUnicodeFormattedText, kData, GetUnicodeTextForm<TQFieldExportWrappedText>,
+          SetUnicodeTextForm<true>),
+    Entry(kTQPropertyLabel, kText, GetLabel, SetLabel),
+    Entry(kTQPropertyToggleHilites, kBool, GetFlag<kFlagToggleHilites>, SetFlag<kFlagToggleHilites, kNone>),
+    Entry(kTQPropertyThreeDHilite, kBool, GetFlag<kFlagThreeDHilite>, SetFlag<kFlagThreeDHilite, kLight>),
+    Entry(kTQPropertyEncoding, kEnum, GetEncoding, nullptr, &kTQInterfaceEncodingType),
+    Counted(kTQPropertyHilitedLines, kTQPropertyTypeItemsOfLong, GetHilitedLines, SetHilitedLines),
+    Entry(kTQPropertyFlaggedRanges, kCustom, GetFlaggedRanges, TQFieldSetFlaggedRanges, &kFieldRangesType),
     Counted(kTQPropertyTabStops, kTQPropertyTypeItemsOfLong, GetTabs<kTQPropertyTabStops>,
             SetTabs<kTQPropertyTabStops>),
-    Entry(kPropTabAlign, kCustom, GetTabAlign, SetTabAlign, &kTabAlignmentsType),
+    Entry(kTQPropertyTabAlign, kCustom, GetTabAlign, SetTabAlign, &kTabAlignmentsType),
     Counted(kTQPropertyTabWidths, kTQPropertyTypeItemsOfLong, GetTabs<kTQPropertyTabWidths>,
             SetTabs<kTQPropertyTabWidths>),
-    Counted(kPropPageHeights, kTQPropertyTypeLinesOfLong, GetPageHeights),
-    Entry(kPropPageRanges, kCustom, GetPageRanges, nullptr, &kFieldRangesType),
-    Entry(kPropKeyboardType, kEnum, GetKeyboardType<false>, SetKeyboardType<false>, &kKeyboardTypeType),
-    Entry(kPropReturnKeyType, kEnum, GetKeyboardType<true>, SetKeyboardType<true>, &kReturnKeyTypeType),
+    Counted(kTQPropertyPageHeights, kTQPropertyTypeLinesOfLong, GetPageHeights),
+    Entry(kTQPropertyPageRanges, kCustom, GetPageRanges, nullptr, &kFieldRangesType),
+    Entry(kTQPropertyKeyboardType, kEnum, GetKeyboardType<false>, SetKeyboardType<false>, &kKeyboardTypeType),
+    Entry(kTQPropertyReturnKeyType, kEnum, GetKeyboardType<true>, SetKeyboardType<true>, &kReturnKeyTypeType),
     [] {
-        TQPropertyInfo t_info = Optional(kPropTextAlign, kTQPropertyTypeOptionalEnum, GetTextAlign, SetTextAlign);
+        TQPropertyInfo t_info = Optional(kTQPropertyTextAlign, kTQPropertyTypeOptionalEnum, GetTextAlign, SetTextAlign);
         t_info.type_info = &kTQInterfaceTextAlignType;
         t_info.has_effective = 1;
         return t_info;
     }(),
-    Entry(kPropTextAlign, kEnum, GetEffectiveTextAlign, nullptr, &kTQInterfaceTextAlignType, 1, 1),
+    Entry(kTQPropertyTextAlign, kEnum, GetEffectiveTextAlign, nullptr, &kTQInterfaceTextAlignType, 1, 1),
 };
 
 static_assert(sizeof(kFieldEntries) / sizeof(kFieldEntries[0]) == 54);

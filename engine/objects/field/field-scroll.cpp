@@ -2,13 +2,13 @@
 // border, shadow and scrollbars, the scroll clamps, the scrollbars that
 // follow and move the text, and relayout on resize.
 #include "engine/objects/control/control-look.h"
-#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/render/theme.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/script/property-ids.h"
 #include "foundation/name.h"
 
 #include <algorithm>
@@ -111,7 +111,7 @@ bool TQField::hScrollBy(int32_t delta, bool redraw)
         return true;
     if (redraw && getOpenCount() != 0)
         redrawTextRect(t_visible);
-    signalPropertyChanged(tq_field_properties::kPropHScroll);
+    signalPropertyChanged(kTQPropertyHScroll);
     (void)TQObjectSendMessageWithInteger(this, kTQScrollbarDragName, m_h_scroll);
     return false;
 }
@@ -143,7 +143,7 @@ bool TQField::vScrollBy(int32_t delta, bool redraw)
     m_first_selected_y -= t_moved;
     if (redraw && getOpenCount() != 0)
         redrawTextRect(t_visible);
-    signalPropertyChanged(tq_field_properties::kPropVScroll);
+    signalPropertyChanged(kTQPropertyVScroll);
     (void)TQObjectSendMessageWithInteger(this, kTQScrollbarDragName, m_v_scroll);
     return false;
 }

@@ -6,7 +6,6 @@
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-drag.h"
 #include "engine/objects/field/field-keys.h"
-#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 
@@ -18,6 +17,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 #include <algorithm>
@@ -921,7 +921,7 @@ void TQField::finishMouseSelection()
 
 void TQField::notifySelectionChanged()
 {
-    signalPropertyChanged(tq_field_properties::kPropHilitedLines);
+    signalPropertyChanged(kTQPropertyHilitedLines);
     (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
 }
 

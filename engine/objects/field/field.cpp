@@ -1,5 +1,4 @@
 // The field: construction, copies, card text, fonts, layout and its record.
-#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card/card-data.h"
@@ -13,6 +12,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -373,7 +373,7 @@ void TQField::notifyTextChanged()
 {
     if ((getState() & kTQFieldStateSendingTextChanged) != 0)
         return;
-    signalPropertyChanged(tq_field_properties::kPropText);
+    signalPropertyChanged(kTQPropertyText);
     setState(true, kTQFieldStateSendingTextChanged);
     TQNameRef t_message = nullptr;
     if (TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("textChanged"), 11, t_message))

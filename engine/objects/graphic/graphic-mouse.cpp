@@ -10,6 +10,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
+#include "engine/script/property-ids.h"
 #include "foundation/memory.h"
 
 #include <algorithm>
@@ -25,8 +26,6 @@ constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kStateDragging = 0xF80;
 constexpr uint32_t kStateCreatingPoints = 0x2000;
 constexpr uint32_t kModifierConstrain = 0x1;
-constexpr uint32_t kPropPoints = 523;
-
 
 void GrabPointer(TQGraphic *graphic, bool grab)
 {
@@ -137,7 +136,7 @@ bool TQGraphic::mouseMove(int16_t x, int16_t y)
         fitRectToPoints();
         redrawAfterRectChange(t_old);
         (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
-        signalPropertyChanged(kPropPoints);
+        signalPropertyChanged(kTQPropertyPoints);
         return true;
     }
 
@@ -169,7 +168,7 @@ bool TQGraphic::mouseDown(uint16_t button)
         return TQObject::mouseDown(button);
     if ((getState() & kStateCreatingPoints) != 0 && getStyleBits() == kTQGraphicStylePolygon)
     {
-        signalPropertyChanged(kPropPoints);
+        signalPropertyChanged(kTQPropertyPoints);
         // A script may have emptied the points meanwhile.
         const TQPoint *t_first = m_point_count != 0 ? &m_points[0] : nullptr;
         const TQPoint *t_last = m_point_count != 0 ? &m_points[m_point_count - 1] : nullptr;

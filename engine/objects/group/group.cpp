@@ -20,6 +20,7 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/list.h"
@@ -34,9 +35,6 @@ TQGroup *g_template_group = nullptr;
 
 namespace
 {
-
-// Children moved to the content's origin report their location changed.
-constexpr uint32_t kPropLocation = 259;
 
 bool IsGroupType(int32_t type)
 {
@@ -738,7 +736,7 @@ void TQGroup::alignContentOrigin()
     moveChildren(int16_t(-t_dx), int16_t(-t_dy));
     TQ_FOR_EACH_CHILD(m_children, t_child)
     {
-        t_child->signalPropertyChanged(kPropLocation);
+        t_child->signalPropertyChanged(kTQPropertyLocation);
     }
 }
 

@@ -15,20 +15,13 @@
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 
 #include <cstring>
 #include <new>
 
 namespace
 {
-
-// Property ids of the settings that go through the objects' own setters.
-constexpr uint32_t kPropertyForeColor = 239;
-constexpr uint32_t kPropertyTextAlign = 297;
-constexpr uint32_t kPropertyDynamicPaths = 353;
-constexpr uint32_t kPropertyStyle = 460;
-constexpr uint32_t kPropertyMenuMode = 484;
-constexpr uint32_t kPropertyMargins = 491;
 
 constexpr uint32_t kFieldFlagMultipleHilites = 0x1000000;
 // The stack flag that "hcStack" reads; nothing sets it but an import.
@@ -156,9 +149,9 @@ template <typename T> T *NewPart(T *p_template, const TQHyperCardPart &p_part)
 void SetAlign(TQObject *p_object, uint8_t p_align)
 {
     if (p_align == kAlignCentre)
-        SetText(p_object, kPropertyTextAlign, "center");
+        SetText(p_object, kTQPropertyTextAlign, "center");
     else if (p_align == kAlignRight)
-        SetText(p_object, kPropertyTextAlign, "right");
+        SetText(p_object, kTQPropertyTextAlign, "right");
 }
 
 // A text as paragraphs, each style run setting the font, size and style of
@@ -239,7 +232,7 @@ TQControl *BuildField(const TQHyperCardReader &p_reader, const TQHyperCardPart &
     if ((t_low & 0x10) != 0)
         t_field->setFlag(true, kFieldFlagMultipleHilites);
     if ((t_low & 0x20) != 0)
-        SetText(t_field, kPropertyMargins, "14");
+        SetText(t_field, kTQPropertyMargins, "14");
     if ((t_low & 0x40) != 0)
         t_field->setFlag(true, kTQFieldFlagShowLines);
     bool t_auto_select = (t_low & 0x80) != 0;
@@ -296,7 +289,7 @@ TQControl *BuildField(const TQHyperCardReader &p_reader, const TQHyperCardPart &
         break;
     }
     if (p_part.outline)
-        SetText(t_field, kPropertyForeColor, "white");
+        SetText(t_field, kTQPropertyForeColor, "white");
 
     for (const TQHyperCardText *t_text : p_texts)
     {
@@ -360,7 +353,7 @@ TQControl *BuildButton(const TQHyperCardReader &p_reader, const TQHyperCardPart 
     t_button->setFlag(false, kTQButtonStyleMask | kCleared);
     // The style's setter brings flags of its own: only its kind stays.
     if (t_style != nullptr)
-        SetText(t_button, kPropertyStyle, t_style->style);
+        SetText(t_button, kTQPropertyStyle, t_style->style);
     t_button->setFlag(false, (kTQButtonStyleMask & ~kTQButtonKindMask) | kCleared);
     uint8_t t_low = uint8_t(p_part.flags);
     uint8_t t_high = uint8_t(p_part.flags >> 8);
@@ -399,13 +392,13 @@ TQControl *BuildButton(const TQHyperCardReader &p_reader, const TQHyperCardPart 
         if (p_part.style == 5 || p_part.style == 6)
         {
             t_icon_allowed = false;
-            SetText(t_button, kPropertyTextAlign, "left");
+            SetText(t_button, kTQPropertyTextAlign, "left");
         }
         if (p_part.style == 11)
         {
             t_icon_allowed = false;
-            SetText(t_button, kPropertyMenuMode, "option");
-            SetText(t_button, kPropertyTextAlign, "center");
+            SetText(t_button, kTQPropertyMenuMode, "option");
+            SetText(t_button, kTQPropertyTextAlign, "center");
             t_button->setMenuHistory(p_part.icon_id);
             t_button->setLabelWidth(p_part.title_width);
         }
@@ -424,7 +417,7 @@ TQControl *BuildButton(const TQHyperCardReader &p_reader, const TQHyperCardPart 
         SetPartFont(p_reader, t_button, p_part);
     }
     if (p_part.outline)
-        SetText(t_button, kPropertyForeColor, "white");
+        SetText(t_button, kTQPropertyForeColor, "white");
     if (t_shared)
         if (TQCardData *t_record = new (std::nothrow) TQCardData(0))
         {
@@ -583,7 +576,7 @@ TQStack *TQHyperCardBuildStack(TQHyperCardReader &x_reader)
         return nullptr;
     t_stack->setLegacyAddressing(true);
     t_stack->setFlag(true, kStackFlagHcStack);
-    SetBool(t_stack, kPropertyDynamicPaths, true);
+    SetBool(t_stack, kTQPropertyDynamicPaths, true);
     size_t t_slash = x_reader.file_name.rfind('/');
     SetName(t_stack, t_slash == std::string::npos ? x_reader.file_name : x_reader.file_name.substr(t_slash + 1));
     TQStringRef t_script = NativeString(x_reader.script);

@@ -11,6 +11,7 @@
 #include "engine/render/pattern.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/script/property-ids.h"
 
 #include <algorithm>
 
@@ -48,9 +49,9 @@ bool SlotOfToolProperty(uint32_t property, TQImageCursorSlot &r_slot)
 {
     switch (property)
     {
-    case kTQImageToolPropertyBrush: r_slot = kTQImageCursorBrush; return true;
-    case kTQImageToolPropertySpray: r_slot = kTQImageCursorSpray; return true;
-    case kTQImageToolPropertyEraser: r_slot = kTQImageCursorEraser; return true;
+    case kTQPropertyBrush: r_slot = kTQImageCursorBrush; return true;
+    case kTQPropertySpray: r_slot = kTQImageCursorSpray; return true;
+    case kTQPropertyEraser: r_slot = kTQImageCursorEraser; return true;
     default: return false;
     }
 }
@@ -273,9 +274,9 @@ void TQImageInitToolCursors()
         uint32_t id;
         uint32_t property;
     } kToolImages[] = {
-        {108, kTQImageToolPropertyBrush},
-        {102, kTQImageToolPropertyEraser},
-        {134, kTQImageToolPropertySpray},
+        {108, kTQPropertyBrush},
+        {102, kTQPropertyEraser},
+        {134, kTQPropertySpray},
     };
     for (const auto &t_tool : kToolImages)
     {

@@ -33,12 +33,6 @@ TQCursor *TQImageCursorGet(uint32_t slot);
 // A default cursor set to a standard one drops the image's.
 void TQImageCursorsClearDefault();
 
-// The property ids of "brush", "spray" and "eraser", which setAsToolCursor
-// takes.
-constexpr uint32_t kTQImageToolPropertyBrush = 277;
-constexpr uint32_t kTQImageToolPropertySpray = 295;
-constexpr uint32_t kTQImageToolPropertyEraser = 282;
-
 // The shape slot of a paint tool code: 2 brush, 25 spray, 7 eraser; false
 // for any other tool.
 bool TQImageToolShapeSlot(uint32_t tool, TQImageCursorSlot &r_slot);

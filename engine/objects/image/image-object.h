@@ -227,8 +227,8 @@ public:
     TQCursor *createCursor();
     // Frame 0 as the graphics library draws it (premultiplied).
     [[nodiscard]] bool copyFirstFrameImage(TQGImageRef &r_image);
-    // The image becomes the shape and cursor of the brush (277), spray
-    // (295) or eraser (282); one without a frame 0 changes nothing.
+    // The image becomes the shape and cursor of the brush, spray or eraser
+    // (the property's id); one without a frame 0 changes nothing.
     void setAsToolCursor(uint32_t property);
     // The image becomes the script's cursor, or the default cursor.
     void setAsCursor(bool default_cursor);

@@ -10,6 +10,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/exec-value.h"
+#include "engine/script/property-ids.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
@@ -21,36 +22,6 @@
 
 namespace
 {
-
-enum : uint32_t
-{
-    kPropPaintCompression = 166,
-    kPropFileName = 310,
-    kPropAlwaysBuffer = 344,
-    kPropSize = 355,
-    kPropAngle = 445,
-    kPropMagnify = 505,
-    kPropHotSpot = 506,
-    kPropXHot = 507,
-    kPropYHot = 508,
-    kPropImagePixmapId = 509,
-    kPropMaskPixmapId = 510,
-    kPropAlphaData = 511,
-    kPropImageData = 512,
-    kPropMaskData = 513,
-    kPropDontDither = 514,
-    kPropCurrentFrame = 515,
-    kPropFrameCount = 516,
-    kPropRepeatCount = 517,
-    kPropPalindromeFrames = 518,
-    kPropConstantMask = 519,
-    kPropResizeQuality = 521,
-    kPropFormattedWidth = 561,
-    kPropFormattedHeight = 562,
-    kPropText = 572,
-    kPropMetadata = 595,
-    kPropCenterRect = 646,
-};
 
 // The pixel arrays stay within the budget of decoded frames: a control's
 // size could ask for gigabytes, which on 32 bits would wrap.
@@ -437,37 +408,39 @@ using tq_property_entries::Optional;
 using tq_property_entries::Typed;
 
 const TQPropertyInfo kImageEntries[] = {
-    Entry(kPropXHot, kTQPropertyTypeInt16, GetXHot, SetXHot),
-    Entry(kPropYHot, kTQPropertyTypeInt16, GetYHot, SetYHot),
-    Entry(kPropHotSpot, kTQPropertyTypePoint, GetHotSpot, SetHotSpot),
-    Entry(kPropFileName, kTQPropertyTypeOptionalString, GetFileName, SetFileName),
-    Entry(kPropAlwaysBuffer, kTQPropertyTypeBool, GetFlag<kTQImageFlagAlwaysBuffer>,
+    Entry(kTQPropertyXHot, kTQPropertyTypeInt16, GetXHot, SetXHot),
+    Entry(kTQPropertyYHot, kTQPropertyTypeInt16, GetYHot, SetYHot),
+    Entry(kTQPropertyHotSpot, kTQPropertyTypePoint, GetHotSpot, SetHotSpot),
+    Entry(kTQPropertyFileName, kTQPropertyTypeOptionalString, GetFileName, SetFileName),
+    Entry(kTQPropertyAlwaysBuffer, kTQPropertyTypeBool, GetFlag<kTQImageFlagAlwaysBuffer>,
           SetFlag<kTQImageFlagAlwaysBuffer, true>),
-    Optional(kPropImagePixmapId, kTQPropertyTypeOptionalUInt16, GetNoPixmap, IgnoreSet),
-    Optional(kPropMaskPixmapId, kTQPropertyTypeOptionalUInt16, GetNoPixmap, IgnoreSet),
-    Entry(kPropDontDither, kTQPropertyTypeBool, GetFlag<kTQImageFlagDontDither>,
+    Optional(kTQPropertyImagePixmapId, kTQPropertyTypeOptionalUInt16, GetNoPixmap, IgnoreSet),
+    Optional(kTQPropertyMaskPixmapId, kTQPropertyTypeOptionalUInt16, GetNoPixmap, IgnoreSet),
+    Entry(kTQPropertyDontDither, kTQPropertyTypeBool, GetFlag<kTQImageFlagDontDither>,
           SetFlag<kTQImageFlagDontDither, false>),
-    Entry(kPropMagnify, kTQPropertyTypeBool, GetMagnify, SetMagnify),
-    Entry(kPropSize, kTQPropertyTypeUInt32, GetSize),
-    Entry(kPropCurrentFrame, kTQPropertyTypeUInt16, GetCurrentFrame, SetCurrentFrame),
-    Entry(kPropFrameCount, kTQPropertyTypeInt16, GetFrameCount),
-    Entry(kPropPalindromeFrames, kTQPropertyTypeBool, GetFlag<kTQImageFlagPalindromeFrames>,
+    Entry(kTQPropertyMagnify, kTQPropertyTypeBool, GetMagnify, SetMagnify),
+    Entry(kTQPropertySize, kTQPropertyTypeUInt32, GetSize),
+    Entry(kTQPropertyCurrentFrame, kTQPropertyTypeUInt16, GetCurrentFrame, SetCurrentFrame),
+    Entry(kTQPropertyFrameCount, kTQPropertyTypeInt16, GetFrameCount),
+    Entry(kTQPropertyPalindromeFrames, kTQPropertyTypeBool, GetFlag<kTQImageFlagPalindromeFrames>,
           SetFlag<kTQImageFlagPalindromeFrames, true>),
-    Entry(kPropConstantMask, kTQPropertyTypeBool, GetFlag<kTQImageFlagConstantMask>,
+    Entry(kTQPropertyConstantMask, kTQPropertyTypeBool, GetFlag<kTQImageFlagConstantMask>,
           SetFlag<kTQImageFlagConstantMask, true>),
-    Entry(kPropRepeatCount, kTQPropertyTypeInt16, GetRepeatCount, SetRepeatCount),
-    Entry(kPropFormattedHeight, kTQPropertyTypeInt16, GetFormatted<true>),
-    Entry(kPropFormattedWidth, kTQPropertyTypeInt16, GetFormatted<false>),
-    Entry(kPropText, kTQPropertyTypeBinaryString, GetText, SetText),
-    Entry(kPropImageData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kImage>, SetPixels<PixelArray::kImage>),
-    Entry(kPropMaskData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kMask>, SetPixels<PixelArray::kMask>),
-    Entry(kPropAlphaData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kAlpha>, SetPixels<PixelArray::kAlpha>),
-    Entry(kPropResizeQuality, kTQPropertyTypeEnum, GetResizeQuality, SetResizeQuality, &kResizeQualityType),
-    Entry(kPropPaintCompression, kTQPropertyTypeEnum, GetPaintCompression, nullptr, &kPaintCompressionType),
-    Entry(kPropAngle, kTQPropertyTypeInt16, GetAngle, SetAngle),
-    Optional(kPropCenterRect, kTQPropertyTypeOptionalRectangle, GetCenterRect, SetCenterRect),
-    Typed(kPropMetadata, GetMetadata, nullptr, 0),
-    Typed(kPropMetadata, GetMetadata, nullptr, 1),
+    Entry(kTQPropertyRepeatCount, kTQPropertyTypeInt16, GetRepeatCount, SetRepeatCount),
+    Entry(kTQPropertyFormattedHeight, kTQPropertyTypeInt16, GetFormatted<true>),
+    Entry(kTQPropertyFormattedWidth, kTQPropertyTypeInt16, GetFormatted<false>),
+    Entry(kTQPropertyText, kTQPropertyTypeBinaryString, GetText, SetText),
+    Entry(kTQPropertyImageData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kImage>,
+          SetPixels<PixelArray::kImage>),
+    Entry(kTQPropertyMaskData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kMask>, SetPixels<PixelArray::kMask>),
+    Entry(kTQPropertyAlphaData, kTQPropertyTypeBinaryString, GetPixels<PixelArray::kAlpha>,
+          SetPixels<PixelArray::kAlpha>),
+    Entry(kTQPropertyResizeQuality, kTQPropertyTypeEnum, GetResizeQuality, SetResizeQuality, &kResizeQualityType),
+    Entry(kTQPropertyPaintCompression, kTQPropertyTypeEnum, GetPaintCompression, nullptr, &kPaintCompressionType),
+    Entry(kTQPropertyAngle, kTQPropertyTypeInt16, GetAngle, SetAngle),
+    Optional(kTQPropertyCenterRect, kTQPropertyTypeOptionalRectangle, GetCenterRect, SetCenterRect),
+    Typed(kTQPropertyMetadata, GetMetadata, nullptr, 0),
+    Typed(kTQPropertyMetadata, GetMetadata, nullptr, 1),
 };
 
 static_assert(sizeof(kImageEntries) / sizeof(kImageEntries[0]) == 27);

@@ -5,13 +5,10 @@
 
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
+#include "engine/script/property-ids.h"
 
 namespace
 {
-
-constexpr uint32_t kPropPlayLoudness = 41;
-constexpr uint32_t kPropPlayDestination = 42;
-constexpr uint32_t kPropSize = 355;
 
 const TQEnumPropertyTypeEntry kDestinationNames[] = {{"external", 0, 0}, {"internal", 1, 0}};
 const TQEnumPropertyType kDestinationType = {"Interface.PlayDestination", 2, kDestinationNames};
@@ -50,9 +47,9 @@ void SetPlayLoudness(TQExecContext &, const TQPropertyTarget &target, const void
 using tq_property_entries::Entry;
 
 const TQPropertyInfo kAudioClipEntries[] = {
-    Entry(kPropSize, kTQPropertyTypeUInt32, GetSize),
-    Entry(kPropPlayDestination, kTQPropertyTypeEnum, GetPlayDestination, SetPlayDestination, &kDestinationType),
-    Entry(kPropPlayLoudness, kTQPropertyTypeInt16, GetPlayLoudness, SetPlayLoudness),
+    Entry(kTQPropertySize, kTQPropertyTypeUInt32, GetSize),
+    Entry(kTQPropertyPlayDestination, kTQPropertyTypeEnum, GetPlayDestination, SetPlayDestination, &kDestinationType),
+    Entry(kTQPropertyPlayLoudness, kTQPropertyTypeInt16, GetPlayLoudness, SetPlayLoudness),
 };
 
 }  // namespace

@@ -6,17 +6,12 @@
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
 
 namespace
 {
-
-constexpr uint32_t kPropSize = 355;
-constexpr uint32_t kPropDontRefresh = 409;
-constexpr uint32_t kPropFrameRate = 410;
-constexpr uint32_t kPropScale = 449;
-constexpr uint32_t kPropText = 572;
 
 TQVideoClip *ClipOf(const TQPropertyTarget &target)
 {
@@ -99,11 +94,11 @@ using tq_property_entries::Entry;
 using tq_property_entries::Optional;
 
 const TQPropertyInfo kVideoClipEntries[] = {
-    Entry(kPropDontRefresh, kTQPropertyTypeBool, GetDontRefresh, SetDontRefresh),
-    Optional(kPropFrameRate, kTQPropertyTypeOptionalInt16, GetFrameRate, SetFrameRate),
-    Entry(kPropScale, kTQPropertyTypeDouble, GetScale, SetScale),
-    Entry(kPropSize, kTQPropertyTypeUInt32, GetSize),
-    Entry(kPropText, kTQPropertyTypeString, GetText, SetText),
+    Entry(kTQPropertyDontRefresh, kTQPropertyTypeBool, GetDontRefresh, SetDontRefresh),
+    Optional(kTQPropertyFrameRate, kTQPropertyTypeOptionalInt16, GetFrameRate, SetFrameRate),
+    Entry(kTQPropertyScale, kTQPropertyTypeDouble, GetScale, SetScale),
+    Entry(kTQPropertySize, kTQPropertyTypeUInt32, GetSize),
+    Entry(kTQPropertyText, kTQPropertyTypeString, GetText, SetText),
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/property-ids.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/list.h"
@@ -47,35 +48,35 @@ constexpr uint32_t kWhitePixel = 0xFFFFFF;
 constexpr uint32_t kGreyPixel = 0xC0C0C0;
 
 const TQDispatchDefault kDefaults[] = {
-    {298, 1, 0, "Helvetica"},  // textFont
-    {300, 0, 14, nullptr},     // textSize
-    {297, 0, 0, nullptr},      // textAlign: left
-    {661, 0, 85, nullptr},     // textStyle: plain
-    {299, 0, 18, nullptr},     // textHeight
-    {231, 0, kBlackPixel, nullptr},  // foregroundPixel
-    {232, 0, kGreyPixel, nullptr},   // backgroundPixel
-    {233, 0, kBlackPixel, nullptr},  // hilitePixel
-    {234, 0, kBlackPixel, nullptr},  // borderPixel
-    {235, 0, kWhitePixel, nullptr},  // topPixel
-    {236, 0, kBlackPixel, nullptr},  // bottomPixel
-    {237, 0, kBlackPixel, nullptr},  // shadowPixel
-    {238, 0, kBlackPixel, nullptr},  // focusPixel
-    {239, 1, 0, "black"},  // foregroundColor
-    {240, 1, 0, "white"},  // backgroundColor
-    {241, 1, 0, "white"},  // hiliteColor
-    {242, 1, 0, "black"},  // borderColor
-    {243, 1, 0, "black"},  // topColor
-    {244, 1, 0, "black"},  // bottomColor
-    {245, 1, 0, "black"},  // shadowColor
-    {246, 1, 0, "black"},  // focusColor
-    {248, 0, 0, nullptr},  // foregroundPattern
-    {249, 0, 0, nullptr},  // backgroundPattern
-    {250, 0, 0, nullptr},  // hilitePattern
-    {251, 0, 0, nullptr},  // borderPattern
-    {252, 0, 0, nullptr},  // topPattern
-    {253, 0, 0, nullptr},  // bottomPattern
-    {254, 0, 0, nullptr},  // shadowPattern
-    {255, 0, 0, nullptr},  // focusPattern
+    {kTQPropertyTextFont, 1, 0, "Helvetica"},
+    {kTQPropertyTextSize, 0, 14, nullptr},
+    {kTQPropertyTextAlign, 0, 0, nullptr},  // left
+    {kTQPropertyTextStyle, 0, 85, nullptr},  // plain
+    {kTQPropertyTextHeight, 0, 18, nullptr},
+    {kTQPropertyForegroundPixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyBackgroundPixel, 0, kGreyPixel, nullptr},
+    {kTQPropertyHilitePixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyFourthPixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyTopPixel, 0, kWhitePixel, nullptr},
+    {kTQPropertyBottomPixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyShadowPixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyFocusPixel, 0, kBlackPixel, nullptr},
+    {kTQPropertyForeColor, 1, 0, "black"},
+    {kTQPropertyBackColor, 1, 0, "white"},
+    {kTQPropertyHiliteColor, 1, 0, "white"},
+    {kTQPropertyBorderColor, 1, 0, "black"},
+    {kTQPropertyTopColor, 1, 0, "black"},
+    {kTQPropertyBottomColor, 1, 0, "black"},
+    {kTQPropertyShadowColor, 1, 0, "black"},
+    {kTQPropertyFocusColor, 1, 0, "black"},
+    {kTQPropertyForegroundPattern, 0, 0, nullptr},
+    {kTQPropertyBackgroundPattern, 0, 0, nullptr},
+    {kTQPropertyHilitePattern, 0, 0, nullptr},
+    {kTQPropertyBorderPattern, 0, 0, nullptr},
+    {kTQPropertyTopPattern, 0, 0, nullptr},
+    {kTQPropertyBottomPattern, 0, 0, nullptr},
+    {kTQPropertyShadowPattern, 0, 0, nullptr},
+    {kTQPropertyFocusPattern, 0, 0, nullptr},
 };
 
 const char *const kHandlerKindWords[] = {"message", "message", "function", "getprop", "setprop", "before", "after"};
@@ -743,15 +744,15 @@ const char *TQDispatch::getDefaultColorName(uint32_t property) const
 {
     switch (property)
     {
-    case 239:
-    case 242:
-    case 243:
-    case 244:
-    case 245:
-    case 246:
+    case kTQPropertyForeColor:
+    case kTQPropertyBorderColor:
+    case kTQPropertyTopColor:
+    case kTQPropertyBottomColor:
+    case kTQPropertyShadowColor:
+    case kTQPropertyFocusColor:
         return "black";
-    case 240:
-    case 241:
+    case kTQPropertyBackColor:
+    case kTQPropertyHiliteColor:
         return "white";
     default:
         return "";

@@ -25,6 +25,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
+#include "engine/script/property-ids.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -413,8 +414,7 @@ bool g_property_changes_pending = false;
 
 void TQObject::signalPropertyChanged(uint32_t property_id)
 {
-    constexpr uint32_t kPropertyCustomPropertySet = 363;
-    if (property_id == kPropertyCustomPropertySet || (m_change_bits & 1) == 0)
+    if (property_id == kTQPropertyCustomPropertySet || (m_change_bits & 1) == 0)
         return;
     m_change_bits |= 2;
     g_property_changes_pending = true;
@@ -2073,163 +2073,163 @@ constexpr TQPropertyInfo Row(uint32_t id, uint8_t effective, uint32_t code, cons
 }  // namespace
 
 const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
-    Row(221, 0, 8, nullptr, G<uint32_t, &GetId>, V<uint32_t, &TQObject::setIdProperty>, 0, 0),  // id
-    Row(222, 0, 8, nullptr, G<uint32_t, &GetId>, V<uint32_t, &TQObject::setIdProperty>, 0, 0),  // short id
-    Row(223, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyAbbrevId>>, nullptr, 0, 0),  // abbreviated id
-    Row(224, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyLongId>>, nullptr, 0, 0),  // long id
-    Row(217, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyName>>, V<TQStringRef, &TQObject::setNameProperty>, 0, 0),  // name
-    Row(219, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyAbbrevName>>, nullptr, 0, 0),  // abbreviated name
-    Row(218, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyShortName>>, nullptr, 0, 0),  // short name
-    Row(220, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyLongName>>, nullptr, 0, 0),  // long name
-    Row(225, 0, 8, nullptr, G<uint32_t, &GetAltId>, S<uint32_t, &SetAltId>, 0, 0),  // altid
-    Row(459, 0, 24, &kTQInterfaceLayerType, GP<int32_t, &GetLayer>, SP<int32_t, &SetLayer>, 0, 0),  // layer, partnumber
-    Row(319, 0, 11, nullptr, G<TQStringRef, &GetScript>, S<TQStringRef, &SetScript>, 0, 0),  // script
-    Row(620, 0, 31, nullptr, G<TQStringRef, &GetBehavior>, S<TQStringRef, &SetBehavior>, 0, 0),  // behavior, parentscript
-    Row(226, 0, 8, nullptr, GP<uint32_t, &GetNumber>, nullptr, 0, 0),  // num, number
-    Row(231, 0, 29, nullptr, GO<uint32_t, &GetPixel<0>>, VO<uint32_t, &TQObject::setForePixelProperty>, 1, 0),  // firstpixel, foregroundpixel, forepixel
-    Row(231, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<0>>, nullptr, 1, 0),  // firstpixel, foregroundpixel, forepixel (effective)
-    Row(232, 0, 29, nullptr, GO<uint32_t, &GetPixel<1>>, VO<uint32_t, &TQObject::setBackPixelProperty>, 1, 0),  // backgroundpixel, backpixel, secondpixel
-    Row(232, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<1>>, nullptr, 1, 0),  // backgroundpixel, backpixel, secondpixel (effective)
-    Row(233, 0, 29, nullptr, GO<uint32_t, &GetPixel<2>>, VO<uint32_t, &TQObject::setHilitePixelProperty>, 1, 0),  // hilitepixel, thirdpixel
-    Row(233, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<2>>, nullptr, 1, 0),  // hilitepixel, thirdpixel (effective)
-    Row(234, 0, 29, nullptr, GO<uint32_t, &GetPixel<3>>, VO<uint32_t, &TQObject::setBorderPixelProperty>, 1, 0),  // fourthpixel
-    Row(234, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<3>>, nullptr, 1, 0),  // fourthpixel (effective)
-    Row(235, 0, 29, nullptr, GO<uint32_t, &GetPixel<4>>, VO<uint32_t, &TQObject::setTopPixelProperty>, 1, 0),  // fifthpixel, toppixel
-    Row(235, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<4>>, nullptr, 1, 0),  // fifthpixel, toppixel (effective)
-    Row(236, 0, 29, nullptr, GO<uint32_t, &GetPixel<5>>, VO<uint32_t, &TQObject::setBottomPixelProperty>, 1, 0),  // bottompixel, sixthpixel
-    Row(236, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<5>>, nullptr, 1, 0),  // bottompixel, sixthpixel (effective)
-    Row(237, 0, 29, nullptr, GO<uint32_t, &GetPixel<6>>, VO<uint32_t, &TQObject::setShadowPixelProperty>, 1, 0),  // seventhpixel, shadowpixel
-    Row(237, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<6>>, nullptr, 1, 0),  // seventhpixel, shadowpixel (effective)
-    Row(238, 0, 29, nullptr, GO<uint32_t, &GetPixel<7>>, VO<uint32_t, &TQObject::setFocusPixelProperty>, 1, 0),  // eighthpixel, focuspixel
-    Row(238, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<7>>, nullptr, 1, 0),  // eighthpixel, focuspixel (effective)
-    Row(291, 0, 0, nullptr, G<TQValueRef, &GetNothing>, S<TQValueRef, &SetNothing>, 0, 0),  // penback
-    Row(280, 0, 0, nullptr, G<TQValueRef, &GetNothing>, S<TQValueRef, &SetNothing>, 0, 0),  // fillback
-    Row(290, 0, 29, nullptr, GO<uint32_t, &GetZeroPattern>, VO<uint32_t, &TQObject::setForePatternProperty>, 0, 0),  // penpat, penpattern
-    Row(279, 0, 29, nullptr, GO<uint32_t, &GetZeroPattern>, VO<uint32_t, &TQObject::setForePatternProperty>, 0, 0),  // brushpattern, fillpat, pattern
-    Row(289, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, false>>, V<TQNamedColor, &TQObject::setForeColorProperty>, 1, 0),  // pencolor, penfore
-    Row(289, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, true>>, nullptr, 1, 0),  // pencolor, penfore (effective)
-    Row(278, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, false>>, V<TQNamedColor, &TQObject::setBackColorProperty>, 1, 0),  // brushcolor, fillfore
-    Row(278, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, true>>, nullptr, 1, 0),  // brushcolor, fillfore (effective)
-    Row(239, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, false>>, V<TQNamedColor, &TQObject::setForeColorProperty>, 1, 0),  // firstcolor, forecolor, foregroundcolor, textcolor, thumbcolor
-    Row(239, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, true>>, nullptr, 1, 0),  // firstcolor, forecolor, foregroundcolor, textcolor, thumbcolor (effective)
-    Row(240, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, false>>, V<TQNamedColor, &TQObject::setBackColorProperty>, 1, 0),  // backcolor, backgroundcolor, secondcolor
-    Row(240, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, true>>, nullptr, 1, 0),  // backcolor, backgroundcolor, secondcolor (effective)
-    Row(241, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<2, false>>, V<TQNamedColor, &TQObject::setHiliteColorProperty>, 1, 0),  // hilitecolor, markercolor, thirdcolor
-    Row(241, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<2, true>>, nullptr, 1, 0),  // hilitecolor, markercolor, thirdcolor (effective)
-    Row(242, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<3, false>>, V<TQNamedColor, &TQObject::setBorderColorProperty>, 1, 0),  // bordercolor, fourthcolor, markerfillcolor
-    Row(242, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<3, true>>, nullptr, 1, 0),  // bordercolor, fourthcolor, markerfillcolor (effective)
-    Row(243, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<4, false>>, V<TQNamedColor, &TQObject::setTopColorProperty>, 1, 0),  // fifthcolor, topcolor
-    Row(243, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<4, true>>, nullptr, 1, 0),  // fifthcolor, topcolor (effective)
-    Row(244, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<5, false>>, V<TQNamedColor, &TQObject::setBottomColorProperty>, 1, 0),  // bottomcolor, sixthcolor
-    Row(244, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<5, true>>, nullptr, 1, 0),  // bottomcolor, sixthcolor (effective)
-    Row(245, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<6, false>>, V<TQNamedColor, &TQObject::setShadowColorProperty>, 1, 0),  // seventhcolor, shadowcolor
-    Row(245, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<6, true>>, nullptr, 1, 0),  // seventhcolor, shadowcolor (effective)
-    Row(246, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<7, false>>, V<TQNamedColor, &TQObject::setFocusColorProperty>, 1, 0),  // eighthcolor, focuscolor
-    Row(246, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<7, true>>, nullptr, 1, 0),  // eighthcolor, focuscolor (effective)
-    Row(248, 0, 29, nullptr, GO<uint32_t, &GetPattern<0, false>>, VO<uint32_t, &TQObject::setForePatternProperty>, 1, 0),  // foregroundpattern, forepattern, textpattern, thumbpattern
-    Row(248, 1, 29, nullptr, GO<uint32_t, &GetPattern<0, true>>, nullptr, 1, 0),  // foregroundpattern, forepattern, textpattern, thumbpattern (effective)
-    Row(249, 0, 29, nullptr, GO<uint32_t, &GetPattern<1, false>>, VO<uint32_t, &TQObject::setBackPatternProperty>, 1, 0),  // backgroundpattern, backpattern
-    Row(249, 1, 29, nullptr, GO<uint32_t, &GetPattern<1, true>>, nullptr, 1, 0),  // backgroundpattern, backpattern (effective)
-    Row(250, 0, 29, nullptr, GO<uint32_t, &GetPattern<2, false>>, VO<uint32_t, &TQObject::setHilitePatternProperty>, 1, 0),  // hilitepattern, markerpattern
-    Row(250, 1, 29, nullptr, GO<uint32_t, &GetPattern<2, true>>, nullptr, 1, 0),  // hilitepattern, markerpattern (effective)
-    Row(251, 0, 29, nullptr, GO<uint32_t, &GetPattern<3, false>>, VO<uint32_t, &TQObject::setBorderPatternProperty>, 1, 0),  // borderpattern
-    Row(251, 1, 29, nullptr, GO<uint32_t, &GetPattern<3, true>>, nullptr, 1, 0),  // borderpattern (effective)
-    Row(252, 0, 29, nullptr, GO<uint32_t, &GetPattern<4, false>>, VO<uint32_t, &TQObject::setTopPatternProperty>, 1, 0),  // toppattern
-    Row(252, 1, 29, nullptr, GO<uint32_t, &GetPattern<4, true>>, nullptr, 1, 0),  // toppattern (effective)
-    Row(253, 0, 29, nullptr, GO<uint32_t, &GetPattern<5, false>>, VO<uint32_t, &TQObject::setBottomPatternProperty>, 1, 0),  // bottompattern
-    Row(253, 1, 29, nullptr, GO<uint32_t, &GetPattern<5, true>>, nullptr, 1, 0),  // bottompattern (effective)
-    Row(254, 0, 29, nullptr, GO<uint32_t, &GetPattern<6, false>>, VO<uint32_t, &TQObject::setShadowPatternProperty>, 1, 0),  // shadowpattern
-    Row(254, 1, 29, nullptr, GO<uint32_t, &GetPattern<6, true>>, nullptr, 1, 0),  // shadowpattern (effective)
-    Row(255, 0, 29, nullptr, GO<uint32_t, &GetPattern<7, false>>, VO<uint32_t, &TQObject::setFocusPatternProperty>, 1, 0),  // focuspattern
-    Row(255, 1, 29, nullptr, GO<uint32_t, &GetPattern<7, true>>, nullptr, 1, 0),  // focuspattern (effective)
-    Row(247, 0, 11, nullptr, G<TQStringRef, &GetColors<false>>, S<TQStringRef, &SetColors>, 1, 0),  // colors
-    Row(247, 1, 11, nullptr, G<TQStringRef, &GetColors<true>>, nullptr, 1, 0),  // colors (effective)
-    Row(256, 0, 11, nullptr, G<TQStringRef, &GetPatterns<false>>, S<TQStringRef, &SetPatterns>, 1, 0),  // patterns
-    Row(256, 1, 11, nullptr, G<TQStringRef, &GetPatterns<true>>, nullptr, 1, 0),  // patterns (effective)
-    Row(260, 0, 1, nullptr, G<bool, &GetFlag<kTQControlFlagLockLocation>>, S<bool, &SetLockLocation>, 0, 0),  // locked, lockloc, locklocation
-    Row(299, 0, 28, nullptr, GO<uint16_t, &GetTextHeight>, VO<uint16_t, &TQObject::setTextHeightProperty>, 1, 0),  // textheight
-    Row(299, 1, 5, nullptr, G<uint16_t, &GetEffectiveTextHeight>, nullptr, 1, 0),  // textheight (effective)
-    Row(297, 0, 35, &kTQInterfaceTextAlignType, GO<int32_t, &GetTextAlign>, SO<int32_t, &SetTextAlign>, 1, 0),  // textalign
-    Row(297, 1, 23, &kTQInterfaceTextAlignType, G<int32_t, &GetEffectiveTextAlign>, nullptr, 1, 0),  // textalign (effective)
-    Row(298, 0, 31, nullptr, G<TQStringRef, &GetTextFont>, V<TQStringRef, &TQObject::setTextFontProperty>, 1, 0),  // textfont
-    Row(298, 1, 11, nullptr, G<TQStringRef, &GetEffectiveTextFont>, nullptr, 1, 0),  // textfont (effective)
-    Row(300, 0, 28, nullptr, GO<uint16_t, &GetTextSize>, VO<uint16_t, &TQObject::setTextSizeProperty>, 1, 0),  // textsize
-    Row(300, 1, 5, nullptr, G<uint16_t, &GetEffectiveTextSize>, nullptr, 1, 0),  // textsize (effective)
-    Row(661, 0, 24, &kTQInterfaceTextStyleType, G<uint16_t, &GetTextStyle>, V<uint16_t, &TQObject::setTextStyleProperty>, 1, 0),  // textstyle
-    Row(661, 1, 24, &kTQInterfaceTextStyleType, G<uint16_t, &GetEffectiveTextStyle>, nullptr, 1, 0),  // textstyle (effective)
-    Row(661, 0, 1, nullptr, GK<bool, &GetTextStyleElement>, SK<bool, &SetTextStyleElement>, 1, 1),  // textstyle (indexed)
-    Row(227, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagShowBorder>>, V<bool, &TQObject::setShowBorderProperty>, 0, 0),  // showborder, showpen
-    Row(462, 0, 1, nullptr, G<bool, &GetShowFocusBorder>, V<bool, &TQObject::setShowFocusBorderProperty>, 0, 0),  // showfocusborder
-    Row(275, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),  // borderwidth
-    Row(286, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),  // linesize
-    Row(151, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),  // penwidth
-    Row(152, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),  // penheight
-    Row(263, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagOpaque>>, V<bool, &TQObject::setOpaqueProperty>, 0, 0),  // opaque
-    Row(283, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagOpaque>>, V<bool, &TQObject::setOpaqueProperty>, 0, 0),  // filled, showfill
-    Row(266, 0, 24, &kTQInterfaceShadowType, G<TQShadowValue, &GetShadow>, V<TQShadowValue, &TQObject::setShadowProperty>, 0, 0),  // shadow
-    Row(267, 0, 2, nullptr, G<int16_t, &GetShadowOffset>, S<int16_t, &SetShadowOffset>, 0, 0),  // shadowoffset
-    Row(268, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagThreeD>>, V<bool, &TQObject::setThreeDProperty>, 0, 0),  // threed
-    Row(273, 0, 1, nullptr, G<bool, &GetVisible<false, false>>, VP<bool, &TQObject::setVisibleProperty>, 1, 0),  // vis, visible
-    Row(273, 1, 1, nullptr, G<bool, &GetVisible<true, false>>, nullptr, 1, 0),  // vis, visible (effective)
-    Row(272, 0, 1, nullptr, G<bool, &GetVisible<false, true>>, VP<bool, &TQObject::setInvisibleProperty>, 1, 0),  // hidden, inv, invisible
-    Row(272, 1, 1, nullptr, G<bool, &GetVisible<true, true>>, nullptr, 1, 0),  // hidden, inv, invisible (effective)
-    Row(262, 0, 1, nullptr, G<bool, &GetEnabled>, VP<bool, &TQObject::setEnabledProperty>, 0, 0),  // enabled
-    Row(261, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagDisabled>>, VP<bool, &TQObject::setDisabledProperty>, 0, 0),  // disabled
-    Row(276, 0, 1, nullptr, G<bool, &GetSelected>, S<bool, &SetSelected>, 0, 0),  // selected
-    Row(461, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagTraversalOn>>, S<bool, &SetTraversalOn>, 0, 0),  // traversalon
-    Row(357, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyName>>, nullptr, 0, 0),  // owner
-    Row(358, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyShortName>>, nullptr, 0, 0),  // short owner
-    Row(359, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyAbbrevName>>, nullptr, 0, 0),  // abbreviated owner
-    Row(360, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyLongName>>, nullptr, 0, 0),  // long owner
-    Row(365, 0, 21, nullptr, G<TQArrayRef, &GetProperties<false>>, S<TQArrayRef, &SetProperties>, 1, 0),  // properties
-    Row(365, 1, 21, nullptr, G<TQArrayRef, &GetProperties<true>>, nullptr, 1, 0),  // properties (effective)
-    Row(363, 0, 11, nullptr, G<TQStringRef, &GetCustomPropertySet>, S<TQStringRef, &SetCustomPropertySet>, 0, 0),  // custompropertyset
-    Row(364, 0, 38, nullptr, GC<TQStringRef, &GetCustomPropertySets>, SC<TQStringRef, &SetCustomPropertySets>, 0, 0),  // custompropertysets
-    Row(292, 0, 23, &kTQInterfaceInkNamesType, G<int32_t, &GetInk>, V<int32_t, &TQObject::setInkProperty>, 0, 0),  // ink
-    Row(316, 0, 1, nullptr, G<bool, &GetCantSelect<false>>, V<bool, &TQObject::setCantSelectProperty>, 1, 0),  // cantselect
-    Row(316, 1, 1, nullptr, G<bool, &GetCantSelect<true>>, nullptr, 1, 0),  // cantselect (effective)
-    Row(520, 0, 5, nullptr, G<uint16_t, &GetBlendLevel>, V<uint16_t, &TQObject::setBlendLevelProperty>, 0, 0),  // blendlevel
-    Row(259, 0, 16, nullptr, G<TQPoint, &GetLoc<false>>, S<TQPoint, &SetLoc<false>>, 1, 0),  // loc, location
-    Row(259, 1, 16, nullptr, G<TQPoint, &GetLoc<true>>, S<TQPoint, &SetLoc<true>>, 1, 0),  // loc, location (effective)
-    Row(264, 0, 14, nullptr, G<TQRectangle, &GetRect<false>>, V<TQRectangle, &TQObject::setRectProperty>, 1, 0),  // rect, rectangle
-    Row(264, 1, 14, nullptr, G<TQRectangle, &GetRect<true>>, V<TQRectangle, &TQObject::setEffectiveRectProperty>, 1, 0),  // rect, rectangle (effective)
-    Row(274, 0, 5, nullptr, G<uint16_t, &GetWidth<false>>, V<uint16_t, &TQObject::setWidthProperty>, 1, 0),  // width
-    Row(274, 1, 5, nullptr, G<uint16_t, &GetWidth<true>>, V<uint16_t, &TQObject::setEffectiveWidthProperty>, 1, 0),  // width (effective)
-    Row(257, 0, 5, nullptr, G<uint16_t, &GetHeight<false>>, V<uint16_t, &TQObject::setHeightProperty>, 1, 0),  // height
-    Row(257, 1, 5, nullptr, G<uint16_t, &GetHeight<true>>, V<uint16_t, &TQObject::setEffectiveHeightProperty>, 1, 0),  // height (effective)
-    Row(258, 0, 2, nullptr, G<int16_t, &GetLeft<false>>, S<int16_t, &SetLeft<false>>, 1, 0),  // left
-    Row(258, 1, 2, nullptr, G<int16_t, &GetLeft<true>>, S<int16_t, &SetLeft<true>>, 1, 0),  // left (effective)
-    Row(265, 0, 2, nullptr, G<int16_t, &GetRight<false>>, S<int16_t, &SetRight<false>>, 1, 0),  // right
-    Row(265, 1, 2, nullptr, G<int16_t, &GetRight<true>>, S<int16_t, &SetRight<true>>, 1, 0),  // right (effective)
-    Row(228, 0, 2, nullptr, G<int16_t, &GetBottom<false>>, S<int16_t, &SetBottom<false>>, 1, 0),  // bottom
-    Row(228, 1, 2, nullptr, G<int16_t, &GetBottom<true>>, S<int16_t, &SetBottom<true>>, 1, 0),  // bottom (effective)
-    Row(269, 0, 2, nullptr, G<int16_t, &GetTop<false>>, S<int16_t, &SetTop<false>>, 1, 0),  // top
-    Row(269, 1, 2, nullptr, G<int16_t, &GetTop<true>>, S<int16_t, &SetTop<true>>, 1, 0),  // top (effective)
-    Row(270, 0, 16, nullptr, G<TQPoint, &GetTopLeft<false>>, S<TQPoint, &SetTopLeft<false>>, 1, 0),  // topleft
-    Row(270, 1, 16, nullptr, G<TQPoint, &GetTopLeft<true>>, S<TQPoint, &SetTopLeft<true>>, 1, 0),  // topleft (effective)
-    Row(271, 0, 16, nullptr, G<TQPoint, &GetTopRight<false>>, S<TQPoint, &SetTopRight<false>>, 1, 0),  // topright
-    Row(271, 1, 16, nullptr, G<TQPoint, &GetTopRight<true>>, S<TQPoint, &SetTopRight<true>>, 1, 0),  // topright (effective)
-    Row(229, 0, 16, nullptr, G<TQPoint, &GetBottomLeft<false>>, S<TQPoint, &SetBottomLeft<false>>, 1, 0),  // botleft, bottomleft
-    Row(229, 1, 16, nullptr, G<TQPoint, &GetBottomLeft<true>>, S<TQPoint, &SetBottomLeft<true>>, 1, 0),  // botleft, bottomleft (effective)
-    Row(230, 0, 16, nullptr, G<TQPoint, &GetBottomRight<false>>, S<TQPoint, &SetBottomRight<false>>, 1, 0),  // botright, bottomright
-    Row(230, 1, 16, nullptr, G<TQPoint, &GetBottomRight<true>>, S<TQPoint, &SetBottomRight<true>>, 1, 0),  // botright, bottomright (effective)
-    Row(611, 0, 23, &kTQInterfaceEncodingType, G<int32_t, &GetEncoding>, nullptr, 0, 0),  // encoding
-    Row(651, 0, 11, nullptr, GK<TQStringRef, &GetCustomKeys>, SK<TQStringRef, &SetCustomKeys>, 0, 1),  // customkeys, userproperties (indexed)
-    Row(651, 0, 11, nullptr, G<TQStringRef, &GetCurrentCustomKeys>, S<TQStringRef, &SetCurrentCustomKeys>, 0, 0),  // customkeys, userproperties
-    Row(652, 0, 0, nullptr, GK<TQValueRef, &GetCustomProperties>, SK<TQValueRef, &SetCustomProperties>, 0, 1),  // customproperties (indexed)
-    Row(652, 0, 0, nullptr, G<TQValueRef, &GetCurrentCustomProperties>, S<TQValueRef, &SetCurrentCustomProperties>, 0, 0),  // customproperties
-    Row(740, 0, 23, &kTQInterfaceThemeType, G<int32_t, &GetTheme>, V<int32_t, &TQObject::setThemeProperty>, 1, 0),  // theme
-    Row(740, 1, 23, &kTQInterfaceThemeType, G<int32_t, &GetEffectiveTheme>, nullptr, 1, 0),  // theme (effective)
-    Row(741, 0, 23, &kTQInterfaceControlTypeType, G<int32_t, &GetThemeClass>, S<int32_t, &SetThemeClass>, 1, 0),  // themeclass
-    Row(741, 1, 23, &kTQInterfaceControlTypeType, G<int32_t, &GetEffectiveThemeClass>, nullptr, 1, 0),  // themeclass (effective)
-    Row(742, 0, 23, &kTQInterfaceScriptStatusType, G<int32_t, &GetScriptStatus>, nullptr, 0, 0),  // scriptstatus
-    Row(615, 0, 38, nullptr, nullptr, nullptr, 1, 0),  // kwxavailablehandlers
-    Row(615, 1, 38, nullptr, nullptr, nullptr, 1, 0),  // kwxavailablehandlers (effective)
-    Row(653, 0, 11, nullptr, nullptr, nullptr, 0, 1),  // kwxavailablevariables (indexed)
-    Row(653, 0, 11, nullptr, nullptr, nullptr, 0, 0),  // kwxavailablevariables
-    Row(744, 0, 0, nullptr, nullptr, nullptr, 1, 0),  // kwxscriptdescription
-    Row(744, 1, 0, nullptr, nullptr, nullptr, 1, 0),  // kwxscriptdescription (effective)
-    Row(745, 0, 21, nullptr, nullptr, nullptr, 0, 0),  // kwxbehavioruses
+    Row(kTQPropertyId, 0, 8, nullptr, G<uint32_t, &GetId>, V<uint32_t, &TQObject::setIdProperty>, 0, 0),
+    Row(kTQPropertyShortId, 0, 8, nullptr, G<uint32_t, &GetId>, V<uint32_t, &TQObject::setIdProperty>, 0, 0),
+    Row(kTQPropertyAbbrevId, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyAbbrevId>>, nullptr, 0, 0),
+    Row(kTQPropertyLongId, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyLongId>>, nullptr, 0, 0),
+    Row(kTQPropertyName, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyName>>, V<TQStringRef, &TQObject::setNameProperty>, 0, 0),
+    Row(kTQPropertyAbbrevName, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyAbbrevName>>, nullptr, 0, 0),
+    Row(kTQPropertyShortName, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyShortName>>, nullptr, 0, 0),
+    Row(kTQPropertyLongName, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyLongName>>, nullptr, 0, 0),
+    Row(kTQPropertyAltId, 0, 8, nullptr, G<uint32_t, &GetAltId>, S<uint32_t, &SetAltId>, 0, 0),
+    Row(kTQPropertyLayer, 0, 24, &kTQInterfaceLayerType, GP<int32_t, &GetLayer>, SP<int32_t, &SetLayer>, 0, 0),
+    Row(kTQPropertyScript, 0, 11, nullptr, G<TQStringRef, &GetScript>, S<TQStringRef, &SetScript>, 0, 0),
+    Row(kTQPropertyParentScript, 0, 31, nullptr, G<TQStringRef, &GetBehavior>, S<TQStringRef, &SetBehavior>, 0, 0),
+    Row(kTQPropertyNumber, 0, 8, nullptr, GP<uint32_t, &GetNumber>, nullptr, 0, 0),
+    Row(kTQPropertyForegroundPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<0>>, VO<uint32_t, &TQObject::setForePixelProperty>, 1, 0),
+    Row(kTQPropertyForegroundPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<0>>, nullptr, 1, 0),
+    Row(kTQPropertyBackgroundPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<1>>, VO<uint32_t, &TQObject::setBackPixelProperty>, 1, 0),
+    Row(kTQPropertyBackgroundPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<1>>, nullptr, 1, 0),
+    Row(kTQPropertyHilitePixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<2>>, VO<uint32_t, &TQObject::setHilitePixelProperty>, 1, 0),
+    Row(kTQPropertyHilitePixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<2>>, nullptr, 1, 0),
+    Row(kTQPropertyFourthPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<3>>, VO<uint32_t, &TQObject::setBorderPixelProperty>, 1, 0),
+    Row(kTQPropertyFourthPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<3>>, nullptr, 1, 0),
+    Row(kTQPropertyTopPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<4>>, VO<uint32_t, &TQObject::setTopPixelProperty>, 1, 0),
+    Row(kTQPropertyTopPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<4>>, nullptr, 1, 0),
+    Row(kTQPropertyBottomPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<5>>, VO<uint32_t, &TQObject::setBottomPixelProperty>, 1, 0),
+    Row(kTQPropertyBottomPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<5>>, nullptr, 1, 0),
+    Row(kTQPropertyShadowPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<6>>, VO<uint32_t, &TQObject::setShadowPixelProperty>, 1, 0),
+    Row(kTQPropertyShadowPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<6>>, nullptr, 1, 0),
+    Row(kTQPropertyFocusPixel, 0, 29, nullptr, GO<uint32_t, &GetPixel<7>>, VO<uint32_t, &TQObject::setFocusPixelProperty>, 1, 0),
+    Row(kTQPropertyFocusPixel, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<7>>, nullptr, 1, 0),
+    Row(kTQPropertyPenBack, 0, 0, nullptr, G<TQValueRef, &GetNothing>, S<TQValueRef, &SetNothing>, 0, 0),
+    Row(kTQPropertyFillBack, 0, 0, nullptr, G<TQValueRef, &GetNothing>, S<TQValueRef, &SetNothing>, 0, 0),
+    Row(kTQPropertyPenPattern, 0, 29, nullptr, GO<uint32_t, &GetZeroPattern>, VO<uint32_t, &TQObject::setForePatternProperty>, 0, 0),
+    Row(kTQPropertyBrushPattern, 0, 29, nullptr, GO<uint32_t, &GetZeroPattern>, VO<uint32_t, &TQObject::setForePatternProperty>, 0, 0),
+    Row(kTQPropertyPenColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, false>>, V<TQNamedColor, &TQObject::setForeColorProperty>, 1, 0),
+    Row(kTQPropertyPenColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBrushColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, false>>, V<TQNamedColor, &TQObject::setBackColorProperty>, 1, 0),
+    Row(kTQPropertyBrushColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, true>>, nullptr, 1, 0),
+    Row(kTQPropertyForeColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, false>>, V<TQNamedColor, &TQObject::setForeColorProperty>, 1, 0),
+    Row(kTQPropertyForeColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<0, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBackColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, false>>, V<TQNamedColor, &TQObject::setBackColorProperty>, 1, 0),
+    Row(kTQPropertyBackColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<1, true>>, nullptr, 1, 0),
+    Row(kTQPropertyHiliteColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<2, false>>, V<TQNamedColor, &TQObject::setHiliteColorProperty>, 1, 0),
+    Row(kTQPropertyHiliteColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<2, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBorderColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<3, false>>, V<TQNamedColor, &TQObject::setBorderColorProperty>, 1, 0),
+    Row(kTQPropertyBorderColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<3, true>>, nullptr, 1, 0),
+    Row(kTQPropertyTopColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<4, false>>, V<TQNamedColor, &TQObject::setTopColorProperty>, 1, 0),
+    Row(kTQPropertyTopColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<4, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBottomColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<5, false>>, V<TQNamedColor, &TQObject::setBottomColorProperty>, 1, 0),
+    Row(kTQPropertyBottomColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<5, true>>, nullptr, 1, 0),
+    Row(kTQPropertyShadowColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<6, false>>, V<TQNamedColor, &TQObject::setShadowColorProperty>, 1, 0),
+    Row(kTQPropertyShadowColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<6, true>>, nullptr, 1, 0),
+    Row(kTQPropertyFocusColor, 0, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<7, false>>, V<TQNamedColor, &TQObject::setFocusColorProperty>, 1, 0),
+    Row(kTQPropertyFocusColor, 1, 24, &kTQInterfaceNamedColorType, G<TQNamedColor, &GetColor<7, true>>, nullptr, 1, 0),
+    Row(kTQPropertyForegroundPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<0, false>>, VO<uint32_t, &TQObject::setForePatternProperty>, 1, 0),
+    Row(kTQPropertyForegroundPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<0, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBackgroundPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<1, false>>, VO<uint32_t, &TQObject::setBackPatternProperty>, 1, 0),
+    Row(kTQPropertyBackgroundPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<1, true>>, nullptr, 1, 0),
+    Row(kTQPropertyHilitePattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<2, false>>, VO<uint32_t, &TQObject::setHilitePatternProperty>, 1, 0),
+    Row(kTQPropertyHilitePattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<2, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBorderPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<3, false>>, VO<uint32_t, &TQObject::setBorderPatternProperty>, 1, 0),
+    Row(kTQPropertyBorderPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<3, true>>, nullptr, 1, 0),
+    Row(kTQPropertyTopPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<4, false>>, VO<uint32_t, &TQObject::setTopPatternProperty>, 1, 0),
+    Row(kTQPropertyTopPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<4, true>>, nullptr, 1, 0),
+    Row(kTQPropertyBottomPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<5, false>>, VO<uint32_t, &TQObject::setBottomPatternProperty>, 1, 0),
+    Row(kTQPropertyBottomPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<5, true>>, nullptr, 1, 0),
+    Row(kTQPropertyShadowPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<6, false>>, VO<uint32_t, &TQObject::setShadowPatternProperty>, 1, 0),
+    Row(kTQPropertyShadowPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<6, true>>, nullptr, 1, 0),
+    Row(kTQPropertyFocusPattern, 0, 29, nullptr, GO<uint32_t, &GetPattern<7, false>>, VO<uint32_t, &TQObject::setFocusPatternProperty>, 1, 0),
+    Row(kTQPropertyFocusPattern, 1, 29, nullptr, GO<uint32_t, &GetPattern<7, true>>, nullptr, 1, 0),
+    Row(kTQPropertyColors, 0, 11, nullptr, G<TQStringRef, &GetColors<false>>, S<TQStringRef, &SetColors>, 1, 0),
+    Row(kTQPropertyColors, 1, 11, nullptr, G<TQStringRef, &GetColors<true>>, nullptr, 1, 0),
+    Row(kTQPropertyPatterns, 0, 11, nullptr, G<TQStringRef, &GetPatterns<false>>, S<TQStringRef, &SetPatterns>, 1, 0),
+    Row(kTQPropertyPatterns, 1, 11, nullptr, G<TQStringRef, &GetPatterns<true>>, nullptr, 1, 0),
+    Row(kTQPropertyLockLoc, 0, 1, nullptr, G<bool, &GetFlag<kTQControlFlagLockLocation>>, S<bool, &SetLockLocation>, 0, 0),
+    Row(kTQPropertyTextHeight, 0, 28, nullptr, GO<uint16_t, &GetTextHeight>, VO<uint16_t, &TQObject::setTextHeightProperty>, 1, 0),
+    Row(kTQPropertyTextHeight, 1, 5, nullptr, G<uint16_t, &GetEffectiveTextHeight>, nullptr, 1, 0),
+    Row(kTQPropertyTextAlign, 0, 35, &kTQInterfaceTextAlignType, GO<int32_t, &GetTextAlign>, SO<int32_t, &SetTextAlign>, 1, 0),
+    Row(kTQPropertyTextAlign, 1, 23, &kTQInterfaceTextAlignType, G<int32_t, &GetEffectiveTextAlign>, nullptr, 1, 0),
+    Row(kTQPropertyTextFont, 0, 31, nullptr, G<TQStringRef, &GetTextFont>, V<TQStringRef, &TQObject::setTextFontProperty>, 1, 0),
+    Row(kTQPropertyTextFont, 1, 11, nullptr, G<TQStringRef, &GetEffectiveTextFont>, nullptr, 1, 0),
+    Row(kTQPropertyTextSize, 0, 28, nullptr, GO<uint16_t, &GetTextSize>, VO<uint16_t, &TQObject::setTextSizeProperty>, 1, 0),
+    Row(kTQPropertyTextSize, 1, 5, nullptr, G<uint16_t, &GetEffectiveTextSize>, nullptr, 1, 0),
+    Row(kTQPropertyTextStyle, 0, 24, &kTQInterfaceTextStyleType, G<uint16_t, &GetTextStyle>, V<uint16_t, &TQObject::setTextStyleProperty>, 1, 0),
+    Row(kTQPropertyTextStyle, 1, 24, &kTQInterfaceTextStyleType, G<uint16_t, &GetEffectiveTextStyle>, nullptr, 1, 0),
+    Row(kTQPropertyTextStyle, 0, 1, nullptr, GK<bool, &GetTextStyleElement>, SK<bool, &SetTextStyleElement>, 1, 1),
+    Row(kTQPropertyShowBorder, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagShowBorder>>, V<bool, &TQObject::setShowBorderProperty>, 0, 0),
+    Row(kTQPropertyShowFocusBorder, 0, 1, nullptr, G<bool, &GetShowFocusBorder>, V<bool, &TQObject::setShowFocusBorderProperty>, 0, 0),
+    Row(kTQPropertyBorderWidth, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),
+    Row(kTQPropertyLineSize, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),
+    Row(kTQPropertyPenWidth, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),
+    Row(kTQPropertyPenHeight, 0, 5, nullptr, G<uint16_t, &GetBorderWidth>, V<uint16_t, &TQObject::setBorderWidthProperty>, 0, 0),
+    Row(kTQPropertyOpaque, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagOpaque>>, V<bool, &TQObject::setOpaqueProperty>, 0, 0),
+    Row(kTQPropertyFilled, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagOpaque>>, V<bool, &TQObject::setOpaqueProperty>, 0, 0),
+    Row(kTQPropertyShadow, 0, 24, &kTQInterfaceShadowType, G<TQShadowValue, &GetShadow>, V<TQShadowValue, &TQObject::setShadowProperty>, 0, 0),
+    Row(kTQPropertyShadowOffset, 0, 2, nullptr, G<int16_t, &GetShadowOffset>, S<int16_t, &SetShadowOffset>, 0, 0),
+    Row(kTQPropertyThreeD, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagThreeD>>, V<bool, &TQObject::setThreeDProperty>, 0, 0),
+    Row(kTQPropertyVisible, 0, 1, nullptr, G<bool, &GetVisible<false, false>>, VP<bool, &TQObject::setVisibleProperty>, 1, 0),
+    Row(kTQPropertyVisible, 1, 1, nullptr, G<bool, &GetVisible<true, false>>, nullptr, 1, 0),
+    Row(kTQPropertyInvisible, 0, 1, nullptr, G<bool, &GetVisible<false, true>>, VP<bool, &TQObject::setInvisibleProperty>, 1, 0),
+    Row(kTQPropertyInvisible, 1, 1, nullptr, G<bool, &GetVisible<true, true>>, nullptr, 1, 0),
+    Row(kTQPropertyEnabled, 0, 1, nullptr, G<bool, &GetEnabled>, VP<bool, &TQObject::setEnabledProperty>, 0, 0),
+    Row(kTQPropertyDisabled, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagDisabled>>, VP<bool, &TQObject::setDisabledProperty>, 0, 0),
+    Row(kTQPropertySelected, 0, 1, nullptr, G<bool, &GetSelected>, S<bool, &SetSelected>, 0, 0),
+    Row(kTQPropertyTraversalOn, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagTraversalOn>>, S<bool, &SetTraversalOn>, 0, 0),
+    Row(kTQPropertyOwner, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyName>>, nullptr, 0, 0),
+    Row(kTQPropertyShortOwner, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyShortName>>, nullptr, 0, 0),
+    Row(kTQPropertyAbbrevOwner, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyAbbrevName>>, nullptr, 0, 0),
+    Row(kTQPropertyLongOwner, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyLongName>>, nullptr, 0, 0),
+    Row(kTQPropertyProperties, 0, 21, nullptr, G<TQArrayRef, &GetProperties<false>>, S<TQArrayRef, &SetProperties>, 1, 0),
+    Row(kTQPropertyProperties, 1, 21, nullptr, G<TQArrayRef, &GetProperties<true>>, nullptr, 1, 0),
+    Row(kTQPropertyCustomPropertySet, 0, 11, nullptr, G<TQStringRef, &GetCustomPropertySet>, S<TQStringRef, &SetCustomPropertySet>, 0, 0),
+    Row(kTQPropertyCustomPropertySets, 0, 38, nullptr, GC<TQStringRef, &GetCustomPropertySets>, SC<TQStringRef, &SetCustomPropertySets>, 0, 0),
+    Row(kTQPropertyInk, 0, 23, &kTQInterfaceInkNamesType, G<int32_t, &GetInk>, V<int32_t, &TQObject::setInkProperty>, 0, 0),
+    Row(kTQPropertyCantSelect, 0, 1, nullptr, G<bool, &GetCantSelect<false>>, V<bool, &TQObject::setCantSelectProperty>, 1, 0),
+    Row(kTQPropertyCantSelect, 1, 1, nullptr, G<bool, &GetCantSelect<true>>, nullptr, 1, 0),
+    Row(kTQPropertyBlendLevel, 0, 5, nullptr, G<uint16_t, &GetBlendLevel>, V<uint16_t, &TQObject::setBlendLevelProperty>, 0, 0),
+    Row(kTQPropertyLocation, 0, 16, nullptr, G<TQPoint, &GetLoc<false>>, S<TQPoint, &SetLoc<false>>, 1, 0),
+    Row(kTQPropertyLocation, 1, 16, nullptr, G<TQPoint, &GetLoc<true>>, S<TQPoint, &SetLoc<true>>, 1, 0),
+    Row(kTQPropertyRect, 0, 14, nullptr, G<TQRectangle, &GetRect<false>>, V<TQRectangle, &TQObject::setRectProperty>, 1, 0),
+    Row(kTQPropertyRect, 1, 14, nullptr, G<TQRectangle, &GetRect<true>>, V<TQRectangle, &TQObject::setEffectiveRectProperty>, 1, 0),
+    Row(kTQPropertyWidth, 0, 5, nullptr, G<uint16_t, &GetWidth<false>>, V<uint16_t, &TQObject::setWidthProperty>, 1, 0),
+    Row(kTQPropertyWidth, 1, 5, nullptr, G<uint16_t, &GetWidth<true>>, V<uint16_t, &TQObject::setEffectiveWidthProperty>, 1, 0),
+    Row(kTQPropertyHeight, 0, 5, nullptr, G<uint16_t, &GetHeight<false>>, V<uint16_t, &TQObject::setHeightProperty>, 1, 0),
+    Row(kTQPropertyHeight, 1, 5, nullptr, G<uint16_t, &GetHeight<true>>, V<uint16_t, &TQObject::setEffectiveHeightProperty>, 1, 0),
+    Row(kTQPropertyLeft, 0, 2, nullptr, G<int16_t, &GetLeft<false>>, S<int16_t, &SetLeft<false>>, 1, 0),
+    Row(kTQPropertyLeft, 1, 2, nullptr, G<int16_t, &GetLeft<true>>, S<int16_t, &SetLeft<true>>, 1, 0),
+    Row(kTQPropertyRight, 0, 2, nullptr, G<int16_t, &GetRight<false>>, S<int16_t, &SetRight<false>>, 1, 0),
+    Row(kTQPropertyRight, 1, 2, nullptr, G<int16_t, &GetRight<true>>, S<int16_t, &SetRight<true>>, 1, 0),
+    Row(kTQPropertyBottom, 0, 2, nullptr, G<int16_t, &GetBottom<false>>, S<int16_t, &SetBottom<false>>, 1, 0),
+    Row(kTQPropertyBottom, 1, 2, nullptr, G<int16_t, &GetBottom<true>>, S<int16_t, &SetBottom<true>>, 1, 0),
+    Row(kTQPropertyTop, 0, 2, nullptr, G<int16_t, &GetTop<false>>, S<int16_t, &SetTop<false>>, 1, 0),
+    Row(kTQPropertyTop, 1, 2, nullptr, G<int16_t, &GetTop<true>>, S<int16_t, &SetTop<true>>, 1, 0),
+    Row(kTQPropertyTopLeft, 0, 16, nullptr, G<TQPoint, &GetTopLeft<false>>, S<TQPoint, &SetTopLeft<false>>, 1, 0),
+    Row(kTQPropertyTopLeft, 1, 16, nullptr, G<TQPoint, &GetTopLeft<true>>, S<TQPoint, &SetTopLeft<true>>, 1, 0),
+    Row(kTQPropertyTopRight, 0, 16, nullptr, G<TQPoint, &GetTopRight<false>>, S<TQPoint, &SetTopRight<false>>, 1, 0),
+    Row(kTQPropertyTopRight, 1, 16, nullptr, G<TQPoint, &GetTopRight<true>>, S<TQPoint, &SetTopRight<true>>, 1, 0),
+    Row(kTQPropertyBottomLeft, 0, 16, nullptr, G<TQPoint, &GetBottomLeft<false>>, S<TQPoint, &SetBottomLeft<false>>, 1, 0),
+    Row(kTQPropertyBottomLeft, 1, 16, nullptr, G<TQPoint, &GetBottomLeft<true>>, S<TQPoint, &SetBottomLeft<true>>, 1, 0),
+    Row(kTQPropertyBottomRight, 0, 16, nullptr, G<TQPoint, &GetBottomRight<false>>, S<TQPoint, &SetBottomRight<false>>, 1, 0),
+    Row(kTQPropertyBottomRight, 1, 16, nullptr, G<TQPoint, &GetBottomRight<true>>, S<TQPoint, &SetBottomRight<true>>, 1, 0),
+    Row(kTQPropertyEncoding, 0, 23, &kTQInterfaceEncodingType, G<int32_t, &GetEncoding>, nullptr, 0, 0),
+    Row(kTQPropertyCustomKeys, 0, 11, nullptr, GK<TQStringRef, &GetCustomKeys>, SK<TQStringRef, &SetCustomKeys>, 0, 1),
+    Row(kTQPropertyCustomKeys, 0, 11, nullptr, G<TQStringRef, &GetCurrentCustomKeys>, S<TQStringRef, &SetCurrentCustomKeys>, 0, 0),
+    Row(kTQPropertyCustomProperties, 0, 0, nullptr, GK<TQValueRef, &GetCustomProperties>, SK<TQValueRef, &SetCustomProperties>, 0, 1),
+    Row(kTQPropertyCustomProperties, 0, 0, nullptr, G<TQValueRef, &GetCurrentCustomProperties>, S<TQValueRef, &SetCurrentCustomProperties>, 0, 0),
+    Row(kTQPropertyTheme, 0, 23, &kTQInterfaceThemeType, G<int32_t, &GetTheme>, V<int32_t, &TQObject::setThemeProperty>, 1, 0),
+    Row(kTQPropertyTheme, 1, 23, &kTQInterfaceThemeType, G<int32_t, &GetEffectiveTheme>, nullptr, 1, 0),
+    Row(kTQPropertyThemeClass, 0, 23, &kTQInterfaceControlTypeType, G<int32_t, &GetThemeClass>, S<int32_t, &SetThemeClass>, 1, 0),
+    Row(kTQPropertyThemeClass, 1, 23, &kTQInterfaceControlTypeType, G<int32_t, &GetEffectiveThemeClass>, nullptr, 1, 0),
+    Row(kTQPropertyScriptStatus, 0, 23, &kTQInterfaceScriptStatusType, G<int32_t, &GetScriptStatus>, nullptr, 0, 0),
+    Row(kTQPropertyKwxAvailableHandlers, 0, 38, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxAvailableHandlers, 1, 38, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 1),
+    Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 0),
+    Row(kTQPropertyKwxScriptDescription, 0, 0, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxScriptDescription, 1, 0, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxBehaviorUses, 0, 21, nullptr, nullptr, nullptr, 0, 0),
 };
 
 const TQPropertyTable kTQObjectPropertyTable = {nullptr, kTQObjectPropertyCount, kTQObjectPropertyEntries};
@@ -2375,33 +2375,33 @@ const TQObjectPropertyList *TQObjectPropertyListForType(int32_t type)
 }
 
 const TQPriorityProperty kTQPriorityProperties[kTQPriorityPropertyCount] = {
-    {"lockLocation", 260},
-    {"lockLoc", 260},
-    {"rectangle", 264},
-    {"rect", 264},
-    {"width", 274},
-    {"height", 257},
-    {"style", 460},
-    {"textSize", 300},
-    {"fileName", 310},
-    {"listBehavior", 571},
-    {"htmlText", 574},
-    {"text", 572},
-    {"menuHistory", 482},
-    {"forePattern", 248},
-    {"foregroundPattern", 248},
-    {"textPattern", 248},
-    {"thumbPattern", 248},
-    {"backPattern", 249},
-    {"backgroundPattern", 249},
-    {"fillPat", 249},
-    {"hilitePattern", 250},
-    {"markerPattern", 250},
-    {"thirdPattern", 250},
-    {"borderPattern", 251},
-    {"topPattern", 252},
-    {"bottomPattern", 253},
-    {"shadowPattern", 254},
-    {"focusPattern", 255},
-    {"patterns", 256},
+    {"lockLocation", kTQPropertyLockLoc},
+    {"lockLoc", kTQPropertyLockLoc},
+    {"rectangle", kTQPropertyRect},
+    {"rect", kTQPropertyRect},
+    {"width", kTQPropertyWidth},
+    {"height", kTQPropertyHeight},
+    {"style", kTQPropertyStyle},
+    {"textSize", kTQPropertyTextSize},
+    {"fileName", kTQPropertyFileName},
+    {"listBehavior", kTQPropertyListBehavior},
+    {"htmlText", kTQPropertyHtmlText},
+    {"text", kTQPropertyText},
+    {"menuHistory", kTQPropertyMenuHistory},
+    {"forePattern", kTQPropertyForegroundPattern},
+    {"foregroundPattern", kTQPropertyForegroundPattern},
+    {"textPattern", kTQPropertyForegroundPattern},
+    {"thumbPattern", kTQPropertyForegroundPattern},
+    {"backPattern", kTQPropertyBackgroundPattern},
+    {"backgroundPattern", kTQPropertyBackgroundPattern},
+    {"fillPat", kTQPropertyBackgroundPattern},
+    {"hilitePattern", kTQPropertyHilitePattern},
+    {"markerPattern", kTQPropertyHilitePattern},
+    {"thirdPattern", kTQPropertyHilitePattern},
+    {"borderPattern", kTQPropertyBorderPattern},
+    {"topPattern", kTQPropertyTopPattern},
+    {"bottomPattern", kTQPropertyBottomPattern},
+    {"shadowPattern", kTQPropertyShadowPattern},
+    {"focusPattern", kTQPropertyFocusPattern},
+    {"patterns", kTQPropertyPatterns},
 };

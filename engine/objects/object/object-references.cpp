@@ -13,12 +13,11 @@
 #include "engine/runtime/random.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 namespace
 {
-
-constexpr uint32_t kPropertyText = 572;
 
 TQStack *AsStack(TQObject *object)
 {
@@ -435,7 +434,7 @@ void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t p
         return;
     }
     TQStringRef t_text = nullptr;
-    if (!object->getStringProperty(ctxt, part_id, kPropertyText, false, t_text))
+    if (!object->getStringProperty(ctxt, part_id, kTQPropertyText, false, t_text))
     {
         r_mark.text = TQValueRetain(kTQEmptyString);
         return;
@@ -456,7 +455,7 @@ void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t
     // The whole text is the range: the click, mouse, found and selection
     // ranges are not told apart here.
     TQStringRef t_text = nullptr;
-    if (!field->getStringProperty(ctxt, part_id, kPropertyText, false, t_text))
+    if (!field->getStringProperty(ctxt, part_id, kTQPropertyText, false, t_text))
     {
         r_mark.text = TQValueRetain(kTQEmptyString);
         return;

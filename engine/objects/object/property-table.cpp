@@ -11,6 +11,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/parameter.h"
+#include "engine/script/property-ids.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/name.h"
@@ -563,16 +564,16 @@ bool TQObject::getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uin
     bool t_hilite = false;
     switch (property_id)
     {
-    case 231: case 239: t_kind = 1; break;
-    case 232: case 240: t_kind = 3; break;
-    case 233: case 241: t_kind = 3; t_hilite = true; break;
-    case 234: case 242: t_kind = 6; break;
-    case 237: case 245: t_kind = 5; break;
-    case 238: case 246: t_kind = 7; break;
-    case 243: t_kind = 8; break;
-    case 244: t_kind = 9; break;
-    case 298: t_kind = 0; t_type = 0; break;
-    case 300: t_kind = 2; t_type = 2; break;
+    case kTQPropertyForegroundPixel: case kTQPropertyForeColor: t_kind = 1; break;
+    case kTQPropertyBackgroundPixel: case kTQPropertyBackColor: t_kind = 3; break;
+    case kTQPropertyHilitePixel: case kTQPropertyHiliteColor: t_kind = 3; t_hilite = true; break;
+    case kTQPropertyFourthPixel: case kTQPropertyBorderColor: t_kind = 6; break;
+    case kTQPropertyShadowPixel: case kTQPropertyShadowColor: t_kind = 5; break;
+    case kTQPropertyFocusPixel: case kTQPropertyFocusColor: t_kind = 7; break;
+    case kTQPropertyTopColor: t_kind = 8; break;
+    case kTQPropertyBottomColor: t_kind = 9; break;
+    case kTQPropertyTextFont: t_kind = 0; t_type = 0; break;
+    case kTQPropertyTextSize: t_kind = 2; t_type = 2; break;
     default:
         return false;
     }

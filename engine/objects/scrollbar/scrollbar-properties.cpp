@@ -6,6 +6,7 @@
 #include "engine/objects/object/property-table.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/string.h"
 
 namespace
@@ -143,16 +144,16 @@ void SetShowValue(TQExecContext &, const TQPropertyTarget &target, const void *n
 using tq_property_entries::Entry;
 
 const TQPropertyInfo kScrollbarEntries[] = {
-    Entry(460, kTQPropertyTypeEnum, GetStyle, SetStyle, &kStyleType),
-    Entry(542, kTQPropertyTypeDouble, GetThumbSize, SetThumbSize),
-    Entry(543, kTQPropertyTypeDouble, GetThumbPosition, SetThumbPosition),
-    Entry(544, kTQPropertyTypeDouble, GetLineInc, SetLineInc),
-    Entry(545, kTQPropertyTypeDouble, GetPageInc, SetPageInc),
-    Entry(546, kTQPropertyTypeEnum, GetOrientation, nullptr, &kOrientationType),
-    Entry(17, kTQPropertyTypeString, GetNumberFormat, SetNumberFormat),
-    Entry(547, kTQPropertyTypeString, GetRangeText<false>, SetRangeText<false>),
-    Entry(548, kTQPropertyTypeString, GetRangeText<true>, SetRangeText<true>),
-    Entry(549, kTQPropertyTypeBool, GetShowValue, SetShowValue),
+    Entry(kTQPropertyStyle, kTQPropertyTypeEnum, GetStyle, SetStyle, &kStyleType),
+    Entry(kTQPropertyThumbSize, kTQPropertyTypeDouble, GetThumbSize, SetThumbSize),
+    Entry(kTQPropertyThumbPosition, kTQPropertyTypeDouble, GetThumbPosition, SetThumbPosition),
+    Entry(kTQPropertyLineIncrement, kTQPropertyTypeDouble, GetLineInc, SetLineInc),
+    Entry(kTQPropertyPageIncrement, kTQPropertyTypeDouble, GetPageInc, SetPageInc),
+    Entry(kTQPropertyOrientation, kTQPropertyTypeEnum, GetOrientation, nullptr, &kOrientationType),
+    Entry(kTQPropertyNumberFormat, kTQPropertyTypeString, GetNumberFormat, SetNumberFormat),
+    Entry(kTQPropertyStartValue, kTQPropertyTypeString, GetRangeText<false>, SetRangeText<false>),
+    Entry(kTQPropertyEndValue, kTQPropertyTypeString, GetRangeText<true>, SetRangeText<true>),
+    Entry(kTQPropertyShowValue, kTQPropertyTypeBool, GetShowValue, SetShowValue),
 };
 
 static_assert(sizeof(kScrollbarEntries) / sizeof(kScrollbarEntries[0]) == 10);

@@ -15,6 +15,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/property-ids.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -74,9 +75,6 @@ constexpr uint32_t kFlagStartupIconic = 0x4000000;
 constexpr uint32_t kFlagFormatForPrinting = 0x8000000;
 constexpr uint32_t kStateEditMenus = 0x8000000;
 constexpr uint32_t kStateMacCharset = 0x10000000;
-
-constexpr uint32_t kNameFormShort = 218;
-constexpr uint32_t kNameFormLongId = 224;
 
 TQStack *StackOf(const TQPropertyTarget &target)
 {
@@ -590,7 +588,7 @@ void GetOwnerLongId(TQExecContext &ctxt, const TQPropertyTarget &target, void *r
     TQStringRef t_text = nullptr;
     if (!t_stack->isMainStack() && t_owner != nullptr)
     {
-        if (!t_owner->getNameProperty(kNameFormLongId, false, t_text))
+        if (!t_owner->getNameProperty(kTQPropertyLongId, false, t_text))
             return FailMemory(ctxt);
     }
     else if (!EmptyString(t_text))
@@ -658,7 +656,7 @@ template <uint32_t kForm>
 bool AppendName(std::string &x_text, TQObject *object)
 {
     TQStringRef t_text = nullptr;
-    if (kForm == kNameFormShort)
+    if (kForm == kTQPropertyShortName)
     {
         if (!TQStringCopy(TQNameGetString(object->getName()), t_text))
             return false;
@@ -691,7 +689,7 @@ void GetSubstacks(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_n
     if (t_each != nullptr)
         do
         {
-            if (!AppendName<kNameFormShort>(t_text, t_each))
+            if (!AppendName<kTQPropertyShortName>(t_text, t_each))
                 return FailMemory(ctxt);
             t_each = static_cast<TQStack *>(t_each->next());
         } while (t_each != t_first);
@@ -989,7 +987,7 @@ void GetCurrentCard(TQExecContext &ctxt, const TQPropertyTarget &target, void *r
 {
     TQObject *t_card = StackOf(target)->getCurrentCard();
     TQStringRef t_text = nullptr;
-    if (t_card != nullptr ? !t_card->getNameProperty(kNameFormShort, false, t_text) : !EmptyString(t_text))
+    if (t_card != nullptr ? !t_card->getNameProperty(kTQPropertyShortName, false, t_text) : !EmptyString(t_text))
         return FailMemory(ctxt);
     SetString(r_native, t_text);
 }
@@ -1382,116 +1380,129 @@ namespace
 {
 
 const TQPropertyInfo kStackEntries[] = {
-    Entry(306, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2Fullscreen>, SetFullscreen),
-    Entry(226, kTQPropertyTypeUInt16, GetNumber),
-    Entry(459, kTQPropertyTypeInt16, GetInt16Constant<0>),
-    Pair(Entry(310, kTQPropertyTypeOptionalString, GetFileName, SetFileName), false),
-    Pair(Entry(310, kTQPropertyTypeOptionalString, GetEffectiveFileName), true),
-    Entry(311, kTQPropertyTypeBool, GetTrue, SetIgnored),
-    Entry(313, kTQPropertyTypeBool, GetFlag<kFlagCantAbort>, SetFlag<kFlagCantAbort>),
-    Entry(315, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantDelete>, SetFlag<kTQStackFlagCantDelete>),
-    Entry(460, kTQPropertyTypeEnum, GetStyle, SetStyle, &kTQInterfaceStackStyleType),
-    Entry(317, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantModify>, SetFlag<kTQStackFlagCantModify>),
-    Entry(314, kTQPropertyTypeBool, GetTrue, SetIgnored),
-    Entry(342, kTQPropertyTypeBool, GetFlag<kTQStackFlagDestroyStack>, SetFlag<kTQStackFlagDestroyStack>),
-    Entry(343, kTQPropertyTypeBool, GetFlag<kTQStackFlagDestroyWindow>, SetFlag<kTQStackFlagDestroyWindow>),
-    Entry(353, kTQPropertyTypeBool, GetFlag<kTQStackFlagDynamicPaths>, SetFlag<kTQStackFlagDynamicPaths>),
-    Entry(344, kTQPropertyTypeBool, GetFlag<kFlagAlwaysBuffer>, SetFlag<kFlagAlwaysBuffer>),
-    Entry(497, kTQPropertyTypeString, GetLabel, SetLabel),
-    Entry(399, kTQPropertyTypeBinaryString, GetUnicodeLabel, SetUnicodeLabel),
-    Entry(320, kTQPropertyTypeBool, GetDecoration<kDecoClose>, SetDecoration<kDecoClose>),
-    Entry(323, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
-    Entry(321, kTQPropertyTypeBool, GetDecoration<kDecoTitle>, SetDraggable),
-    Entry(378, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
-    Entry(375, kTQPropertyTypeBool, GetDecoration<kDecoLiveResizing>, SetDecoration<kDecoLiveResizing>),
-    Entry(374, kTQPropertyTypeBool, GetDecoration<kDecoSystem>, SetDecoration<kDecoSystem>),
-    Entry(373, kTQPropertyTypeBool, GetDecoration<kDecoMetal>, SetDecoration<kDecoMetal>),
-    Entry(266, kTQPropertyTypeBool, GetShadow, SetShadow),
-    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetResizable),
-    Entry(377, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
-    Entry(376, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
-    Entry(324, kTQPropertyTypeUInt16, GetLimit<Limit::kMinWidth>, SetLimit<Limit::kMinWidth>),
-    Entry(326, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxWidth>, SetLimit<Limit::kMaxWidth>),
-    Entry(325, kTQPropertyTypeUInt16, GetLimit<Limit::kMinHeight>, SetLimit<Limit::kMinHeight>),
-    Entry(327, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxHeight>, SetLimit<Limit::kMaxHeight>),
-    Entry(331, kTQPropertyTypeString, GetRecentCards<kNameFormShort>),
-    Entry(330, kTQPropertyTypeString, GetRecentCards<kNameFormLongId>),
-    Entry(328, kTQPropertyTypeBool, GetState<kTQStackStateIconic>, SetIconic),
-    Entry(329, kTQPropertyTypeBool, GetFlag<kFlagStartupIconic>, SetWindowFlag<kFlagStartupIconic>),
-    Entry(474, kTQPropertyTypeUInt16, GetIcon, SetIcon),
-    Entry(357, kTQPropertyTypeOptionalString, GetOwnerLongId),
-    Entry(332, kTQPropertyTypeString, GetMainStack, SetMainStack),
-    Entry(333, kTQPropertyTypeOptionalString, GetSubstacks, SetSubstacks),
-    Entry(335, kTQPropertyTypeString, GetGroupList<false, kNameFormShort>),
-    Entry(334, kTQPropertyTypeString, GetGroupList<false, kNameFormLongId>),
-    Entry(408, kTQPropertyTypeString, GetGroupList<true, kNameFormShort>),
-    Entry(407, kTQPropertyTypeString, GetGroupList<true, kNameFormLongId>),
-    Entry(336, kTQPropertyTypeString, GetCardList<kNameFormLongId>),
-    Entry(337, kTQPropertyTypeString, GetCardList<kNameFormShort>),
-    Entry(25, kTQPropertyTypeBool, GetEditBackground, SetEditBackground),
-    Entry(338, kTQPropertyTypeString, GetExternals, SetExternals),
-    Entry(340, kTQPropertyTypeOptionalString, GetEmptyOptional),
-    Entry(341, kTQPropertyTypeOptionalString, GetEmptyOptional),
-    Entry(339, kTQPropertyTypeOptionalString, GetEmptyOptional),
-    Entry(347, kTQPropertyTypeInt16, GetMode),
-    Entry(348, kTQPropertyTypeBool, GetFlag<kFlagWindowManagerPlace>, SetFlag<kFlagWindowManagerPlace>),
-    Entry(350, kTQPropertyTypeUInt32, GetWindowId),
-    Entry(349, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
-    Entry(351, kTQPropertyTypeBool, GetFlag<kTQStackFlagHcAddressing>, SetFlag<kTQStackFlagHcAddressing>),
-    Entry(352, kTQPropertyTypeBool, GetFlag<kFlagHcStack>),
-    Entry(355, kTQPropertyTypeUInt16, GetUInt16Constant<10000>),
-    Entry(356, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
-    Entry(35, kTQPropertyTypeBool, GetLockScreen, SetLockScreen),
-    Entry(27, kTQPropertyTypeString, GetStackFiles, SetStackFiles),
-    Entry(369, kTQPropertyTypeString, GetMenubar, SetMenubar),
-    Entry(148, kTQPropertyTypeBool, GetState<kStateEditMenus>, SetState<kStateEditMenus>),
-    Entry(565, kTQPropertyTypeInt32, GetScroll),
-    Entry(370, kTQPropertyTypeEnum, GetCharset, nullptr, &kCharsetType),
-    Entry(371, kTQPropertyTypeBool, GetFlag<kFlagFormatForPrinting>, SetFlag<kFlagFormatForPrinting>),
-    Pair(Entry(174, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, false>, SetLinkColor<Link::kColor>,
-               &kLinkColorType),
+    Entry(kTQPropertyFullScreen, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2Fullscreen>, SetFullscreen),
+    Entry(kTQPropertyNumber, kTQPropertyTypeUInt16, GetNumber),
+    Entry(kTQPropertyLayer, kTQPropertyTypeInt16, GetInt16Constant<0>),
+    Pair(Entry(kTQPropertyFileName, kTQPropertyTypeOptionalString, GetFileName, SetFileName), false),
+    Pair(Entry(kTQPropertyFileName, kTQPropertyTypeOptionalString, GetEffectiveFileName), true),
+    Entry(kTQPropertySaveCompressed, kTQPropertyTypeBool, GetTrue, SetIgnored),
+    Entry(kTQPropertyCantAbort, kTQPropertyTypeBool, GetFlag<kFlagCantAbort>, SetFlag<kFlagCantAbort>),
+    Entry(kTQPropertyCantDelete, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantDelete>, SetFlag<kTQStackFlagCantDelete>),
+    Entry(kTQPropertyStyle, kTQPropertyTypeEnum, GetStyle, SetStyle, &kTQInterfaceStackStyleType),
+    Entry(kTQPropertyCantModify, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantModify>, SetFlag<kTQStackFlagCantModify>),
+    Entry(kTQPropertyStackWithoutWord, kTQPropertyTypeBool, GetTrue, SetIgnored),
+    Entry(kTQPropertyDestroyStack, kTQPropertyTypeBool, GetFlag<kTQStackFlagDestroyStack>,
+          SetFlag<kTQStackFlagDestroyStack>),
+    Entry(kTQPropertyDestroyWindow, kTQPropertyTypeBool, GetFlag<kTQStackFlagDestroyWindow>,
+          SetFlag<kTQStackFlagDestroyWindow>),
+    Entry(kTQPropertyDynamicPaths, kTQPropertyTypeBool, GetFlag<kTQStackFlagDynamicPaths>,
+          SetFlag<kTQStackFlagDynamicPaths>),
+    Entry(kTQPropertyAlwaysBuffer, kTQPropertyTypeBool, GetFlag<kFlagAlwaysBuffer>, SetFlag<kFlagAlwaysBuffer>),
+    Entry(kTQPropertyLabel, kTQPropertyTypeString, GetLabel, SetLabel),
+    Entry(kTQPropertyUnicodeLabel, kTQPropertyTypeBinaryString, GetUnicodeLabel, SetUnicodeLabel),
+    Entry(kTQPropertyCloseBox, kTQPropertyTypeBool, GetDecoration<kDecoClose>, SetDecoration<kDecoClose>),
+    Entry(kTQPropertyZoomBox, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
+    Entry(kTQPropertyDraggable, kTQPropertyTypeBool, GetDecoration<kDecoTitle>, SetDraggable),
+    Entry(kTQPropertyCollapseBox, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
+    Entry(kTQPropertyLiveResizing, kTQPropertyTypeBool, GetDecoration<kDecoLiveResizing>,
+          SetDecoration<kDecoLiveResizing>),
+    Entry(kTQPropertySystemWindow, kTQPropertyTypeBool, GetDecoration<kDecoSystem>, SetDecoration<kDecoSystem>),
+    Entry(kTQPropertyMetal, kTQPropertyTypeBool, GetDecoration<kDecoMetal>, SetDecoration<kDecoMetal>),
+    Entry(kTQPropertyShadow, kTQPropertyTypeBool, GetShadow, SetShadow),
+    Entry(kTQPropertyResizable, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetResizable),
+    Entry(kTQPropertyMaximizeBox, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
+    Entry(kTQPropertyMinimizeBox, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
+    Entry(kTQPropertyMinWidth, kTQPropertyTypeUInt16, GetLimit<Limit::kMinWidth>, SetLimit<Limit::kMinWidth>),
+    Entry(kTQPropertyMaxWidth, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxWidth>, SetLimit<Limit::kMaxWidth>),
+    Entry(kTQPropertyMinHeight, kTQPropertyTypeUInt16, GetLimit<Limit::kMinHeight>, SetLimit<Limit::kMinHeight>),
+    Entry(kTQPropertyMaxHeight, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxHeight>, SetLimit<Limit::kMaxHeight>),
+    Entry(kTQPropertyRecentNames, kTQPropertyTypeString, GetRecentCards<kTQPropertyShortName>),
+    Entry(kTQPropertyRecentCards, kTQPropertyTypeString, GetRecentCards<kTQPropertyLongId>),
+    Entry(kTQPropertyIconic, kTQPropertyTypeBool, GetState<kTQStackStateIconic>, SetIconic),
+    Entry(kTQPropertyStartUpIconic, kTQPropertyTypeBool, GetFlag<kFlagStartupIconic>,
+          SetWindowFlag<kFlagStartupIconic>),
+    Entry(kTQPropertyIcon, kTQPropertyTypeUInt16, GetIcon, SetIcon),
+    Entry(kTQPropertyOwner, kTQPropertyTypeOptionalString, GetOwnerLongId),
+    Entry(kTQPropertyMainStack, kTQPropertyTypeString, GetMainStack, SetMainStack),
+    Entry(kTQPropertySubstacks, kTQPropertyTypeOptionalString, GetSubstacks, SetSubstacks),
+    Entry(kTQPropertyBackgroundNames, kTQPropertyTypeString, GetGroupList<false, kTQPropertyShortName>),
+    Entry(kTQPropertyBackgroundIds, kTQPropertyTypeString, GetGroupList<false, kTQPropertyLongId>),
+    Entry(kTQPropertySharedGroupNames, kTQPropertyTypeString, GetGroupList<true, kTQPropertyShortName>),
+    Entry(kTQPropertySharedGroupIds, kTQPropertyTypeString, GetGroupList<true, kTQPropertyLongId>),
+    Entry(kTQPropertyCardIds, kTQPropertyTypeString, GetCardList<kTQPropertyLongId>),
+    Entry(kTQPropertyCardNames, kTQPropertyTypeString, GetCardList<kTQPropertyShortName>),
+    Entry(kTQPropertyEditBackground, kTQPropertyTypeBool, GetEditBackground, SetEditBackground),
+    Entry(kTQPropertyExternals, kTQPropertyTypeString, GetExternals, SetExternals),
+    Entry(kTQPropertyExternalCommands, kTQPropertyTypeOptionalString, GetEmptyOptional),
+    Entry(kTQPropertyExternalFunctions, kTQPropertyTypeOptionalString, GetEmptyOptional),
+    Entry(kTQPropertyExternalPackages, kTQPropertyTypeOptionalString, GetEmptyOptional),
+    Entry(kTQPropertyMode, kTQPropertyTypeInt16, GetMode),
+    Entry(kTQPropertyWindowManagerPlace, kTQPropertyTypeBool, GetFlag<kFlagWindowManagerPlace>,
+          SetFlag<kFlagWindowManagerPlace>),
+    Entry(kTQPropertyWindowId, kTQPropertyTypeUInt32, GetWindowId),
+    Entry(kTQPropertyPixmapId, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
+    Entry(kTQPropertyHCAddressing, kTQPropertyTypeBool, GetFlag<kTQStackFlagHcAddressing>,
+          SetFlag<kTQStackFlagHcAddressing>),
+    Entry(kTQPropertyHCStack, kTQPropertyTypeBool, GetFlag<kFlagHcStack>),
+    Entry(kTQPropertySize, kTQPropertyTypeUInt16, GetUInt16Constant<10000>),
+    Entry(kTQPropertyFreeSize, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
+    Entry(kTQPropertyLockScreen, kTQPropertyTypeBool, GetLockScreen, SetLockScreen),
+    Entry(kTQPropertyStackFiles, kTQPropertyTypeString, GetStackFiles, SetStackFiles),
+    Entry(kTQPropertyMenuBar, kTQPropertyTypeString, GetMenubar, SetMenubar),
+    Entry(kTQPropertyEditMenus, kTQPropertyTypeBool, GetState<kStateEditMenus>, SetState<kStateEditMenus>),
+    Entry(kTQPropertyVScroll, kTQPropertyTypeInt32, GetScroll),
+    Entry(kTQPropertyCharSet, kTQPropertyTypeEnum, GetCharset, nullptr, &kCharsetType),
+    Entry(kTQPropertyFormatForPrinting, kTQPropertyTypeBool, GetFlag<kFlagFormatForPrinting>,
+          SetFlag<kFlagFormatForPrinting>),
+    Pair(Entry(kTQPropertyLinkColor, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, false>,
+               SetLinkColor<Link::kColor>, &kLinkColorType),
          false),
-    Pair(Entry(174, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, true>, nullptr, &kLinkColorType), true),
-    Pair(Entry(175, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, false>, SetLinkColor<Link::kHilite>,
-               &kLinkColorType),
+    Pair(Entry(kTQPropertyLinkColor, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, true>, nullptr,
+               &kLinkColorType), true),
+    Pair(Entry(kTQPropertyLinkHiliteColor, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, false>,
+               SetLinkColor<Link::kHilite>, &kLinkColorType),
          false),
-    Pair(Entry(175, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, true>, nullptr, &kLinkColorType), true),
-    Pair(Entry(176, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, false>, SetLinkColor<Link::kVisited>,
-               &kLinkColorType),
+    Pair(Entry(kTQPropertyLinkHiliteColor, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, true>, nullptr,
+               &kLinkColorType), true),
+    Pair(Entry(kTQPropertyLinkVisitedColor, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, false>,
+               SetLinkColor<Link::kVisited>, &kLinkColorType),
          false),
-    Pair(Entry(176, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, true>, nullptr, &kLinkColorType), true),
-    Pair(Optional(177, kTQPropertyTypeOptionalBool, GetUnderlineLinks, SetUnderlineLinks), false),
-    Pair(Entry(177, kTQPropertyTypeBool, GetEffectiveUnderlineLinks), true),
-    Entry(372, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
-    Entry(379, kTQPropertyTypeInt16, GetScreen),
-    Entry(383, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),
-    Entry(389, kTQPropertyTypeBool, GetAcceleratedRendering, SetAcceleratedRendering),
-    Entry(385, kTQPropertyTypeEnum, GetCompositorType, SetCompositorType, &kCompositorType),
-    Optional(386, kTQPropertyTypeOptionalUInt32, GetCompositorSetting<&TQStack::getCompositorCacheLimit>,
-             SetCompositorCacheLimit),
-    Optional(387, kTQPropertyTypeOptionalUInt32, GetCompositorSetting<&TQStack::getCompositorTileSize>,
-             SetCompositorTileSize),
-    Entry(384, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2ModifiedMark>, SetStackFlag<kTQStackFlag2ModifiedMark>),
-    Pair(Entry(630, kTQPropertyTypeBool, GetDeferScreenUpdates, SetDeferScreenUpdates), false),
-    Pair(Entry(630, kTQPropertyTypeBool, GetEffectiveDeferScreenUpdates), true),
-    Entry(48, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2IgnoreMouseEvents>,
+    Pair(Entry(kTQPropertyLinkVisitedColor, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, true>, nullptr,
+               &kLinkColorType), true),
+    Pair(Optional(kTQPropertyUnderlineLinks, kTQPropertyTypeOptionalBool, GetUnderlineLinks, SetUnderlineLinks), false),
+    Pair(Entry(kTQPropertyUnderlineLinks, kTQPropertyTypeBool, GetEffectiveUnderlineLinks), true),
+    Entry(kTQPropertyWindowShape, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
+    Entry(kTQPropertyScreen, kTQPropertyTypeInt16, GetScreen),
+    Entry(kTQPropertyCurrentCard, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),
+    Entry(kTQPropertyAcceleratedRendering, kTQPropertyTypeBool, GetAcceleratedRendering, SetAcceleratedRendering),
+    Entry(kTQPropertyCompositorType, kTQPropertyTypeEnum, GetCompositorType, SetCompositorType, &kCompositorType),
+    Optional(kTQPropertyCompositorCacheLimit, kTQPropertyTypeOptionalUInt32,
+             GetCompositorSetting<&TQStack::getCompositorCacheLimit>, SetCompositorCacheLimit),
+    Optional(kTQPropertyCompositorTileSize, kTQPropertyTypeOptionalUInt32,
+             GetCompositorSetting<&TQStack::getCompositorTileSize>, SetCompositorTileSize),
+    Entry(kTQPropertyModifiedMark, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2ModifiedMark>,
+          SetStackFlag<kTQStackFlag2ModifiedMark>),
+    Pair(Entry(kTQPropertyDeferScreenUpdates, kTQPropertyTypeBool, GetDeferScreenUpdates, SetDeferScreenUpdates),
+         false),
+    Pair(Entry(kTQPropertyDeferScreenUpdates, kTQPropertyTypeBool, GetEffectiveDeferScreenUpdates), true),
+    Entry(kTQPropertyIgnoreMouseEvents, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2IgnoreMouseEvents>,
           SetStackFlag<kTQStackFlag2IgnoreMouseEvents>),
-    Entry(354, kTQPropertyTypeCustom, GetDecorations, SetDecorations, &kTQInterfaceDecorationType),
-    Hidden(227),
-    Hidden(275),
-    Hidden(262),
-    Hidden(261),
-    Hidden(268),
-    Hidden(260),
-    Hidden(366),
-    Hidden(367),
-    Entry(307, kTQPropertyTypeEnum, GetFullscreenMode, SetFullscreenMode, &kFullscreenModeType),
-    Entry(308, kTQPropertyTypeDouble, GetScaleFactor, SetScaleFactor),
-    Entry(309, kTQPropertyTypeBool, GetScriptOnly, SetScriptOnly),
-    Entry(650, kTQPropertyTypeString, GetDocumentFilename, SetDocumentFilename),
-    Pair(Optional(159, kTQPropertyTypeOptionalBool, GetShowInvisibles, SetShowInvisibles), false),
-    Pair(Entry(159, kTQPropertyTypeBool, GetEffectiveShowInvisibles), true),
-    Entry(144, kTQPropertyTypeString, GetMinStackFileVersion),
+    Entry(kTQPropertyDecorations, kTQPropertyTypeCustom, GetDecorations, SetDecorations, &kTQInterfaceDecorationType),
+    Hidden(kTQPropertyShowBorder),
+    Hidden(kTQPropertyBorderWidth),
+    Hidden(kTQPropertyEnabled),
+    Hidden(kTQPropertyDisabled),
+    Hidden(kTQPropertyThreeD),
+    Hidden(kTQPropertyLockLoc),
+    Hidden(kTQPropertyTooltip),
+    Hidden(kTQPropertyUnicodeTooltip),
+    Entry(kTQPropertyFullScreenMode, kTQPropertyTypeEnum, GetFullscreenMode, SetFullscreenMode, &kFullscreenModeType),
+    Entry(kTQPropertyScaleFactor, kTQPropertyTypeDouble, GetScaleFactor, SetScaleFactor),
+    Entry(kTQPropertyScriptOnly, kTQPropertyTypeBool, GetScriptOnly, SetScriptOnly),
+    Entry(kTQPropertyDocumentFileName, kTQPropertyTypeString, GetDocumentFilename, SetDocumentFilename),
+    Pair(Optional(kTQPropertyShowInvisibles, kTQPropertyTypeOptionalBool, GetShowInvisibles, SetShowInvisibles), false),
+    Pair(Entry(kTQPropertyShowInvisibles, kTQPropertyTypeBool, GetEffectiveShowInvisibles), true),
+    Entry(kTQPropertyMinStackFileVersion, kTQPropertyTypeString, GetMinStackFileVersion),
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/objects/image/image-cursors.h"
 #include "engine/objects/image/image-object.h"
+#include "engine/script/property-ids.h"
 
 #include <set>
 #include <vector>
@@ -153,7 +154,7 @@ TEST_F(ImageToolCursors, ToolImagesBecomeShapesAndCursors)
     TQCard *t_card = NewCard(stack, "card");
     TQImage *t_brush = Picture(t_card, "brush", 100, 50);
     t_brush->setHotSpot(50, 25);
-    t_brush->setAsToolCursor(kTQImageToolPropertyBrush);
+    t_brush->setAsToolCursor(kTQPropertyBrush);
     ASSERT_EQ(driver.made.size(), 1u);
     EXPECT_EQ(driver.made[0].width, 32u);
     EXPECT_EQ(driver.made[0].height, 16u);
@@ -168,7 +169,7 @@ TEST_F(ImageToolCursors, ToolImagesBecomeShapesAndCursors)
 
     // An image without a picture keeps the brush as it was.
     TQImage *t_empty = Place(new TQImage, t_card, "empty");
-    t_empty->setAsToolCursor(kTQImageToolPropertyBrush);
+    t_empty->setAsToolCursor(kTQPropertyBrush);
     EXPECT_EQ(driver.made.size(), 1u);
     EXPECT_EQ(TQImageToolShapeGet(kTQImageCursorBrush, t_hot_x, t_hot_y), t_shape);
 
