@@ -1056,7 +1056,7 @@ void TQArraysEvalArrayEncode(TQExecContext &ctxt, TQArrayRef array, TQStringRef 
     uint32_t t_version = 8100;
     if (version != nullptr && !ParseVersion(version, t_version))
     {
-        ctxt.throwError(kTQExecErrorSaveVersion);
+        ctxt.throwError(kTQExecErrorBadStackFileVersion);
         return;
     }
     TQFileHandle *t_handle = TQMemoryFileHandleCreate();

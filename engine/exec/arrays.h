@@ -101,7 +101,7 @@ void TQArraysEvalIsNotAmongTheKeysOf(TQExecContext &ctxt, TQNameRef key, TQArray
 // ---- encoding ----
 
 // Without a version, or one from 7.0 on, a 6 and one typed value; below 7.0
-// a 5 and the stack-file typed array form. kTQExecErrorSaveVersion for a
+// a 5 and the stack-file typed array form. kTQExecErrorBadStackFileVersion for a
 // version that is none.
 void TQArraysEvalArrayEncode(TQExecContext &ctxt, TQArrayRef array, TQStringRef version, TQDataRef &r_data);
 // The value encoded, whatever its kind; failure for data that is no encoding.

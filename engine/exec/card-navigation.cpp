@@ -191,7 +191,7 @@ void SaveStack(TQExecContext &ctxt, TQStack *stack, TQStringRef path, TQStringRe
     }
     if (version_text != nullptr && !TQStackParseSaveVersion(version_text, version))
     {
-        ctxt.throwError(kTQExecErrorSaveVersion);
+        ctxt.throwError(kTQExecErrorBadStackFileVersion);
         return;
     }
     if (stack == nullptr)

@@ -120,7 +120,7 @@ void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uin
         return;
     if (t_owner->getType() == kTQObjectTypeGroup)
     {
-        ctxt.throwError(kTQExecErrorRemoveNestedGroup);
+        ctxt.throwError(kTQExecErrorGroupNotBackground);
         return;
     }
     (void)card->removeObject(group, true);

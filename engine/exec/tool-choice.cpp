@@ -159,8 +159,9 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         break;
     }
     default:
-        // Video clips have no template in this engine yet.
-        ctxt.throwError(kTQExecErrorNoSuchTemplate);
+        // Video clips have no template in this engine yet; the code is the
+        // one a bad layer records.
+        ctxt.throwError(kTQExecErrorBadLayer);
         return;
     }
     if (!t_done)

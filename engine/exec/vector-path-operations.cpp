@@ -24,11 +24,11 @@ void TQVectorPathExecGetBoundingBox(TQExecContext &ctxt, TQStringRef instruction
         TQErrorRef t_error = nullptr;
         if (TQErrorCatch(t_error))
         {
-            ctxt.throwError(kTQExecErrorVectorPathFailed, TQErrorGetMessage(t_error));
+            ctxt.throwError(kTQExecErrorNoMemoryForList, TQErrorGetMessage(t_error));
             TQValueRelease(t_error);
         }
         else
-            ctxt.throwError(kTQExecErrorVectorPathFailed);
+            ctxt.throwError(kTQExecErrorNoMemoryForList);
         return;
     }
     TQStringRef t_text = nullptr;

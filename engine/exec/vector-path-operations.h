@@ -15,6 +15,6 @@ typedef bool (*TQVectorPathBoundsReader)(TQStringRef instructions, TQGRectangle 
 void TQVectorPathSetBoundsReader(TQVectorPathBoundsReader reader);
 
 // "left,top,right,bottom" with ten decimals into the result;
-// kTQExecErrorVectorPathFailed with the reader's message when the text is no
-// path data.
+// kTQExecErrorNoMemoryForList, the code the list stores share, with the
+// reader's message when the text is no path data.
 void TQVectorPathExecGetBoundingBox(TQExecContext &ctxt, TQStringRef instructions);

@@ -109,7 +109,7 @@ uint32_t TQInternalVectorPathGetBBox::parse(TQScriptLexer &lexer)
 void TQInternalVectorPathGetBBox::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text = nullptr;
-    if (!ctxt.evalAsString(m_path, kTQExecErrorVectorPathFailed, t_text))
+    if (!ctxt.evalAsString(m_path, kTQExecErrorNoMemoryForList, t_text))
         return;
     TQVectorPathExecGetBoundingBox(ctxt, t_text);
     TQValueRelease(t_text);

@@ -110,7 +110,7 @@ bool ParseTriState(TQExecContext &ctxt, TQStringRef text, void *r_value)
             *static_cast<int32_t *>(r_value) = i;
             return true;
         }
-    ctxt.throwError(kTQPropertyErrorEnum, text);
+    ctxt.throwError(kTQExecErrorBadEnumName, text);
     return false;
 }
 

@@ -1665,7 +1665,7 @@ bool TQCardRefusesProperty(TQExecContext &ctxt, TQCard *card, TQStringRef name)
     for (const char *t_name : s_hidden)
         if (TQStringIsEqualToCString(name, t_name, kTQStringCompareCaseless))
         {
-            ctxt.throwError(kTQExecErrorNoSuchCardProperty, name);
+            ctxt.throwError(kTQExecErrorPropertyNotReadable, name);
             return true;
         }
     return false;

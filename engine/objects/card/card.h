@@ -296,11 +296,8 @@ extern bool g_synthesized_release;
 // when its "mouseDown" handler takes it.
 extern bool g_select_anyway;
 
-// An execution error: no such property for cards.
-constexpr uint16_t kTQExecErrorNoSuchCardProperty = 348;
-
 // The object properties a card hides ("visible", "tooltip" ...): true, with
-// error 348 recorded, when the name is one of them.
+// kTQExecErrorPropertyNotReadable recorded, when the name is one of them.
 bool TQCardRefusesProperty(TQExecContext &ctxt, TQCard *card, TQStringRef name);
 
 // The templates "create" copies for the classes that exist: card and group.

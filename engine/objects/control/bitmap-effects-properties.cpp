@@ -19,10 +19,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorNotANumber = 7;
-constexpr uint16_t kErrorUnknownKey = 686;
-constexpr uint16_t kErrorKeyNotForKind = 687;
-
 struct EnumName
 {
     const char *name;
@@ -60,7 +56,7 @@ bool ValueOf(TQExecContext &ctxt, const EnumName (&names)[N], TQValueRef value, 
             break;
         }
     if (!t_found)
-        ctxt.throwError(kTQPropertyErrorEnum, t_text);
+        ctxt.throwError(kTQExecErrorBadEnumName, t_text);
     TQValueRelease(t_text);
     return t_found;
 }
@@ -69,7 +65,7 @@ bool UnsignedOf(TQExecContext &ctxt, TQValueRef value, uint32_t &r_value)
 {
     if (ctxt.convertToUnsigned(value, r_value))
         return true;
-    ctxt.throwError(kErrorNotANumber);
+    ctxt.throwError(kTQExecErrorResultNotANumber);
     return false;
 }
 
@@ -87,10 +83,10 @@ const TQBitmapEffectKey *CheckKey(TQExecContext &ctxt, TQNameRef key, uint32_t k
 {
     const TQBitmapEffectKey *t_key = FindKey(key);
     if (t_key == nullptr)
-        ctxt.throwError(kErrorUnknownKey, key);
+        ctxt.throwError(kTQExecErrorBitmapEffectUnknownKey, key);
     else if ((t_key->kinds & (1u << kind)) == 0)
     {
-        ctxt.throwError(kErrorKeyNotForKind, key);
+        ctxt.throwError(kTQExecErrorBitmapEffectKeyNotForKind, key);
         t_key = nullptr;
     }
     return t_key;
@@ -318,7 +314,7 @@ bool TQBitmapEffects::getProperty(TQExecContext &ctxt, const TQBitmapEffects *re
     TQArrayRef t_array = nullptr;
     if (!TQArrayCreateMutable(t_array))
     {
-        ctxt.throwError(kTQPropertyErrorMemory);
+        ctxt.throwError(kTQExecErrorNoMemoryForList);
         return false;
     }
     for (const TQBitmapEffectKey &t_key : kTQBitmapEffectKeys)
@@ -407,7 +403,7 @@ bool TQBitmapEffects::setProperty(TQExecContext &ctxt, TQBitmapEffects *&x_recor
             TQBitmapEffects *t_new = nullptr;
             if (!TQMemoryNew(sizeof(TQBitmapEffects), t_new))
             {
-                ctxt.throwError(kTQPropertyErrorMemory);
+                ctxt.throwError(kTQExecErrorNoMemoryForList);
                 return false;
             }
             x_record = t_new;

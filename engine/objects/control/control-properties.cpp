@@ -28,8 +28,6 @@ namespace
 
 // One number sets all four sides; otherwise four numbers, left, top, right,
 // bottom.
-constexpr uint16_t kMarginsError = 351;
-
 bool ParseMargins(TQExecContext &ctxt, TQStringRef text, void *r_value)
 {
     TQControlMargins &r_margins = *static_cast<TQControlMargins *>(r_value);
@@ -42,7 +40,7 @@ bool ParseMargins(TQExecContext &ctxt, TQStringRef text, void *r_value)
     int16_t t_left = 0, t_top = 0, t_right = 0, t_bottom = 0;
     if (!TQStringToRectangleCoordinates(text, t_left, t_top, t_right, t_bottom))
     {
-        ctxt.throwError(kMarginsError);
+        ctxt.throwError(kTQExecErrorBadMargins);
         return false;
     }
     r_margins = TQControlMargins{true, t_left, t_top, t_right, t_bottom};
@@ -219,7 +217,7 @@ void SetEffect(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValue 
     if (!TQBitmapEffects::assign(t_working, t_control->getBitmapEffects()))
     {
         TQExecValueFree(x_value);
-        ctxt.throwError(kTQPropertyErrorMemory);
+        ctxt.throwError(kTQExecErrorNoMemoryForList);
         return;
     }
     bool t_changed = false;

@@ -14,6 +14,7 @@
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/storage/object-pickle.h"
 #include "engine/runtime/clipboard.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
@@ -42,9 +43,6 @@ void TQUngroupedGroupsClear()
 
 namespace
 {
-
-constexpr uint16_t kErrorGroupShared = 723;
-constexpr uint16_t kErrorGroupOtherOwner = 782;
 
 bool IsControlType(int32_t type)
 {
@@ -389,9 +387,9 @@ bool TQSelectionList::group(uint16_t line, uint16_t column, TQGroup *&r_group)
         uint16_t t_error = 0;
         if (t_object->getType() == kTQObjectTypeGroup &&
             (t_object->getFlags() & kTQGroupFlagSharedBehavior) != 0)
-            t_error = kErrorGroupShared;
+            t_error = kTQExecErrorGroupSharedGroup;
         else if (!t_object->isControl() || t_object->getOwner() != t_container)
-            t_error = kErrorGroupOtherOwner;
+            t_error = kTQExecErrorGroupOtherCards;
         if (t_error != 0)
         {
             if (TQExecErrors != nullptr)

@@ -67,8 +67,9 @@ public:
     // Copies of the selected controls become the selection; the copy of
     // the given object is answered.
     TQObject *duplicate(TQObject *object);
-    // The selected controls into a new group; errors 723 and 782 at the
-    // line and column give false. True without a group when nothing fits.
+    // The selected controls into a new group; kTQExecErrorGroupSharedGroup
+    // and kTQExecErrorGroupOtherCards at the line and column give false. True
+    // without a group when nothing fits.
     bool group(uint16_t line, uint16_t column, TQGroup *&r_group);
     bool copy();
     bool cut();

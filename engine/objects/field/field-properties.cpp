@@ -608,7 +608,7 @@ void SetTabs(TQExecContext &ctxt, const TQPropertyTarget &target, uindex_t count
                              : int64_t(t_value);
         if (t_value < 0 || t_stop > 0xFFFF)
         {
-            ctxt.throwError(kTQPropertyErrorRange);
+            ctxt.throwError(kTQExecErrorNumberOutOfRange);
             return;
         }
         t_stops.push_back(uint16_t(t_stop));

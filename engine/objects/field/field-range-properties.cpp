@@ -1115,7 +1115,7 @@ void SetParagraphTabs(TQExecContext &ctxt, const TQPropertyTarget &target, uinde
     {
         if (t_numbers[i] < 0)
         {
-            ctxt.throwError(kTQExecErrorBadTabStop);
+            ctxt.throwError(kTQExecErrorNumberOutOfRange);
             return;
         }
         t_values.push_back(uint32_t(t_numbers[i]));

@@ -32,7 +32,6 @@ constexpr int16_t kFocusBorderWidth = 2;
 constexpr uint32_t kFieldInitialFlags = 0x22000;
 constexpr uint32_t kStateVScrollbarNotOwn = 0x400000;
 constexpr uint32_t kStateHScrollbarNotOwn = 0x800000;
-constexpr uint16_t kExecErrorBadTabStops = 204;
 
 TQObjectHandle *s_active_field = nullptr;
 TQObjectHandle *s_found_field = nullptr;
@@ -1239,7 +1238,7 @@ bool TQFieldParseTabStops(TQExecContext &ctxt, uint32_t property_id, TQStringRef
     std::vector<std::u16string> t_items = SplitAtCommas(text);
     if (t_items.size() > 0xFFFF)
     {
-        ctxt.throwError(kExecErrorBadTabStops, text);
+        ctxt.throwError(kTQExecErrorBadTabStops, text);
         return false;
     }
     std::vector<uint16_t> t_stops;
@@ -1263,7 +1262,7 @@ bool TQFieldParseTabStops(TQExecContext &ctxt, uint32_t property_id, TQStringRef
         // A stop the 16-bit positions cannot hold is refused, not wrapped.
         if (!t_ok || t_value > 0xFFFF)
         {
-            ctxt.throwError(kExecErrorBadTabStops, text);
+            ctxt.throwError(kTQExecErrorBadTabStops, text);
             return false;
         }
         t_stops.push_back(uint16_t(t_value));

@@ -151,7 +151,7 @@ bool ValueToBoolean(TQExecContext &ctxt, TQValueRef value, bool &r_value)
     TQBooleanRef t_boolean = nullptr;
     if (!ctxt.convertToBoolean(value, t_boolean))
     {
-        ctxt.throwError(kTQPropertyErrorRange);
+        ctxt.throwError(kTQExecErrorNumberOutOfRange);
         return false;
     }
     r_value = t_boolean == kTQTrue;
@@ -166,7 +166,7 @@ bool ValueToPoint(TQExecContext &ctxt, TQValueRef value, TQPoint &r_point)
     if (t_text != nullptr)
         TQValueRelease(t_text);
     if (!t_ok)
-        ctxt.throwError(kTQPropertyErrorPoint);
+        ctxt.throwError(kTQExecErrorNotAPoint);
     return t_ok;
 }
 
@@ -240,7 +240,7 @@ bool SetKey(TQExecContext &ctxt, TQGraphicGradient &x_gradient, int32_t key, TQV
         uint32_t t_repeat = 0;
         if (!ctxt.convertToUnsigned(value, t_repeat))
         {
-            ctxt.throwError(kTQPropertyErrorRange);
+            ctxt.throwError(kTQExecErrorNumberOutOfRange);
             return false;
         }
         t_repeat = t_repeat > 255 ? 255 : t_repeat == 0 ? 1 : t_repeat;
@@ -603,7 +603,7 @@ bool TQGradientFillSetProperty(TQExecContext &ctxt, TQGraphicGradient *&x_slot, 
         if (!TQGradientFillCreateDefault(t_gradient, rect))
         {
             TQValueRelease(t_value);
-            ctxt.throwError(kTQPropertyErrorMemory);
+            ctxt.throwError(kTQExecErrorNoMemoryForList);
             return false;
         }
         t_changed = true;

@@ -15,10 +15,6 @@ class TQExecContext;
 class TQObjectInputStream;
 class TQObjectOutputStream;
 
-// Errors of the gradient keys.
-constexpr uint16_t kTQExecErrorGradientBadRamp = 661;
-constexpr uint16_t kTQExecErrorGradientUnknownKey = 664;
-
 // A relative from whose x and y are both this marks the copy invalid.
 constexpr int16_t kTQGradientRelativeInvalid = INT16_MIN;
 
@@ -79,8 +75,9 @@ uint32_t TQGradientFillRead(TQGraphicGradient &x_gradient, TQObjectInputStream &
 [[nodiscard]] bool TQGradientFillParseRamp(TQStringRef text, TQGradientRampEntry *&x_ramp, uint8_t &x_count);
 [[nodiscard]] bool TQGradientFillFormatRamp(const TQGradientRampEntry *ramp, uint8_t count, TQStringRef &r_text);
 
-// One key (error 664 for none of the nine), or with a null or empty key the
-// array of all nine; without a gradient the empty string or array.
+// One key (kTQExecErrorGradientUnknownKey for none of the nine), or with a
+// null or empty key the array of all nine; without a gradient the empty
+// string or array.
 [[nodiscard]] bool TQGradientFillGetProperty(TQExecContext &ctxt, const TQGraphicGradient *gradient, TQNameRef key,
                                              TQExecValue &r_value);
 // Changes the slot's gradient, making the default for the rectangle first or

@@ -677,14 +677,14 @@ bool TQGraphic::setDashes(TQExecContext &ctxt, const int32_t *lengths, uindex_t 
     {
         if (lengths[i] > 255 || lengths[i] < 0)
         {
-            ctxt.throwError(kTQExecErrorGraphicDashTooLong);
+            ctxt.throwError(kTQExecErrorDashesTooLong);
             return false;
         }
         t_any = t_any || lengths[i] != 0;
     }
     if (count > kTQPointListLimit)
     {
-        ctxt.throwError(kTQExecErrorGraphicDashTooLong);
+        ctxt.throwError(kTQExecErrorDashesTooLong);
         return false;
     }
     uint8_t *t_dashes = nullptr;

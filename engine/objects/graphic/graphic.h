@@ -51,10 +51,6 @@ constexpr int32_t kTQGraphicJoinRound = 0, kTQGraphicJoinMiter = 1, kTQGraphicJo
 constexpr int32_t kTQGraphicCapButt = 1, kTQGraphicCapRound = 2, kTQGraphicCapSquare = 3;
 constexpr int32_t kTQGraphicFillRuleNone = 0, kTQGraphicFillRuleNonZero = 1, kTQGraphicFillRuleEvenOdd = 2;
 
-// Execution errors of the point and dash setters.
-constexpr uint16_t kTQExecErrorGraphicTooManyPoints = 896;
-constexpr uint16_t kTQExecErrorGraphicDashTooLong = 233;
-
 class TQGraphic : public TQControl
 {
 public:

@@ -36,10 +36,6 @@ constexpr uint8_t kTQGroupOptionClipsToRect = 0x2;
 // the file's bytes, and deeper input is malformed, not worth a machine stack.
 constexpr uint32_t kTQGroupRecordDepthLimit = 256;
 
-// Execution errors of the behaviour setters.
-constexpr uint16_t kTQExecErrorGroupNotBackground = 721;
-constexpr uint16_t kTQExecErrorGroupSharedCards = 722;
-
 class TQGroup : public TQControl
 {
 public:

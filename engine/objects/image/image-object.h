@@ -45,9 +45,6 @@ constexpr uint32_t kTQImageStateResizeDrag = 0x400000;
 constexpr uint32_t kTQImageStateBackwards = 0x1000000;
 constexpr uint32_t kTQImageStateAnimationArmed = 0x2000000;
 
-// Execution error: the picture is being edited.
-constexpr uint16_t kTQExecErrorImageLocked = 895;
-
 // The paint-compression setting ("paintcompression"): 4 gif, 5 jpeg, 6 rle,
 // 7 png, the form painted bitmaps are stored in.
 extern int32_t g_image_paint_compression;
@@ -287,8 +284,8 @@ void TQImageSetBufferHiddenSetting(const bool *buffer_hidden_images);
 // The template image ("the templateImage").
 extern TQImage *g_template_image;
 
-// Sets an image's picture from bytes as its text property does (error 895
-// while it is edited).
+// Sets an image's picture from bytes as its text property does
+// (kTQExecErrorImageLocked while it is edited).
 void TQImageSetContentData(TQExecContext &ctxt, TQImage *image, TQDataRef data);
 // A put of a whole value into an image (mode 7, no chunk) replaces its
 // picture; false, doing nothing, for any other put or object.

@@ -127,7 +127,7 @@ void GetText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native
     t_image->storeEditedBitmap();
     TQDataRef t_data = nullptr;
     if (!t_image->copyStoredBytes(t_data))
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     *static_cast<TQDataRef *>(r_native) = t_data;
 }
 
@@ -158,10 +158,10 @@ void GetPixels(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_nati
     uint32_t t_width = t_image->getRect().width, t_height = t_image->getRect().height;
     uint64_t t_size = uint64_t(t_width) * t_height * (kArray == PixelArray::kImage ? 4 : 1);
     if (t_size > kPixelArrayLimit)
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     TQDataRef t_data = nullptr;
     if (!TQDataCreateMutable(uindex_t(t_size), t_data))
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     uint8_t *t_bytes = TQDataGetBytePtr(t_data);
     if (t_size != 0)
         memset(t_bytes, 0, size_t(t_size));
@@ -215,12 +215,12 @@ void SetPixels(TQExecContext &ctxt, const TQPropertyTarget &target, const void *
     if (t_length == 0 || t_width == 0 || t_height == 0)
         return;
     if (uint64_t(t_width) * t_height * 4 > kPixelArrayLimit)
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     TQImageBitmap *t_bitmap = nullptr;
     bool t_ok = t_image->getRepresentation() != nullptr ? t_image->copyRenderedBitmap(t_bitmap)
                                                          : TQImageBitmapCreate(t_width, t_height, t_bitmap);
     if (!t_ok)
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     if (t_image->getRepresentation() == nullptr)
         TQImageBitmapFill(t_bitmap, 0xFF000000);
 
@@ -246,7 +246,7 @@ void SetPixels(TQExecContext &ctxt, const TQPropertyTarget &target, const void *
     t_ok = t_image->setBitmap(t_bitmap, false);
     TQImageBitmapDestroy(t_bitmap);
     if (!t_ok)
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     t_image->applyNewGeometry();
 }
 
@@ -386,7 +386,7 @@ void GetMetadata(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValu
 {
     TQArrayRef t_array = nullptr;
     if (!CopyMetadata(ImageOf(target), t_array))
-        return ctxt.throwError(kTQPropertyErrorMemory);
+        return ctxt.throwError(kTQExecErrorNoMemoryForList);
     if (target.index == nullptr)
     {
         r_value.type = kTQExecTypeArray;
@@ -464,7 +464,7 @@ void TQImageSetContentData(TQExecContext &ctxt, TQImage *t_image, TQDataRef t_da
     {
         TQFileHandle *t_stream = TQMemoryFileHandleCreateWithData(TQDataGetBytePtr(t_data), uint32_t(t_length));
         if (t_stream == nullptr)
-            return ctxt.throwError(kTQPropertyErrorMemory);
+            return ctxt.throwError(kTQExecErrorNoMemoryForList);
         int32_t t_hot_x = 1, t_hot_y = 1;
         TQStringRef t_name = nullptr;
         TQImageCompressed *t_record = nullptr;
@@ -486,7 +486,7 @@ void TQImageSetContentData(TQExecContext &ctxt, TQImage *t_image, TQDataRef t_da
             TQImageBitmapDestroy(t_bitmap);
         }
         if (!t_ok)
-            return ctxt.throwError(kTQPropertyErrorMemory);
+            return ctxt.throwError(kTQExecErrorNoMemoryForList);
     }
     t_image->applyNewGeometry();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/render-platform.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -767,7 +768,7 @@ TQMessageStatus TQDispatch::handle(uint32_t kind, TQNameRef message, TQParameter
     if (TQEngineRecursionLimitExceeded())
     {
         if (TQExecErrors != nullptr)
-            TQExecErrors->addCode(kTQExecErrorRecursionLimit, 0, 0);
+            TQExecErrors->addCode(kTQExecErrorRecursionTooDeep, 0, 0);
         if (TQErrorObject != nullptr)
             TQErrorObject->release();
         TQErrorObject = m_stacks != nullptr && m_stacks->getHandle() != nullptr ? m_stacks->getHandle()->retain()

@@ -21,6 +21,7 @@
 #include "engine/script/handler-index.h"
 #include "engine/script/handler.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-errors.h"
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
@@ -104,17 +105,12 @@ void SetDefaultStack(TQObjectHandle *stack)
 namespace
 {
 
-// The execution error that names each script a failure passed through.
-constexpr uint16_t kTQExecErrorInScript = 353;
-// The parse error that names the script that did not parse.
-constexpr uint16_t kTQParseErrorInScript = 1;
-
 bool RecordRecursion(TQObjectHandle *object)
 {
     if (!TQEngineRecursionLimitExceeded())
         return false;
     if (TQExecErrors != nullptr)
-        TQExecErrors->addCode(kTQExecErrorRecursionLimit, 0, 0);
+        TQExecErrors->addCode(kTQExecErrorRecursionTooDeep, 0, 0);
     if (TQErrorObject != nullptr)
         TQErrorObject->release();
     TQErrorObject = object != nullptr ? object->retain() : nullptr;
@@ -197,7 +193,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
         TQStringRef t_long_id = nullptr;
         if (!getNameProperty(kTQPropertyLongId, false, t_long_id))
             t_long_id = nullptr;
-        TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
+        TQExecErrors->addWithValue(kTQExecErrorFailedInObject, 0, 0, t_long_id);
         if (t_long_id != nullptr)
             TQValueRelease(t_long_id);
     }
@@ -594,7 +590,7 @@ TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParame
             TQStringRef t_long_id = nullptr;
             if (!t_behavior->getNameProperty(kTQPropertyLongId, false, t_long_id))
                 t_long_id = nullptr;
-            TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
+            TQExecErrors->addWithValue(kTQExecErrorFailedInObject, 0, 0, t_long_id);
             if (t_long_id != nullptr)
                 TQValueRelease(t_long_id);
         }

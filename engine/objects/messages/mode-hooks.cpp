@@ -4,6 +4,7 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -22,8 +23,6 @@ namespace
 
 constexpr uint32_t kStatusSuccess = 0;
 constexpr uint32_t kStatusError = 2;
-// The do command's browser form is refused.
-constexpr uint16_t kExecErrorDoInBrowser = 702;
 
 TQStack *StackOfHandle(TQObjectHandle *handle)
 {
@@ -217,7 +216,7 @@ TQExpression *TQModeExtraFunction(uint32_t)
 bool TQModeDoInBrowser()
 {
     if (TQExecErrors != nullptr)
-        TQExecErrors->addCode(kExecErrorDoInBrowser, 0, 0);
+        TQExecErrors->addCode(kTQExecErrorDoInBrowserUnavailable, 0, 0);
     return false;
 }
 

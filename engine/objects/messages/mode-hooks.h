@@ -61,7 +61,7 @@ bool TQModeKeepEnvironmentArray();
 bool TQModeParseScriptOnSet(uint32_t object_id);
 TQStatement *TQModeExtraCommand(uint32_t token_id);
 TQExpression *TQModeExtraFunction(uint32_t token_id);
-// Records execution error 702 and answers false.
+// Records kTQExecErrorDoInBrowserUnavailable and answers false.
 bool TQModeDoInBrowser();
 bool TQModeEncryptAllowed();
 bool TQModeCanAccessHost(TQStringRef host);

@@ -549,7 +549,7 @@ bool CheckPlace(TQExecContext &ctxt, TQObject *place, TQObjectPart &r_object)
 {
     if (IsPlace(place))
         return true;
-    NotFound(ctxt, kTQExecErrorNotCardOrGroup, r_object);
+    NotFound(ctxt, kTQExecErrorChunkNoText, r_object);
     return false;
 }
 

@@ -15,13 +15,6 @@ class TQControl;
 class TQObject;
 class TQStack;
 
-constexpr uint16_t kTQExecErrorNoSuchBackground = 87;
-constexpr uint16_t kTQExecErrorNoSuchCard = 88;
-constexpr uint16_t kTQExecErrorNoSuchControl = 89;
-constexpr uint16_t kTQExecErrorNoSuchStack = 91;
-constexpr uint16_t kTQExecErrorNoSourceObject = 92;
-constexpr uint16_t kTQExecErrorNotCardOrGroup = 94;
-
 // A resolved object and the id of the card a shared control is meant for (0).
 struct TQObjectPart
 {

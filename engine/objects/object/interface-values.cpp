@@ -320,7 +320,7 @@ bool TQInterfaceMakeTabStops(TQExecContext &ctxt, bool widths, const uint32_t *n
     for (uindex_t i = 0; i < count; i++)
         if (numbers[i] > 65535)
         {
-            ctxt.throwError(kTQExecErrorBadTabStop);
+            ctxt.throwError(kTQExecErrorNumberOutOfRange);
             return false;
         }
     if (count == 0)

@@ -33,11 +33,6 @@ struct TQBackdropValue
     TQColor color;
 };
 
-// Execution errors.
-constexpr uint16_t kTQExecErrorBadColor = 415;
-constexpr uint16_t kTQExecErrorBadTabStop = 453;
-constexpr uint16_t kTQExecErrorBadStackFileVersion = 632;
-
 // A colour with the name the script gave (retained, or null).
 struct TQNamedColor
 {

@@ -15,18 +15,6 @@ class TQObject;
 constexpr uint32_t kTQObjectPropertyCount = 157;
 extern const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount];
 
-// Execution errors of the object-wide accessors.
-constexpr uint16_t kTQExecErrorIdInUse = 257;
-constexpr uint16_t kTQExecErrorLayerNotChanged = 345;
-constexpr uint16_t kTQExecErrorBadTextStyle = 346;
-constexpr uint16_t kTQExecErrorBadLayer = 349;
-constexpr uint16_t kTQExecErrorNotABoolean = 352;
-constexpr uint16_t kTQExecErrorScriptRunning = 360;
-constexpr uint16_t kTQExecErrorIdWhileEditing = 710;
-constexpr uint16_t kTQExecErrorBadBehavior = 673;
-constexpr uint16_t kTQExecErrorBehaviorLoop = 678;
-constexpr uint16_t kTQExecErrorBehaviorRunning = 898;
-
 // The shadow as a boolean or an offset.
 struct TQShadowValue
 {

@@ -7,6 +7,7 @@
 #include "engine/objects/object/custom-property-sets.h"
 #include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/object.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"
@@ -49,9 +50,6 @@ constexpr uint32_t kPartEffects = 0x04;
 constexpr uint32_t kPartLayerMode = 0x08;
 constexpr uint32_t kPartFontBits = 0x10;
 constexpr uint32_t kPartTheme = 0x20;
-
-// A theme or theme class without a name in its table.
-constexpr uint16_t kExecErrorBadEnumName = 855;
 
 // Old files wrote scripts longer than this outside the main record.
 constexpr uindex_t kShortScriptLimit = 65534;
@@ -570,7 +568,7 @@ uint32_t TQObject::loadExtendedData(TQObjectInputStream &stream, uint32_t)
             if (!t_known)
             {
                 if (TQExecErrors != nullptr)
-                    TQExecErrors->addWithValue(kExecErrorBadEnumName, 0, 0, t_missing);
+                    TQExecErrors->addWithValue(kTQExecErrorBadEnumName, 0, 0, t_missing);
                 t_status = kTQStreamStatusError;
             }
         }

@@ -430,7 +430,7 @@ void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t p
     if (!t_has_text)
     {
         r_mark.text = TQValueRetain(kTQEmptyString);
-        ctxt.throwError(kTQExecErrorNoText);
+        ctxt.throwError(kTQExecErrorChunkNoText);
         return;
     }
     TQStringRef t_text = nullptr;

@@ -13,8 +13,6 @@
 class TQExecContext;
 class TQObject;
 
-constexpr uint16_t kTQExecErrorNoText = 94;
-
 // ---- cards (the object so far is a stack) ----
 void TQReferenceCurrentCard(TQExecContext &ctxt, TQObject *object, uint32_t part_id, TQObjectPart &r_result);
 void TQReferenceCardById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, bool marked, uint32_t id,

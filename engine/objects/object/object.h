@@ -154,13 +154,6 @@ constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
 // The object is in its stack's id cache.
 constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
-// An execution error: the object cannot be deleted now.
-constexpr uint16_t kTQExecErrorObjectNotDeletable = 347;
-// An execution error: the handler would exceed the recursion limit.
-constexpr uint16_t kTQExecErrorRecursionLimit = 2;
-// An execution error: a pattern that is no number.
-constexpr uint16_t kTQExecErrorPatternNotANumber = 359;
-
 struct TQObjectColor
 {
     uint16_t red, green, blue;
@@ -261,7 +254,8 @@ public:
     // Queues the object on its deletion-pool frame; a child of a deleted
     // parent goes with the parent.
     virtual void scheduleDeletion(bool part_of_deleted_parent);
-    // Whether a script may delete the object now; records error 347 if not.
+    // Whether a script may delete the object now; records
+    // kTQExecErrorObjectNotDeletable if not.
     virtual bool checkDeletable(bool ask = true);
     // The selected state bit; controls redraw their handles.
     virtual void select() { setState(true, kTQObjectStateSelected); }
@@ -293,7 +287,7 @@ public:
     // object is "me"; not handled without one.
     TQMessageStatus runProviders(TQNameRef message, TQParameter *parameters);
     // Runs one of the object's handlers in a fresh context with the object
-    // as "me"; a failure adds error 353 naming the object.
+    // as "me"; a failure adds kTQExecErrorFailedInObject naming the object.
     TQMessageStatus execHandler(TQScriptHandler *handler, TQParameter *parameters);
     // Offers the message to the behaviour chain: the first answer other than
     // passed or not handled, else the last.
@@ -563,7 +557,7 @@ public:
     bool getColor(uint16_t index, TQObjectColor &r_color) const;
     // Empty text removes pattern i; a number up to 135 names a built-in
     // pattern (stored + 136), larger numbers an image id. Replaces colour i.
-    // A text that is no number records error 359.
+    // A text that is no number records kTQExecErrorPatternNotANumber.
     bool setPatternFromString(uint16_t index, TQStringRef text);
     bool getPatternId(uint16_t index, uint32_t &r_id) const;
     // Colour i as 0xFF000000 + blue << 16 + green << 8 + red, from the

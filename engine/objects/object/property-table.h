@@ -10,10 +10,6 @@
 
 class TQObject;
 
-// Execution errors: no readable / no settable entry for a property id.
-constexpr uint16_t kTQExecErrorPropertyNotReadable = 348;
-constexpr uint16_t kTQExecErrorPropertyNotSettable = 361;
-
 // The first entry of the table, then of its parents, that matches the id,
 // the effective form (entries without an effective pair match both) and the
 // keyed form; chunk entries are never found. Null when none matches.

@@ -428,7 +428,7 @@ bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQEx
     }
     TQValueRelease(t_text.stringref);
     if (!t_found)
-        ctxt.throwError(kTQPropertyErrorEnum);
+        ctxt.throwError(kTQExecErrorBadEnumName);
     return t_found;
 }
 
@@ -643,7 +643,7 @@ void StoreList(TQExecContext &ctxt, const TQPropertyInfo &info, const TQProperty
     {
         CatchMemoryError();
         FreePieces(t_pieces, t_count);
-        Fail(ctxt, t_strings ? kTQPropertyErrorMemory : kTQPropertyErrorRange);
+        Fail(ctxt, t_strings ? kTQExecErrorNoMemoryForList : kTQExecErrorNumberOutOfRange);
         return;
     }
     if (t_strings)
@@ -658,7 +658,7 @@ void StoreList(TQExecContext &ctxt, const TQPropertyInfo &info, const TQProperty
     {
         CatchMemoryError();
         FreePieces(t_pieces, t_count);
-        Fail(ctxt, kTQPropertyErrorRange);
+        Fail(ctxt, kTQExecErrorNumberOutOfRange);
         return;
     }
     bool t_success = true;
@@ -683,7 +683,7 @@ void StoreList(TQExecContext &ctxt, const TQPropertyInfo &info, const TQProperty
     if (t_success)
         info.setter.counted(ctxt, target, t_count, t_array);
     else
-        Fail(ctxt, kTQPropertyErrorRange);
+        Fail(ctxt, kTQExecErrorNumberOutOfRange);
     if (t_array != nullptr)
         TQMemoryDeallocate(t_array);
 }
@@ -714,7 +714,7 @@ void StorePoints(TQExecContext &ctxt, const TQPropertyInfo &info, const TQProper
     else
     {
         CatchMemoryError();
-        Fail(ctxt, kTQPropertyErrorMemory);
+        Fail(ctxt, kTQExecErrorNoMemoryForList);
     }
     if (t_points != nullptr)
         TQMemoryDeallocate(t_points);
@@ -796,7 +796,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
             return;
         if (t_payload.sint < -32768 || t_payload.sint > 32767)
         {
-            Fail(ctxt, kTQPropertyErrorRange);
+            Fail(ctxt, kTQExecErrorNumberOutOfRange);
             return;
         }
         t_native.i16 = int16_t(t_payload.sint);
@@ -812,7 +812,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
             return;
         if (t_payload.uint > (t_plain == 5 ? 65535u : 255u))
         {
-            Fail(ctxt, kTQPropertyErrorRange);
+            Fail(ctxt, kTQExecErrorNumberOutOfRange);
             return;
         }
         if (t_plain == 5)
@@ -896,7 +896,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
         {
             int32_t t_left, t_top, t_right, t_bottom;
             if (!TQStringToRectangleCoordinates32(t_text, t_left, t_top, t_right, t_bottom))
-                Fail(ctxt, kTQPropertyErrorRectangle);
+                Fail(ctxt, kTQExecErrorNotARectangle);
             else if (t_plain == 15)
                 t_native.rectangle32 = TQRectangle32{t_left, t_top, Difference(t_right, t_left),
                                                      Difference(t_bottom, t_top)};
@@ -908,7 +908,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
         {
             int16_t t_x, t_y;
             if (!TQStringToPointCoordinates(t_text, t_x, t_y))
-                Fail(ctxt, kTQPropertyErrorPoint);
+                Fail(ctxt, kTQExecErrorNotAPoint);
             else
                 t_native.point32 = TQPoint32{t_x, t_y};
             break;
@@ -917,7 +917,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
         {
             int16_t t_left, t_top, t_right, t_bottom;
             if (!TQStringToRectangleCoordinates(t_text, t_left, t_top, t_right, t_bottom))
-                Fail(ctxt, kTQPropertyErrorRectangle);
+                Fail(ctxt, kTQExecErrorNotARectangle);
             else
                 t_native.quad = TQQuad32{{t_left, t_top, t_right, t_bottom}};
             break;
@@ -929,7 +929,7 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
             if (!t_ok)
             {
                 CatchMemoryError();
-                Fail(ctxt, kTQPropertyErrorMemory);
+                Fail(ctxt, kTQExecErrorNoMemoryForList);
             }
             break;
         }

@@ -116,13 +116,6 @@ struct TQQuad32
     int32_t values[4];
 };
 
-// Store error codes.
-constexpr uint16_t kTQPropertyErrorRange = 453;
-constexpr uint16_t kTQPropertyErrorMemory = 849;
-constexpr uint16_t kTQPropertyErrorPoint = 853;
-constexpr uint16_t kTQPropertyErrorRectangle = 854;
-constexpr uint16_t kTQPropertyErrorEnum = 855;
-
 // ---- descriptors (the type info of an entry) ----
 
 struct TQCustomPropertyType

@@ -304,7 +304,7 @@ bool TQScrollbar::setRangeText(TQExecContext &ctxt, bool end, TQStringRef text)
     double t_value = 0;
     if (!TQStringToReal(text, t_value))
     {
-        ctxt.throwError(kTQExecErrorScrollbarBadValue);
+        ctxt.throwError(kTQExecErrorNotANumber);
         return false;
     }
     (end ? m_end_value : m_start_value) = t_value;

@@ -40,9 +40,6 @@ enum TQScrollbarTracking : uint16_t
     kTQScrollbarTrackPageInc = 6,
 };
 
-// A start or end value that is no number.
-constexpr uint16_t kTQExecErrorScrollbarBadValue = 354;
-
 // The global settings the scrollbar reads, owned by the execution layer,
 // which hands them over at start-up; until then the defaults (proportional
 // thumbs, repeat after 250 ms, then every 50 ms).

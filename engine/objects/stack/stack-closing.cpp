@@ -9,6 +9,7 @@
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/stack-support.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"

@@ -32,10 +32,6 @@
 namespace
 {
 
-// An execution error: card flipping was interrupted.
-constexpr uint16_t kExecErrorShowCardsAborted = 488;
-// An execution error: a modal stack's wait was interrupted.
-constexpr uint16_t kExecErrorModalInterrupted = 624;
 constexpr uint32_t kSortBinary = 8;
 constexpr uint32_t kSortNumeric = 9;
 constexpr uint32_t kSortDateTime = 11;
@@ -103,7 +99,7 @@ void TQStack::showCards(TQExecContext &ctxt, uint32_t count)
     {
         if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
         {
-            ctxt.throwError(kExecErrorShowCardsAborted);
+            ctxt.throwError(kTQExecErrorLoopAborted);
             break;
         }
         t_card = NextCard(t_card);
@@ -436,7 +432,7 @@ bool TQStack::runModalLoop()
         if (g_ui_driver->wait(10.0, true, true) && !g_quit)
         {
             if (TQExecErrors != nullptr)
-                TQExecErrors->addCode(kExecErrorModalInterrupted, 0, 0);
+                TQExecErrors->addCode(kTQExecErrorInterrupted, 0, 0);
             close();
             return false;
         }

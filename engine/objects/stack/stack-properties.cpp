@@ -886,7 +886,7 @@ void SetDocumentFilename(TQExecContext &ctxt, const TQPropertyTarget &target, co
     TQStringRef t_text = *static_cast<const TQStringRef *>(native);
     TQStringRef t_resolved = nullptr;
     if (TQStringGetLength(t_text) != 0 && !t_stack->resolveFilePathFromCurrentFolder(t_text, t_resolved))
-        return ctxt.throwError(882);
+        return ctxt.throwError(kTQExecErrorBadDocumentFileName);
     if (t_resolved == nullptr && !TQStringCopy(t_text, t_resolved))
         return FailMemory(ctxt);
     TQStringRef &t_field = P::documentFilename(t_stack);
@@ -1237,14 +1237,14 @@ void GetCompositorSetting(TQExecContext &, const TQPropertyTarget &target, void 
 void SetCompositorCacheLimit(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     if (native == nullptr)
-        return ctxt.throwError(kTQExecErrorCompositorEmpty);
+        return ctxt.throwError(kTQExecErrorNotANumber);
     StackOf(target)->setCompositorCacheLimit(*static_cast<const uint32_t *>(native));
 }
 
 void SetCompositorTileSize(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     if (native == nullptr)
-        return ctxt.throwError(kTQExecErrorCompositorEmpty);
+        return ctxt.throwError(kTQExecErrorNotANumber);
     uint32_t t_size = *static_cast<const uint32_t *>(native);
     if (!TQStackIsValidTileSize(t_size))
         return ctxt.throwError(kTQExecErrorCompositorTileSize);
@@ -1518,19 +1518,12 @@ const TQPropertyTable *TQStack::getPropertyTable() const
 
 // ---- setter overrides ----
 
-namespace
-{
-
-constexpr uint16_t kExecErrorStackIdTooLow = 557;
-
-}  // namespace
-
 void TQStack::setIdProperty(TQExecContext &ctxt, const uint32_t &id)
 {
     uint32_t t_old = getId();
     if (id < t_old)
     {
-        ctxt.throwError(kExecErrorStackIdTooLow);
+        ctxt.throwError(kTQExecErrorStackIdTooLow);
         return;
     }
     if (id == t_old)

@@ -8,17 +8,6 @@
 
 #include <cstdint>
 
-// Execution errors of stack properties.
-constexpr uint16_t kTQExecErrorCompositorEmpty = 354;
-constexpr uint16_t kTQExecErrorBadDecoration = 556;
-constexpr uint16_t kTQExecErrorStackIdTooLow = 557;
-constexpr uint16_t kTQExecErrorCantChangeMainStack = 560;
-constexpr uint16_t kTQExecErrorNoSuchMainStack = 565;
-constexpr uint16_t kTQExecErrorNotAMainStack = 566;
-constexpr uint16_t kTQExecErrorCompositorTileSize = 744;
-constexpr uint16_t kTQExecErrorCompositorUnsupported = 746;
-constexpr uint16_t kTQExecErrorBadScaleFactor = 802;
-
 // The decorations value: whether they are explicit, and the word.
 struct TQStackDecorations
 {

@@ -15,6 +15,7 @@
 #include "engine/objects/stack/stack-support.h"
 #include "engine/render/tile-cache.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/exec-errors.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/system-interface.h"

@@ -114,9 +114,6 @@ constexpr uint32_t kTQStackWindowCreated = 1;
 constexpr uint32_t kTQStackWindowDestroyed = 2;
 constexpr uint32_t kTQStackWindowToolChanged = 3;
 
-// Execution errors of stacks.
-constexpr uint16_t kTQExecErrorUnknownSubstack = 559;
-
 typedef void (*TQStackWindowCallback)(void *user_data, TQStack *stack, uint32_t code);
 
 class TQStack : public TQObject
@@ -164,7 +161,7 @@ public:
     // A user's delete: checks with cantDelete, deletes the substacks first.
     bool deleteObject(bool ask = true) override;
     // Whether the stack and everything in it may be deleted now; records
-    // error 347 with the long name when not.
+    // kTQExecErrorObjectNotDeletable with the long name when not.
     bool checkDeletable(bool ask = true) override;
     void removeReferences() override;
     // Names a stack made from a pickle so that it does not clash, makes it
@@ -587,8 +584,8 @@ public:
     // This stack or a substack whose window it is.
     TQStack *findStackOfWindowIn(TQWindowId window);
     // Keeps, copies in or deletes substacks so that they are the listed
-    // ones, in order. False, with error 559 naming it, when a name found no
-    // stack.
+    // ones, in order. False, with kTQExecErrorUnknownSubstack naming it, when
+    // a name found no stack.
     bool setSubstacksFromText(TQStringRef text);
     // This stack when the type is 41 and the name designates it.
     TQStack *nameMatches(int32_t type, TQStringRef name);

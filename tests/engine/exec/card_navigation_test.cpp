@@ -493,7 +493,7 @@ TEST_F(RelayerTest, GroupPlaceAndRemoveErrorsChangeNothing)
     TQExecErrors->clear();
     TQExecContext t_nested;
     TQInterfaceExecRemoveGroupFromCard(t_nested, inner, 0, c1);
-    EXPECT_EQ(FirstErrorCode(), kTQExecErrorRemoveNestedGroup);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorGroupNotBackground);
 
     // Placed on the second card it is shared; removed, it stays shared.
     TQExecContext t_ok;
@@ -651,7 +651,7 @@ TEST_F(NavigationTest, SavingWritesTheFormatAskedUnlessARequestHandlerRefuses)
 
     TQStringRef t_bad = MakeString("9.0");
     TQInterfaceExecSaveStackAsWithVersion(ctxt, other, t_file, t_bad);
-    EXPECT_EQ(FirstErrorCode(), kTQExecErrorSaveVersion);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorBadStackFileVersion);
 
     std::remove(t_path.c_str());
     std::remove((t_path + "~").c_str());
