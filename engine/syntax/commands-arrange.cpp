@@ -26,10 +26,6 @@ namespace
 {
 
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kPropertyScript = kTQPropertyScript;
-constexpr uint16_t kPropertyLayer = kTQPropertyLayer;
-constexpr uint16_t kFunctionOwner = kTQFunctionOwner;
-constexpr uint16_t kFunctionFormat = kTQFunctionFormat;
 constexpr uint16_t kPrepositionNewest = 21;
 constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kRepeatWith = 7;
@@ -216,7 +212,7 @@ uint32_t TQRemoveCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyScript))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyScript))
     {
         (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
         if (!ParseChunk(lexer, kTQChunkKindObject, m_object))
@@ -300,13 +296,13 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
         m_relation = 2;
     else
         return 1;
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyLayer))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyLayer))
     {
         m_form = 1;
         if (lexer.parseExpression(false, true, m_target_layer) != 1)
             return Fail(lexer, kTQParseErrorRelayerBadTarget);
     }
-    else if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionOwner))
+    else if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kTQFunctionOwner))
         m_form = 3;
     else
     {
@@ -508,11 +504,11 @@ uint32_t TQSaveCommand::parse(TQScriptLexer &lexer)
     {
         if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionNewest))
         {
-            if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionFormat))
+            if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kTQFunctionFormat))
                 return Fail(lexer, kTQParseErrorSaveBadFormat);
             m_newest = 1;
         }
-        else if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionFormat) ||
+        else if (!Skip(lexer, kTQTableFactor, kTQTokenFunction, kTQFunctionFormat) ||
                  lexer.parseExpression(false, true, m_format) != 1)
             return Fail(lexer, kTQParseErrorSaveBadFormat);
     }

@@ -45,8 +45,6 @@ constexpr uint16_t kPrepositionBy = 13;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kStartUsing = 8;
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kStatementSet = kTQStatementSet;
-constexpr uint16_t kStatementDifference = kTQStatementDifference;
 constexpr uint16_t kMiscRecursively = 24;
 
 // A word naming a known variable, with its keys; null (nothing recorded by
@@ -395,7 +393,7 @@ uint32_t TQCombineSplitCommand::parse(TQScriptLexer &lexer)
     }
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
     {
-        if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementSet) || m_key_delimiter != nullptr)
+        if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementSet) || m_key_delimiter != nullptr)
             return Fail(lexer, kTQParseErrorCombineBadAs);
         m_form |= 1 << 5;
     }
@@ -484,7 +482,7 @@ TQUnionCommand::~TQUnionCommand()
 uint32_t TQUnionCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (m_operation == 6 && !Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementDifference))
+    if (m_operation == 6 && !Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementDifference))
         return Fail(lexer, kTQParseErrorSymmetricNoDifference);
     {
         TQScriptLexer t_saved;

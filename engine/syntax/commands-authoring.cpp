@@ -18,7 +18,6 @@ namespace
 {
 
 constexpr uint16_t kChunkImage = 54;
-constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kPrepositionAt = 3;
 
 }  // namespace
@@ -174,7 +173,7 @@ uint32_t TQResolveCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     if (!Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkImage))
         return Fail(lexer, kTQParseErrorResolveBadImage);
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyId))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyId))
         m_flags |= 1;
     if (lexer.parseExpression(false, true, m_name_or_id) != 1)
         return Fail(lexer, kTQParseErrorResolveBadImage);

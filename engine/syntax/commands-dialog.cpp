@@ -42,8 +42,6 @@ enum Kind : uint32_t
 };
 
 constexpr uint16_t kRepeatWith = 7;
-constexpr uint16_t kStatementFilter = kTQStatementFilter;
-constexpr uint16_t kStatementType = kTQStatementType;
 constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kOperatorOr = 26;
 constexpr uint16_t kPrepositionAs = 2;
@@ -115,7 +113,7 @@ bool TQDialogCommand::parseTypes(TQScriptLexer &lexer, uint16_t error)
             return false;
         if (!Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorOr))
             return true;
-    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || SkipAnswerWord(lexer, kTypes));
+    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementType) || SkipAnswerWord(lexer, kTypes));
     lexer.recordParseError(error);
     return false;
 }
@@ -150,28 +148,28 @@ uint32_t TQDialogCommand::parseAnswer(TQScriptLexer &lexer)
             return Fail(lexer, kTQParseErrorAnswerBadOperand);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementFilter))
             {
                 if (!Expression(lexer, m_filter))
                     return Fail(lexer, kTQParseErrorAnswerBadOperand);
                 return 1;
             }
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementType))
                 return parseTypes(lexer, kTQParseErrorAnswerBadOperand) ? 1 : 0;
             if (!Expression(lexer, m_default))
                 return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
         {
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementFilter))
                 return Expression(lexer, m_filter) ? 1 : Fail(lexer, kTQParseErrorAnswerBadOperand);
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementType))
                 return parseTypes(lexer, kTQParseErrorAnswerBadOperand) ? 1 : 0;
             return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         if (Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
         {
-            if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || !Expression(lexer, m_filter))
+            if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementType) || !Expression(lexer, m_filter))
                 return Fail(lexer, kTQParseErrorAnswerBadOperand);
         }
         return 1;
@@ -235,9 +233,9 @@ uint32_t TQDialogCommand::parseAsk(TQScriptLexer &lexer)
             return Fail(lexer, kTQParseErrorAskBadOperand);
         for (int t_round = 0; t_round < 2 && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith); t_round++)
         {
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementFilter))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementFilter))
                 return Expression(lexer, m_filter) ? 1 : Fail(lexer, kTQParseErrorAskBadWith);
-            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType))
+            if (Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementType))
                 return parseTypes(lexer, kTQParseErrorAskBadWith) ? 1 : 0;
             if (t_round == 1 || !Expression(lexer, m_default))
                 return Fail(lexer, kTQParseErrorAskBadWith);

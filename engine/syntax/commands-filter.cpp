@@ -23,7 +23,6 @@ namespace
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kFunctionKeys = kTQFunctionKeys;
 
 // "with", "without", "matching", "not matching" or "where" (kind 3).
 bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
@@ -92,7 +91,7 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
         m_chunk_type = 64;
     else if (Skip(lexer, kTQTableFactor, kTQTokenPlural, 72))
         m_chunk_type = 72;
-    else if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kFunctionKeys))
+    else if (Skip(lexer, kTQTableFactor, kTQTokenFunction, kTQFunctionKeys))
         m_chunk_type = 74;
     else
         t_word = false;

@@ -52,7 +52,6 @@ constexpr uint32_t kLockRecent = 7;
 constexpr uint32_t kLockScreen = 8;
 constexpr uint32_t kLockScreenForEffect = 9;
 constexpr uint32_t kLockClipboard = 10;
-constexpr uint16_t kStatementVisual = kTQStatementVisual;
 constexpr uint16_t kVisualEffectWord = 1;
 
 // The entry of the next token in the table (token type any), read; null
@@ -479,7 +478,7 @@ uint32_t TQLockCommand::parse(TQScriptLexer &lexer)
         (void)NextEntry(lexer, kTQTableLock);
     else if (m_target == kLockScreen && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
     {
-        if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual) ||
+        if (!Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementVisual) ||
             !Skip(lexer, kTQTableVisual, kTQTokenVisualEffect, kVisualEffectWord))
             return Fail(lexer, kTQParseErrorLockBadTarget);
         m_target = kLockScreenForEffect;
@@ -559,8 +558,8 @@ uint32_t TQUnlockCommand::parse(TQScriptLexer &lexer)
         (void)NextEntry(lexer, kTQTableLock);
     else if (m_target == kLockScreen && NextEntry(lexer, kTQTableRepeat) != nullptr)
     {
-        (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual);
-        m_effect = TQStatementCreate(kStatementVisual);
+        (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementVisual);
+        m_effect = TQStatementCreate(kTQStatementVisual);
         if (m_effect->parse(lexer) != 1)
             return Fail(lexer, kTQParseErrorUnlockBadEffect);
     }

@@ -15,6 +15,7 @@
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
+#include "engine/syntax/statement-factory.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -38,28 +39,8 @@ constexpr uint32_t kFormRecent = 9;
 constexpr uint32_t kFormId = 27;
 constexpr uint32_t kFormExpression = 28;
 
-constexpr uint16_t kPropertyInvisible = kTQPropertyInvisible;
-constexpr uint16_t kPropertyVisible = kTQPropertyVisible;
 constexpr uint16_t kPluralMarked = 47;
 constexpr uint16_t kPrepositionAs = 2;
-
-// Window modes by statement keyword.
-struct ModeWord
-{
-    uint16_t statement;
-    uint32_t mode;
-};
-const ModeWord kModeWords[] = {
-    {kTQStatementToplevel, kTQWindowModeToplevel},
-    {kTQStatementModeless, kTQWindowModeModeless},
-    {kTQStatementPalette, kTQWindowModePalette},
-    {kTQStatementModal, kTQWindowModeModal},
-    {kTQStatementSheet, kTQWindowModeSheet},
-    {kTQStatementPulldown, kTQWindowModePulldown},
-    {kTQStatementPopup, kTQWindowModePopup},
-    {kTQStatementOption, kTQWindowModeOption},
-    {kTQStatementDrawer, kTQWindowModeDrawer},
-};
 
 void DeleteNodes(TQGoCommand::Node *node)
 {
@@ -324,9 +305,9 @@ bool TQGoCommand::addNode(uint32_t type, uint32_t form, TQExpression *expression
 uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyInvisible))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyInvisible))
         m_visibility = 2;
-    else if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyVisible))
+    else if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyVisible))
         m_visibility = 1;
 
     uint32_t t_ordinal = 0;
@@ -486,13 +467,15 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
                 if (lexer.next(t_type) != kTQLexToken)
                     return Fail(lexer, kTQParseErrorGoBadMode);
                 const TQKeywordEntry *t_mode;
-                if (lexer.lookup(kTQTableCommands, t_mode) == kTQLexToken)
-                    for (const ModeWord &t_word : kModeWords)
-                        if (t_word.statement == t_mode->id && t_mode->token_type == kTQTokenCommand)
-                        {
-                            m_mode = t_word.mode;
-                            return 1;
-                        }
+                if (lexer.lookup(kTQTableCommands, t_mode) == kTQLexToken && t_mode->token_type == kTQTokenCommand)
+                {
+                    TQStatementFamilyValue t_family = TQStatementGetFamilyValue(t_mode->id);
+                    if (t_family.family == kTQStatementFamilyWindowMode)
+                    {
+                        m_mode = uint32_t(t_family.value);
+                        return 1;
+                    }
+                }
                 if (t_type == kTQSymbolNumber)
                 {
                     TQExecContext t_ctxt;

@@ -38,7 +38,6 @@ constexpr uint16_t kKindRecording = 6;
 constexpr uint16_t kKindSession = 7;
 constexpr uint16_t kKindUsing = 8;
 
-constexpr uint16_t kPropertyScript = kTQPropertyScript;
 constexpr uint16_t kChunkStack = 41;
 constexpr uint16_t kChunkThis = 10;
 constexpr int32_t kObjectTypeStack = kTQObjectTypeStack;
@@ -317,7 +316,7 @@ uint32_t TQInsertScriptCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
-    if (!Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyScript) || !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
+    if (!Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyScript) || !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
         return Fail(lexer, kTQParseErrorInsertNoScriptOf);
     m_object = new TQChunk(kTQChunkKindObject);
     if (m_object->parse(lexer, false) != 1)

@@ -22,7 +22,6 @@ namespace
 
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
-constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kChunkImage = 54;
 
 // The word after "with" in accept, reply and request.
@@ -241,7 +240,7 @@ uint32_t TQPlayCommand::parse(TQScriptLexer &lexer)
         m_layer = 46;
     if (Skip(lexer, kTQTablePlay, kTQTokenWord, 7))
         m_player = true;
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyId))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyId))
         m_lookup = 27;
     if (m_stop && !m_video && !m_player)
     {

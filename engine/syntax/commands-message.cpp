@@ -19,8 +19,6 @@
 namespace
 {
 
-constexpr uint16_t kPropertyScript = kTQPropertyScript;
-constexpr uint16_t kStatementReply = kTQStatementReply;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kWaitWaiting = 2;
 constexpr uint16_t kRepeatWith = 7;
@@ -42,7 +40,7 @@ TQMessageCommand::~TQMessageCommand()
 uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (m_is_send && Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyScript))
+    if (m_is_send && Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyScript))
     {
         TQScriptLexer t_saved;
         t_saved.copy(lexer);
@@ -83,12 +81,12 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
         if (lexer.parseExpression(false, true, m_program_or_delay) != 1)
             return Fail(lexer, kTQParseErrorSendBadTarget);
         if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
-            !Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply) &&
+            !Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementReply) &&
             lexer.parseExpression(false, true, m_event_type) != 1)
             return Fail(lexer, kTQParseErrorSendBadEventType);
         if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
         {
-            (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply);
+            (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementReply);
             (void)Skip(lexer, kTQTableWait, kTQTokenWord, kWaitWaiting);
             m_wait = false;
         }

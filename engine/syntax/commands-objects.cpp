@@ -24,7 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kPropertyInvisible = kTQPropertyInvisible;
 constexpr uint16_t kMiscOnly = 32;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kPrepositionAs = 2;
@@ -154,7 +153,7 @@ TQCreateCommand::~TQCreateCommand()
 uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyInvisible))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyInvisible))
         m_flags &= uint8_t(~kFlagVisible);
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
@@ -302,7 +301,7 @@ TQCloneCommand::~TQCloneCommand()
 uint32_t TQCloneCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyInvisible))
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyInvisible))
         m_visible = 0;
     m_source = new TQChunk(kTQChunkKindObject);
     if (m_source->parse(lexer, false) != 1)

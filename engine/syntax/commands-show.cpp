@@ -28,7 +28,6 @@ enum Form : uint32_t
 };
 
 constexpr uint16_t kChunkCard = 46;
-constexpr uint16_t kStatementVisual = kTQStatementVisual;
 
 void SkipShowWords(TQScriptLexer &lexer)
 {
@@ -77,8 +76,8 @@ uint32_t TQShowHideCommand::parseObject(TQScriptLexer &lexer)
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, 0))
     {
-        (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementVisual);
-        m_effect = TQStatementCreate(kStatementVisual);
+        (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kTQStatementVisual);
+        m_effect = TQStatementCreate(kTQStatementVisual);
         if (m_effect->parse(lexer) != 1)
             return Fail(lexer, m_show ? kTQParseErrorShowBadEffect : kTQParseErrorHideBadEffect);
     }

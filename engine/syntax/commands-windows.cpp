@@ -27,7 +27,6 @@ constexpr uint16_t kChunkWidget = 59;
 constexpr uint16_t kChunkStack = 41;
 constexpr uint16_t kChunkThis = 10;
 constexpr uint16_t kPrepositionAligned = 14;
-constexpr uint16_t kPropertyProperties = kTQPropertyProperties;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kSortText = 7;
 constexpr uint16_t kOperatorAnd = 25;
@@ -99,7 +98,7 @@ uint32_t TQSubwindowCommand::parse(TQScriptLexer &lexer)
     }
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
-        (void)Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyProperties);
+        (void)Skip(lexer, kTQTableFactor, kTQTokenProperty, kTQPropertyProperties);
         if (lexer.parseExpression(false, true, m_properties) != 1)
             return Fail(lexer, kTQParseErrorSubwindowBadOperand);
     }
