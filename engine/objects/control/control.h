@@ -239,7 +239,7 @@ public:
     // The same for a group's children, deep.
     void layerResetAttributesDeep();
 
-    // ---- layer redraw (control-layers.cpp) ----
+    // ---- layer redraw (layer-redraw.cpp) ----
     // A change becomes dirty tiles of the stack's tile cache and an
     // invalidated window area; nothing draws until the update pass. Each does
     // nothing while the control is closed.

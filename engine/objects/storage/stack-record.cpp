@@ -453,7 +453,7 @@ uint32_t TQStack::saveRecord(TQFileHandle *handle, TQObject *card, bool force_ex
                 (void)t_child->visit(4, 0, &t_collector);
                 t_child = Next(t_child);
             } while (t_child != t_ring);
-    // Background editing comes with its Part; the record always holds the
+    // A stack being background-edited is not saved: the record must hold the
     // real cards and controls.
     if (m_editing != nullptr)
         return kTQStreamStatusError;
