@@ -66,7 +66,6 @@ constexpr uint16_t kDecoNumeric = 0x8000;
 constexpr uint16_t kDecoDefaultExplicit = 31;
 
 // Flag and state bits only the properties read.
-constexpr uint32_t kFlagCantAbort = 0x10000;
 constexpr uint32_t kFlagAlwaysBuffer = 0x8000;
 constexpr uint32_t kFlagWindowManagerPlace = 0x100000;
 constexpr uint32_t kFlagHcStack = 0x800000;
@@ -1388,7 +1387,7 @@ const TQPropertyInfo kStackEntries[] = {
     Pair(Entry(310, kTQPropertyTypeOptionalString, GetFileName, SetFileName), false),
     Pair(Entry(310, kTQPropertyTypeOptionalString, GetEffectiveFileName), true),
     Entry(311, kTQPropertyTypeBool, GetTrue, SetIgnored),
-    Entry(313, kTQPropertyTypeBool, GetFlag<kFlagCantAbort>, SetFlag<kFlagCantAbort>),
+    Entry(313, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantAbort>, SetFlag<kTQStackFlagCantAbort>),
     Entry(315, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantDelete>, SetFlag<kTQStackFlagCantDelete>),
     Entry(460, kTQPropertyTypeEnum, GetStyle, SetStyle, &kTQInterfaceStackStyleType),
     Entry(317, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantModify>, SetFlag<kTQStackFlagCantModify>),
