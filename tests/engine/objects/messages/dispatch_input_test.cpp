@@ -306,6 +306,24 @@ TEST_F(DispatchPointer, ADragStartsOncePerPressAfterMoreThanFourPixels)
     t_closed->setWindow(0);
 }
 
+TEST_F(DispatchPointer, TheOpenStacksWindowsAreKeptOverAChangedBackdrop)
+{
+    // An open stack without a window has nothing to keep.
+    TQStack *t_windowless = NewStack("Windowless", "windowless");
+    NewCard(t_windowless, "card");
+    ASSERT_TRUE(t_windowless->openHeadless());
+    root->backdropChanged();
+    EXPECT_EQ(driver.kept, (std::vector<TQWindowId>{kWindow}));
+
+    // Nor does a desktop without a driver.
+    driver.kept.clear();
+    g_ui_driver = nullptr;
+    root->backdropChanged();
+    g_ui_driver = &driver;
+    EXPECT_TRUE(driver.kept.empty());
+    t_windowless->close();
+}
+
 TEST_F(DispatchPointer, TheAbortKeyInterruptsUnlessInterruptsOrTheDefaultStackForbidIt)
 {
     struct Case
