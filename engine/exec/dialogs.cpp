@@ -7,10 +7,12 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
@@ -347,6 +349,23 @@ void RunAsk(TQExecContext &ctxt, const char *kind_word, bool with_direction, TQS
 void TQDialogSetNativeChoosers(const TQDialogNativeChoosers *choosers)
 {
     s_native = choosers;
+}
+
+namespace
+{
+
+TQWindowId OpenWindowOf(const TQStack *stack)
+{
+    return stack != nullptr && stack->getWindowMode() != kTQWindowModeClosed ? stack->getWindow() : 0;
+}
+
+}  // namespace
+
+TQWindowId TQDialogOwnerWindow()
+{
+    TQWindowId t_window =
+        OpenWindowOf(g_default_stack != nullptr ? static_cast<TQStack *>(g_default_stack->get()) : nullptr);
+    return t_window != 0 ? t_window : OpenWindowOf(g_top_stack);
 }
 
 bool TQDialogRunAnswerStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,

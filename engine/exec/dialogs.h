@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/runtime/colour.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 
@@ -36,6 +37,9 @@ struct TQDialogNativeChoosers
 
 // Null withdraws them. The record must outlive the registration.
 void TQDialogSetNativeChoosers(const TQDialogNativeChoosers *choosers);
+// The window the platform's own dialogs stay above: the default stack's
+// while it is open in one, else the top stack's; 0 when neither is.
+TQWindowId TQDialogOwnerWindow();
 
 // The request built from the kind word and values, the stack run modally
 // (or as a sheet), the answer read back. False when the open failed (the

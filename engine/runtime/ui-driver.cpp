@@ -271,6 +271,12 @@ bool TQUIDriver::getWindowGeometry(TQWindowId, TQRectangle &r_rect)
     return true;
 }
 
+bool TQUIDriver::getWindowOrigin(TQWindowId, TQPoint &r_origin)
+{
+    r_origin = TQPoint{0, 0};
+    return false;
+}
+
 void TQUIDriver::boundRect(TQRectangle &, bool, uint32_t) {}
 
 void TQUIDriver::queryMouse(int16_t &r_x, int16_t &r_y)
@@ -389,6 +395,7 @@ TQImageBitmap *TQUIDriver::snapshot(TQRectangle, TQWindowId)
 void TQUIDriver::enableBackdrop(bool) {}
 void TQUIDriver::disableBackdrop(bool) {}
 void TQUIDriver::configureBackdrop(TQColor, TQImageBitmap *, bool) {}
+void TQUIDriver::keepOverBackdrop(TQWindowId) {}
 void TQUIDriver::setTransientFor(TQWindowId, TQWindowId) {}
 void TQUIDriver::hideMenuBar() {}
 void TQUIDriver::showMenuBar() {}

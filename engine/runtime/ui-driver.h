@@ -183,6 +183,9 @@ public:
     // False: no list.
     [[nodiscard]] virtual bool getDisplayList(bool effective, TQDisplay *&r_displays, uindex_t &r_count);
     [[nodiscard]] virtual bool getWindowGeometry(TQWindowId window, TQRectangle &r_rect);
+    // Where the window's top-left corner is on the screen, inside its frame.
+    // False when the desktop cannot say.
+    [[nodiscard]] virtual bool getWindowOrigin(TQWindowId window, TQPoint &r_origin);
     virtual void boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode);
     virtual void queryMouse(int16_t &r_x, int16_t &r_y);
     virtual void setMouse(int16_t x, int16_t y);
@@ -233,6 +236,9 @@ public:
     virtual void enableBackdrop(bool kind);
     virtual void disableBackdrop(bool kind);
     virtual void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag);
+    // A window that belongs to the backdrop: kept in front of it while it
+    // shows, let go of it while it does not. Without a backdrop, nothing.
+    virtual void keepOverBackdrop(TQWindowId window);
     virtual void setTransientFor(TQWindowId window, TQWindowId parent);
     virtual void hideMenuBar();
     virtual void showMenuBar();

@@ -6,7 +6,6 @@
 #include "engine/exec/global-settings.h"
 #include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"
-#include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
@@ -46,17 +45,6 @@ bool IsAbortKey(const GdkEventKey &key)
 bool IsAbortPress(GdkEvent *event, void *)
 {
     return event->type == GDK_KEY_PRESS && IsAbortKey(event->key);
-}
-
-// The default stack's cantAbort flag.
-constexpr uint32_t kStackFlagCantAbort = 0x10000;
-
-// Whether the abort key may interrupt: "allowInterrupts" on and the default
-// stack not set to cantAbort.
-bool InterruptsAllowed()
-{
-    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return g_allowinterrupts && (t_stack == nullptr || (t_stack->getFlags() & kStackFlagCantAbort) == 0);
 }
 
 }  // namespace
@@ -214,8 +202,8 @@ bool TQGdkUIDriver::getMouseClick(uint16_t button, bool &r_abort)
         return false;
     const GdkEventButton &t_down = t_press->event()->button;
     updateModifiersAndButtons(t_down.state, 0, t_down.button, false);
-    g_click_x = Truncate16(t_down.x);
-    g_click_y = Truncate16(t_down.y);
+    if (g_dispatch != nullptr)
+        g_dispatch->mouseClickTaken(TQPoint{Truncate16(t_down.x), Truncate16(t_down.y)});
     for (t_node = t_press->nextNode(); t_node != m_pending; t_node = t_node->nextNode())
     {
         GdkEvent *t_event = t_node->event();
@@ -248,28 +236,11 @@ void TQGdkUIDriver::handleMotion(GdkEvent *event, bool &x_handled)
     }
     const GdkEventMotion &t_motion = event->motion;
     updateModifiersAndButtons(t_motion.state, 0, 0, false);
-    TQPoint t_position = {Truncate16(t_motion.x), Truncate16(t_motion.y)};
-    // Motion over a window of no stack (a grab's, a menu's) is the pointer
-    // over the stack it last entered, in that window's coordinates.
-    if (g_dispatch->findStackOfWindow(AsId(t_motion.window)) == nullptr && g_mouse_stack != nullptr &&
-        TQEventGetStackSeam().stack_is_alive != nullptr && TQEventGetStackSeam().stack_is_alive(g_mouse_stack) &&
-        g_mouse_stack->hasWindow())
-    {
-        gint t_x = 0, t_y = 0;
-        g_gdk.gdk_window_get_origin(reinterpret_cast<GdkWindow *>(g_mouse_stack->getWindow()), &t_x, &t_y);
-        t_position = {Truncate16(t_motion.x_root - t_x), Truncate16(t_motion.y_root - t_y)};
-    }
-    g_mouse_x = t_position.x;
-    g_mouse_y = t_position.y;
     if (t_motion.is_hint)
         g_gdk.gdk_event_request_motions(&t_motion);
-
-    if (TQGdkMotionStartsDrag(m_drag_started, uint16_t(g_button_mask), t_position, TQPoint{g_click_x, g_click_y}))
-    {
-        m_drag_started = true;
-        m_drag_window = t_motion.window;
-        g_dispatch->windowDragStart(AsId(t_motion.window));
-    }
+    TQPoint t_position = g_dispatch->windowPointerMoved(
+        AsId(t_motion.window), TQPoint{Truncate16(t_motion.x), Truncate16(t_motion.y)},
+        TQPoint{Truncate16(t_motion.x_root), Truncate16(t_motion.y_root)});
     if (!isDebugWindow(t_motion.window))
     {
         m_last_event_time = t_motion.time;
@@ -282,7 +253,6 @@ void TQGdkUIDriver::handleMotion(GdkEvent *event, bool &x_handled)
 
 void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicked)
 {
-    m_drag_started = false;
     GdkWindow *t_window = event->any.window;
     double t_x, t_y;
     uint32_t t_time;
@@ -301,14 +271,7 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
         t_time = event->button.time;
     }
     TQPoint t_position = {Truncate16(t_x), Truncate16(t_y)};
-    TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(t_window));
-    TQEventSetMouseStack(t_stack);
-    g_mouse_x = t_position.x;
-    g_mouse_y = t_position.y;
-    TQPoint t_previous = {g_click_x, g_click_y};
-    g_click_x = t_position.x;
-    g_click_y = t_position.y;
-    TQEventSetClickStack(t_stack);
+    TQPoint t_previous = g_dispatch->windowPointerPressed(AsId(t_window), t_position);
     x_handled = true;
     if (isDebugWindow(t_window))
         return;
@@ -353,7 +316,7 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
 void TQGdkUIDriver::handleRelease(GdkEvent *event, bool &x_handled, bool &x_clicked)
 {
     const GdkEventButton &t_up = event->button;
-    m_drag_started = false;
+    g_dispatch->windowPointerReleased();
     updateModifiersAndButtons(t_up.state, 0, t_up.button, true);
     x_handled = true;
     x_clicked = true;
@@ -380,10 +343,8 @@ void TQGdkUIDriver::handleKey(GdkEvent *event, bool &x_handled, bool &x_aborted)
     bool t_press = event->type == GDK_KEY_PRESS;
     if (t_press && (g_modifier_state & 0x02) != 0 && (t_key == 0x2E || t_key == 0xFF6B))
     {
-        if (InterruptsAllowed())
+        if (TQDispatchAbortKeyPressed())
             x_aborted = true;
-        else
-            g_interrupt_requested = true;
     }
     x_handled = true;
     if (isDebugWindow(t_key_event.window))
@@ -493,10 +454,8 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             handleKey(t_event, t_handled, x_aborted);
             break;
         case GDK_ENTER_NOTIFY:
-        {
-            TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(t_event->crossing.window));
-            TQEventSetMouseStack(t_stack);
-            if (!isDebugWindow(t_event->crossing.window) && t_stack != nullptr)
+            if (g_dispatch->windowPointerEntered(AsId(t_event->crossing.window)) &&
+                !isDebugWindow(t_event->crossing.window))
             {
                 g_dispatch->windowMouseEnter(AsId(t_event->crossing.window));
                 g_dispatch->windowMouseMove(AsId(t_event->crossing.window), Truncate16(t_event->crossing.x),
@@ -504,9 +463,8 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             }
             t_handled = true;
             break;
-        }
         case GDK_LEAVE_NOTIFY:
-            TQEventSetMouseStack(nullptr);
+            g_dispatch->windowPointerLeft();
             if (!isDebugWindow(t_event->crossing.window))
                 g_dispatch->windowMouseLeave(AsId(t_event->crossing.window));
             t_handled = true;
@@ -687,10 +645,7 @@ bool TQGdkUIDriver::abortKeyPressed()
     if (!takeMatchingEvent(IsAbortPress, t_event, nullptr, false))
         return false;
     g_gdk.gdk_event_free(t_event);
-    if (InterruptsAllowed())
-        return true;
-    g_interrupt_requested = true;
-    return false;
+    return TQDispatchAbortKeyPressed();
 }
 
 bool TQGdkUIDriver::getKeysDown(TQListRef &r_keys)

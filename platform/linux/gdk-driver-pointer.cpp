@@ -77,12 +77,6 @@ TQGdkPress TQGdkClassifyPress(TQGdkClickState &x_state, uint32_t time, TQPoint p
     return TQGdkPress::kDouble;
 }
 
-bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click)
-{
-    return !drag_started && buttons != 0 &&
-           (std::abs(position.x - click.x) > 4 || std::abs(position.y - click.y) > 4);
-}
-
 bool TQGdkMotionMayPass(int32_t event_type)
 {
     switch (event_type)

@@ -1,5 +1,5 @@
 // The pointer state the desktop driver keeps from GDK events: the modifier
-// and button words, click counting and the start of a drag.
+// and button words and click counting.
 #pragma once
 
 #include "engine/runtime/geometry.h"
@@ -38,10 +38,6 @@ struct TQGdkClickState
 // 32-bit server time, which wraps) and less than delta pixels away each way.
 TQGdkPress TQGdkClassifyPress(TQGdkClickState &x_state, uint32_t time, TQPoint position, TQPoint previous,
                               uint16_t interval, uint16_t delta);
-
-// Whether motion starts a drag: none started yet, a button held and the
-// pointer more than 4 pixels from the last click in x or y.
-[[nodiscard]] bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click);
 
 // Whether a motion event may be merged with a newer one past an event of
 // this GDK type: only past drawing and window-state events. A press, a

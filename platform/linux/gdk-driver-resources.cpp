@@ -9,9 +9,6 @@
 #include "engine/objects/image/image-cursors.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/messages/dispatch.h"
-#include "engine/objects/stack/stack-list.h"
-#include "engine/objects/stack/stack.h"
-#include "engine/objects/stack/window-mode.h"
 #include "engine/render/inks.h"
 #include "foundation/memory.h"
 #include "graphics/image.h"
@@ -378,11 +375,12 @@ void TQGdkUIDriver::configureBackdrop(TQColor colour, TQImageBitmap *pattern, bo
     restackOverBackdrop();
 }
 
-void TQGdkUIDriver::setBackdropTransient(TQWindowId window, int32_t window_mode)
+void TQGdkUIDriver::keepOverBackdrop(TQWindowId window)
 {
-    if (window == 0 || window_mode > kTQWindowModePalette || m_backdrop_window == nullptr)
+    if (window == 0 || m_backdrop_window == nullptr)
         return;
     GdkWindow *t_window = reinterpret_cast<GdkWindow *>(window);
+    // The window manager keeps a window above the one it is transient for.
     if (m_backdrop_requested || m_backdrop_forced)
     {
         g_gdk.gdk_window_set_transient_for(t_window, m_backdrop_window);
@@ -392,24 +390,11 @@ void TQGdkUIDriver::setBackdropTransient(TQWindowId window, int32_t window_mode)
     g_x11.XDeleteProperty(t_x, g_gdk.gdk_x11_drawable_get_xid(t_window), XA_WM_TRANSIENT_FOR);
 }
 
-namespace
-{
-TQGdkUIDriver *s_restacking = nullptr;
-}  // namespace
-
 void TQGdkUIDriver::restackOverBackdrop()
 {
-    if (m_backdrop_window == nullptr || g_open_stacks.isEmpty())
+    if (m_backdrop_window == nullptr || g_dispatch == nullptr)
         return;
-    // The window manager keeps a window above the one it is transient for.
-    s_restacking = this;
-    (void)g_open_stacks.forEach([](TQStack *stack) {
-        if (stack->hasWindow())
-            s_restacking->setBackdropTransient(stack->getWindow(), stack->getWindowMode());
-        return true;
-    });
-    s_restacking = nullptr;
-    (void)g_open_stacks.raisePalettes(nullptr);
+    g_dispatch->backdropChanged();
     g_gdk.gdk_display_flush(m_display);
 }
 

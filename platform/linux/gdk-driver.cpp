@@ -640,6 +640,16 @@ bool TQGdkUIDriver::getWindowGeometry(TQWindowId window, TQRectangle &r_rect)
     return true;
 }
 
+bool TQGdkUIDriver::getWindowOrigin(TQWindowId window, TQPoint &r_origin)
+{
+    if (window == 0)
+        return false;
+    gint t_x = 0, t_y = 0;
+    g_gdk.gdk_window_get_origin(AsWindow(window), &t_x, &t_y);
+    r_origin = {int16_t(t_x), int16_t(t_y)};
+    return true;
+}
+
 void TQGdkUIDriver::boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode)
 {
     // Documents keep to the window bounding rectangle, which scripts may set.

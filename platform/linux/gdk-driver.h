@@ -78,6 +78,7 @@ public:
     uint16_t getHeight() override { return uint16_t(getScreenHeight()); }
     [[nodiscard]] bool getDisplayList(bool effective, TQDisplay *&r_displays, uindex_t &r_count) override;
     [[nodiscard]] bool getWindowGeometry(TQWindowId window, TQRectangle &r_rect) override;
+    [[nodiscard]] bool getWindowOrigin(TQWindowId window, TQPoint &r_origin) override;
     void boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode) override;
     void queryMouse(int16_t &r_x, int16_t &r_y) override;
     void setMouse(int16_t x, int16_t y) override;
@@ -138,6 +139,8 @@ public:
     void enableBackdrop(bool forced) override;
     void disableBackdrop(bool forced) override;
     void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag) override;
+    // Transient for the backdrop window while it shows, else for none.
+    void keepOverBackdrop(TQWindowId window) override;
     // Paints every expose and damage event of the ring (stack-surface.cpp).
     void handlePendingExposes() override;
     // XDND (xdnd.cpp): the engine's drag from the window, its loop running
@@ -170,9 +173,8 @@ public:
     // The engine gained (hide false) or lost (hide true) the desktop's focus.
     void backdropSuspendHook(bool hide);
     [[nodiscard]] bool isBackdropShown() const;
-    // Windows of modes up to 4 belong to the backdrop while it shows.
-    void setBackdropTransient(TQWindowId window, int32_t window_mode);
-    // The open stacks' windows over the backdrop after it changed.
+    // The backdrop changed: the engine puts the windows that belong to it
+    // over it.
     void restackOverBackdrop();
     GdkGC *getGC() const { return m_gc; }
 
@@ -220,14 +222,12 @@ private:
     GdkColormap *m_colormap = nullptr;
     GdkVisual *m_visual = nullptr;
     GdkWindow *m_backdrop_window = nullptr;
-    GdkWindow *m_drag_window = nullptr;
     bool m_input_method_usable = false;
     GtkIMContext *m_input_method = nullptr;
     GdkDisplay *m_display = nullptr;
     TQNameRef m_display_name = nullptr;
     TQNameRef m_vendor_name = nullptr;
     uint32_t m_last_event_time = 0;
-    bool m_drag_started = false;
     double m_last_button_poll = 0.0;
     TQBeepAttributes m_beep = {50, 440, 100};
     Atom m_atoms[4] = {0, 0, 0, 0};

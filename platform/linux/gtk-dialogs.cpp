@@ -1,11 +1,8 @@
 #include "platform/linux/gtk-dialogs.h"
 
 #include "engine/exec/dialogs.h"
-#include "engine/objects/stack/stack.h"
-#include "engine/objects/stack/window-mode.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
-#include "engine/runtime/script-state.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string-split.h"
@@ -204,24 +201,15 @@ TQStringRef DialogTitle(TQStringRef prompt, TQStringRef title, bool empty_prompt
     return title;
 }
 
-TQStack *OpenStack(TQStack *stack)
-{
-    bool t_open = stack != nullptr && stack->getWindowMode() != kTQWindowModeClosed && stack->getWindow() != 0;
-    return t_open ? stack : nullptr;
-}
-
-// Above the window of the default stack, else of the top stack.
 void PlaceAboveStack(GtkWidget *dialog)
 {
     g_gtk.gtk_widget_realize(dialog);
-    TQStack *t_parent = OpenStack(g_default_stack != nullptr ? static_cast<TQStack *>(g_default_stack->get()) : nullptr);
-    if (t_parent == nullptr)
-        t_parent = OpenStack(g_top_stack);
-    if (t_parent == nullptr)
+    TQWindowId t_owner = TQDialogOwnerWindow();
+    if (t_owner == 0)
         return;
     GdkWindow *t_own = s_gtk_dialogs.gtk_widget_get_window(dialog);
     if (t_own != nullptr)
-        g_gdk.gdk_window_set_transient_for(t_own, reinterpret_cast<GdkWindow *>(t_parent->getWindow()));
+        g_gdk.gdk_window_set_transient_for(t_own, reinterpret_cast<GdkWindow *>(t_owner));
     else
         g_gtk.gtk_window_set_keep_above(reinterpret_cast<GtkWindow *>(dialog), TRUE);
 }

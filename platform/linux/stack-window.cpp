@@ -270,7 +270,6 @@ void ApplyWindowAttributes(TQStack *stack, const TQWindowStyle &style)
     if (style.keep_above)
         g_stack_window.gdk_window_set_keep_above(t_window, true);
     ApplySizeHints(stack);
-    (void)g_open_stacks.raisePalettes(stack);
 }
 
 TQRectangle SetWindowRect(TQStack *stack, const TQRectangle &rect)
@@ -475,18 +474,12 @@ void TQLinuxStackWindowStateChanged(GdkEvent *event)
 {
     if ((event->window_state.changed_mask & GDK_WINDOW_STATE_ICONIFIED) == 0 || g_dispatch == nullptr)
         return;
-    TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(event->window_state.window));
-    if (t_stack == nullptr)
-        return;
     // The event waited in the ring behind later ones: the window's state
     // now, not the event's, says whether it is an icon.
     GdkWindowState t_state = TQStackWindowLibraryBound()
                                  ? g_stack_window.gdk_window_get_state(event->window_state.window)
                                  : event->window_state.new_window_state;
-    if ((t_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
-        t_stack->noteIconified();
-    else
-        t_stack->noteUniconified();
+    g_dispatch->windowIconicChanged(AsId(event->window_state.window), (t_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
 }
 
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam()

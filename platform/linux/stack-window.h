@@ -39,6 +39,6 @@ GdkBitmap *TQStackWindowShapeBitmap(const TQWindowShapeMask &mask);
 
 // The table the stack code reaches its window through.
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam();
-// A window-state event: a stack's window iconified or restored tells the
-// stack.
+// A window-state event: a window iconified or restored is told to the
+// dispatch.
 void TQLinuxStackWindowStateChanged(GdkEvent *event);

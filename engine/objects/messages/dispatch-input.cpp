@@ -1,5 +1,6 @@
 // The root object's entry points for input that is not one window's press,
-// move or key: the wheel, the backdrop, the application's activation, a lost
+// move or key: the pointer's place and the drag a press starts, the abort
+// key, the wheel, the backdrop, the application's activation, a lost
 // selection and the input method. Every desktop translates its events into
 // these, so the choice of who gets them is made here once.
 
@@ -9,11 +10,17 @@
 #include "engine/objects/control/control.h"
 #include "engine/objects/field/field-composition.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
 #include "foundation/string.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -21,10 +28,19 @@ namespace
 // Input method keys of characters outside the native set.
 constexpr uint32_t kNonNativeKeyFlag = 0x1000000;
 
+// How far a held button must move the pointer from the click, in x or y,
+// to start a drag.
+constexpr int kDragDistance = 4;
+
+TQStack *DefaultStack()
+{
+    return g_default_stack != nullptr ? static_cast<TQStack *>(g_default_stack->get()) : nullptr;
+}
+
 TQObject *DefaultCard()
 {
-    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_stack != nullptr ? static_cast<TQStack *>(t_stack)->getCurrentCard() : nullptr;
+    TQStack *t_stack = DefaultStack();
+    return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
 }
 
 void SendToDefaultCard(TQNameRef message)
@@ -39,7 +55,91 @@ void SendToDefaultCard(TQNameRef message, int32_t number)
         (void)TQObjectSendMessageWithInteger(t_card, message, number);
 }
 
+// The window of the stack the pointer last entered, while that stack
+// lives; 0 otherwise.
+TQWindowId MouseStackWindow()
+{
+    const TQEventStackSeam &t_events = TQEventGetStackSeam();
+    if (g_mouse_stack == nullptr || t_events.stack_is_alive == nullptr || !t_events.stack_is_alive(g_mouse_stack) ||
+        !g_mouse_stack->hasWindow())
+        return 0;
+    return g_mouse_stack->getWindow();
+}
+
 }  // namespace
+
+bool TQPointerMoveStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click)
+{
+    return !drag_started && buttons != 0 &&
+           (std::abs(position.x - click.x) > kDragDistance || std::abs(position.y - click.y) > kDragDistance);
+}
+
+bool TQDispatchAbortKeyPressed()
+{
+    TQStack *t_stack = DefaultStack();
+    if (g_allowinterrupts && (t_stack == nullptr || (t_stack->getFlags() & kTQStackFlagCantAbort) == 0))
+        return true;
+    g_interrupt_requested = true;
+    return false;
+}
+
+// ---- the pointer's place ----
+
+bool TQDispatch::windowPointerEntered(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    TQEventSetMouseStack(t_stack);
+    return t_stack != nullptr;
+}
+
+void TQDispatch::windowPointerLeft()
+{
+    TQEventSetMouseStack(nullptr);
+}
+
+TQPoint TQDispatch::windowPointerMoved(TQWindowId window, TQPoint position, TQPoint screen_position)
+{
+    TQPoint t_position = position;
+    TQWindowId t_entered = findStackOfWindow(window) == nullptr ? MouseStackWindow() : 0;
+    TQPoint t_origin;
+    if (t_entered != 0 && g_ui_driver != nullptr && g_ui_driver->getWindowOrigin(t_entered, t_origin))
+        t_position = {int16_t(screen_position.x - t_origin.x), int16_t(screen_position.y - t_origin.y)};
+    g_mouse_x = t_position.x;
+    g_mouse_y = t_position.y;
+    if (TQPointerMoveStartsDrag(m_press_dragged, uint16_t(g_button_mask), t_position, TQPoint{g_click_x, g_click_y}))
+    {
+        m_press_dragged = true;
+        windowDragStart(window);
+    }
+    return t_position;
+}
+
+TQPoint TQDispatch::windowPointerPressed(TQWindowId window, TQPoint position)
+{
+    m_press_dragged = false;
+    TQStack *t_stack = findStackOfWindow(window);
+    TQEventSetMouseStack(t_stack);
+    g_mouse_x = position.x;
+    g_mouse_y = position.y;
+    TQPoint t_previous = {g_click_x, g_click_y};
+    g_click_x = position.x;
+    g_click_y = position.y;
+    TQEventSetClickStack(t_stack);
+    return t_previous;
+}
+
+void TQDispatch::windowPointerReleased()
+{
+    m_press_dragged = false;
+}
+
+void TQDispatch::mouseClickTaken(TQPoint position)
+{
+    g_click_x = position.x;
+    g_click_y = position.y;
+}
+
+// ---- the wheel, the backdrop, the application, the selection ----
 
 void TQDispatch::windowMouseWheel(TQWindowId window, uint32_t key)
 {
@@ -68,6 +168,20 @@ void TQDispatch::backdropMouseDown(uint16_t button)
 void TQDispatch::backdropMouseUp(uint16_t button)
 {
     SendToDefaultCard(kTQMouseUpInBackdropName, button);
+}
+
+void TQDispatch::backdropChanged()
+{
+    if (g_open_stacks.isEmpty() || g_ui_driver == nullptr)
+        return;
+    // Only the windows of modes up to palettes belong to the backdrop; the
+    // others are left as they are.
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        if (stack->hasWindow() && stack->getWindowMode() <= kTQWindowModePalette)
+            g_ui_driver->keepOverBackdrop(stack->getWindow());
+        return true;
+    });
+    (void)g_open_stacks.raisePalettes(nullptr);
 }
 
 void TQDispatch::applicationActivated(bool active)

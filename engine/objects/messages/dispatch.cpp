@@ -1037,6 +1037,17 @@ void TQDispatch::windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key)
         (void)t_stack->keyUp(text, key);
 }
 
+void TQDispatch::windowIconicChanged(TQWindowId window, bool iconic)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack == nullptr)
+        return;
+    if (iconic)
+        t_stack->noteIconified();
+    else
+        t_stack->noteUniconified();
+}
+
 void TQDispatch::windowReshape(TQWindowId window)
 {
     TQStack *t_stack = findStackOfWindow(window);

@@ -152,6 +152,8 @@ public:
     virtual bool windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key);
     virtual void windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key);
     virtual void windowReshape(TQWindowId window);
+    // The desktop made the window an icon (iconic) or restored it.
+    virtual void windowIconicChanged(TQWindowId window, bool iconic);
     // The wheel as the scroll key it stands for (dispatch-input.cpp): an
     // open popup menu takes it, else the control under the pointer on the
     // window's card, else that card.
@@ -166,6 +168,35 @@ public:
     // Another program took a selection the engine owned: the active field
     // lets its selection go.
     virtual void selectionLost();
+    // The backdrop was shown, hidden or given new colours: the windows of
+    // the open stacks up to palettes are kept over it, and the palettes
+    // raised again.
+    void backdropChanged();
+
+    // ---- the pointer's place (dispatch-input.cpp) ----
+    // The pointer entered a window: it is over the window's stack, or over
+    // none. True when the window has a stack, to be told (windowMouseEnter,
+    // then a move).
+    bool windowPointerEntered(TQWindowId window);
+    // The pointer left a window: it is over no stack.
+    void windowPointerLeft();
+    // A move over a window, at a position in it and at one on the screen.
+    // Over a window of no stack (a grab's, a menu's) the pointer is still
+    // over the stack it last entered, in that stack's window coordinates.
+    // Notes where the pointer is and starts a drag (windowDragStart) once
+    // the press has moved far enough; answers the position windowMouseMove
+    // then takes.
+    TQPoint windowPointerMoved(TQWindowId window, TQPoint position, TQPoint screen_position);
+    // A press or a wheel turn in a window: the pointer and the click are
+    // over its stack at the position, and the press may start a drag of its
+    // own. Answers the click position before, which the desktop counts
+    // double clicks against.
+    TQPoint windowPointerPressed(TQWindowId window, TQPoint position);
+    // A release: nothing drags until the next press.
+    void windowPointerReleased();
+    // A press the mouseClick function took from the queue: only the click's
+    // position follows it.
+    void mouseClickTaken(TQPoint position);
 
     // ---- the input method (dispatch-input.cpp) ----
     // It composes for the active field, when there is one; its candidates
@@ -272,6 +303,8 @@ private:
     uint16_t m_drag_modifiers = 0;
     // The accelerator modifier was down at the last key press.
     bool m_key_modifier = false;
+    // The press held now has started its drag.
+    bool m_press_dragged = false;
     TQStack *m_transient_stacks = nullptr;
     TQArrayRef m_library_mappings = nullptr;
 };
@@ -294,6 +327,16 @@ extern TQObjectHandle *g_drop_target;
 // widget's drag is refused.
 using TQWidgetDragStartFunction = void (*)(TQControl *widget);
 void TQDispatchSetWidgetDragStart(TQWidgetDragStartFunction function);
+
+// Whether a move starts a drag: none started since the press, a button
+// held and the pointer more than 4 pixels from the click in x or y.
+[[nodiscard]] bool TQPointerMoveStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click);
+
+// The abort key (control-period) went down: true when it interrupts the
+// running handlers now, as "allowInterrupts" on and a default stack that is
+// not cantAbort let it; otherwise the interrupt is only requested
+// (g_interrupt_requested), for when they let it.
+[[nodiscard]] bool TQDispatchAbortKeyPressed();
 
 // The root object; it exists from engine open to close.
 extern TQDispatch *g_dispatch;

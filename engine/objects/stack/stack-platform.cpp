@@ -29,8 +29,11 @@ bool TQPlatformCreateStackWindow(TQStack *stack)
 
 void TQPlatformApplyWindowAttributes(TQStack *stack)
 {
-    if (s_seam != nullptr && s_seam->apply_window_attributes != nullptr)
-        s_seam->apply_window_attributes(stack, TQStackGetWindowStyle(stack));
+    if (s_seam == nullptr || s_seam->apply_window_attributes == nullptr)
+        return;
+    s_seam->apply_window_attributes(stack, TQStackGetWindowStyle(stack));
+    if (stack->hasWindow() && stack->getOpenCount() != 0)
+        (void)g_open_stacks.raisePalettes(stack);
 }
 
 void TQPlatformSyncWindowRect(TQStack *stack)

@@ -80,6 +80,8 @@ void TQStackSetPlatformSeam(const TQStackPlatformSeam *seam);
 // ---- Through the seam; without a platform: nothing, or false ----
 
 [[nodiscard]] bool TQPlatformCreateStackWindow(TQStack *stack);
+// With the attributes applied, an open stack's window raises the palettes
+// over it (raisePalettes).
 void TQPlatformApplyWindowAttributes(TQStack *stack);
 void TQPlatformWindowTakenOver(TQStack *stack);
 void TQPlatformSyncWindowRect(TQStack *stack);

@@ -67,7 +67,6 @@ constexpr uint16_t kDecoNumeric = 0x8000;
 constexpr uint16_t kDecoDefaultExplicit = 31;
 
 // Flag and state bits only the properties read.
-constexpr uint32_t kFlagCantAbort = 0x10000;
 constexpr uint32_t kFlagAlwaysBuffer = 0x8000;
 constexpr uint32_t kFlagWindowManagerPlace = 0x100000;
 constexpr uint32_t kFlagHcStack = 0x800000;
@@ -1386,7 +1385,7 @@ const TQPropertyInfo kStackEntries[] = {
     Pair(Entry(kTQPropertyFileName, kTQPropertyTypeOptionalString, GetFileName, SetFileName), false),
     Pair(Entry(kTQPropertyFileName, kTQPropertyTypeOptionalString, GetEffectiveFileName), true),
     Entry(kTQPropertySaveCompressed, kTQPropertyTypeBool, GetTrue, SetIgnored),
-    Entry(kTQPropertyCantAbort, kTQPropertyTypeBool, GetFlag<kFlagCantAbort>, SetFlag<kFlagCantAbort>),
+    Entry(kTQPropertyCantAbort, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantAbort>, SetFlag<kTQStackFlagCantAbort>),
     Entry(kTQPropertyCantDelete, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantDelete>, SetFlag<kTQStackFlagCantDelete>),
     Entry(kTQPropertyStyle, kTQPropertyTypeEnum, GetStyle, SetStyle, &kTQInterfaceStackStyleType),
     Entry(kTQPropertyCantModify, kTQPropertyTypeBool, GetFlag<kTQStackFlagCantModify>, SetFlag<kTQStackFlagCantModify>),

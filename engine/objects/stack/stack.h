@@ -36,6 +36,8 @@ class TQObjectOutputStream;
 // Stack flag word bits.
 constexpr uint32_t kTQStackFlagStyleMask = 0x7;
 constexpr uint32_t kTQStackFlagCantDelete = 0x4000;
+// The abort key does not interrupt while the stack is the default one.
+constexpr uint32_t kTQStackFlagCantAbort = 0x10000;
 constexpr uint32_t kTQStackFlagCantModify = 0x40000;
 constexpr uint32_t kTQStackFlagDynamicPaths = 0x80000;
 constexpr uint32_t kTQStackFlagDecorationsExplicit = 0x200000;

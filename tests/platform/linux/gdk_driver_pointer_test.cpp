@@ -1,5 +1,5 @@
-// The pointer state of GDK events: modifier and button words, click counting
-// over the X server's 32-bit time, and where a drag starts.
+// The pointer state of GDK events: modifier and button words and click
+// counting over the X server's 32-bit time.
 
 #include <gtest/gtest.h>
 
@@ -90,17 +90,6 @@ TEST(GdkPointer, PressesCountAsDoubleAndTripleClicks)
             t_previous = t_press.position;
         }
     }
-}
-
-TEST(GdkPointer, DragStartsBeyondFourPixelsWithAButtonHeld)
-{
-    const TQPoint t_click = {50, 50};
-    EXPECT_FALSE(TQGdkMotionStartsDrag(false, 0x01, {54, 46}, t_click));
-    EXPECT_TRUE(TQGdkMotionStartsDrag(false, 0x01, {55, 50}, t_click));
-    EXPECT_TRUE(TQGdkMotionStartsDrag(false, 0x04, {50, 45}, t_click));
-    EXPECT_FALSE(TQGdkMotionStartsDrag(false, 0, {80, 80}, t_click));
-    // One start per drag.
-    EXPECT_FALSE(TQGdkMotionStartsDrag(true, 0x01, {80, 80}, t_click));
 }
 
 }  // namespace
