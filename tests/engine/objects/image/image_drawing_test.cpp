@@ -436,16 +436,23 @@ TEST_F(ImageDrawing, BestQualityResamplesOnceAtTheControlSize)
         EXPECT_EQ(TQGImageGetHeight(t_drawn.image.image), 4u);
     }
 
-    // A new size makes a new copy; a mirrored one is a copy of its own.
+    // A new size makes a new copy; a mirrored one is a copy of its own. The
+    // pixels tell the copies apart: a freed copy's address may be reused.
     t_image->setRect(TQRectangleMake(10, 10, 9, 6));
     t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
     EXPECT_EQ(TQGImageGetWidth(t_context.images.back().image.image), 9u);
+    uint32_t t_corner = 0;
+    ASSERT_TRUE(TQGImageGetPixel(t_context.images.back().image.image, 0, 0, t_corner));
     ASSERT_TRUE(t_image->flip(true));
     t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
     TQImageRep *t_mirrored = nullptr;
     t_image->getDrawRepresentation(t_mirrored, t_has_transform, t_transform);
     EXPECT_FALSE(t_has_transform);
-    EXPECT_NE(t_mirrored, t_first);
+    EXPECT_NE(t_mirrored, t_image->getRepresentation());
+    EXPECT_EQ(TQGImageGetWidth(t_context.images.back().image.image), 9u);
+    uint32_t t_mirrored_corner = 0;
+    ASSERT_TRUE(TQGImageGetPixel(t_context.images.back().image.image, 0, 0, t_mirrored_corner));
+    EXPECT_NE(t_mirrored_corner, t_corner);
 
     t_image->setResizeQuality(1);
     t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
