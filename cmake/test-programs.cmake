@@ -1,11 +1,12 @@
 # The test programs are built for quick rebuilds, since a change to a common
 # header recompiles most of them: their own code at -Og where the libraries
-# are optimised for speed (-O2), linked by lld on Linux, and GoogleTest's
+# are optimised (-O2, or -O1 under the sanitizers, which check the test code
+# at -Og as well and take twice as long over it at -O1), linked by lld on Linux, and GoogleTest's
 # header read once per configuration, precompiled (reading it was about a
 # third of a test file's compile at -Og).
 set(RUNVANE_TEST_COMPILE_OPTIONS "")
 set(RUNVANE_TEST_LINK_OPTIONS "")
-if(RUNVANE_CONFIG STREQUAL "i386" OR RUNVANE_CONFIG STREQUAL "win64")
+if(RUNVANE_CONFIG STREQUAL "i386" OR RUNVANE_CONFIG STREQUAL "win64" OR RUNVANE_CONFIG STREQUAL "x86_64-asan")
     set(RUNVANE_TEST_COMPILE_OPTIONS -Og)
 endif()
 if(NOT RUNVANE_CONFIG STREQUAL "win64")
