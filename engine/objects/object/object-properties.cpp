@@ -14,6 +14,7 @@
 #include "engine/objects/object/custom-property-sets.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
+#include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
@@ -1992,85 +1993,7 @@ void SetProperties(TQExecContext &ctxt, TQObject *object, const TQArrayRef &arra
 
 // ---- the table ----
 
-namespace
-{
-
-constexpr bool IsLocalCode(uint32_t code)
-{
-    return code == 15 || code == 17 || code == 18 || code == 20 || code == 21 || code == 22 || code == 23 ||
-           code == 24 || code == 31 || code == 37 || code == 43;
-}
-
-constexpr TQPropertyGetter MakeGetter(uint32_t code, TQPropertyGetPlain getter)
-{
-    TQPropertyGetter t_getter{};
-    if (IsLocalCode(code))
-        t_getter.local = getter;
-    else
-        t_getter.plain = getter;
-    return t_getter;
-}
-
-constexpr TQPropertyGetter MakeGetter(uint32_t, TQPropertyGetOptional getter)
-{
-    TQPropertyGetter t_getter{};
-    t_getter.optional = getter;
-    return t_getter;
-}
-
-constexpr TQPropertyGetter MakeGetter(uint32_t, TQPropertyGetCounted getter)
-{
-    TQPropertyGetter t_getter{};
-    t_getter.counted = getter;
-    return t_getter;
-}
-
-constexpr TQPropertyGetter MakeGetter(uint32_t, std::nullptr_t)
-{
-    TQPropertyGetter t_getter{};
-    t_getter.none = nullptr;
-    return t_getter;
-}
-
-constexpr TQPropertySetter MakeSetter(TQPropertySetPlain setter)
-{
-    TQPropertySetter t_setter{};
-    t_setter.plain = setter;
-    return t_setter;
-}
-
-constexpr TQPropertySetter MakeSetter(TQPropertySetCounted setter)
-{
-    TQPropertySetter t_setter{};
-    t_setter.counted = setter;
-    return t_setter;
-}
-
-constexpr TQPropertySetter MakeSetter(std::nullptr_t)
-{
-    TQPropertySetter t_setter{};
-    t_setter.none = nullptr;
-    return t_setter;
-}
-
-template <typename Get, typename Set>
-constexpr TQPropertyInfo Row(uint32_t id, uint8_t effective, uint32_t code, const void *type_info, Get getter,
-                             Set setter, uint8_t has_effective, uint8_t is_array)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.effective = effective;
-    t_info.type = code;
-    t_info.type_info = type_info;
-    t_info.getter = MakeGetter(code, getter);
-    t_info.setter = MakeSetter(setter);
-    t_info.has_effective = has_effective;
-    t_info.is_array = is_array;
-    t_info.chunk = 0;
-    return t_info;
-}
-
-}  // namespace
+using tq_property_entries::Row;
 
 const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(kTQPropertyId, 0, 8, nullptr, G<uint32_t, &GetId>, V<uint32_t, &TQObject::setIdProperty>, 0, 0),

@@ -4,6 +4,8 @@
 
 #include "engine/objects/object/property-table.h"
 
+#include <cstddef>
+
 namespace tq_property_entries
 {
 
@@ -64,6 +66,85 @@ constexpr TQPropertyInfo Typed(uint32_t id, TQPropertyGetTyped get, TQPropertySe
     t_info.getter.typed = get;
     t_info.setter.typed = set;
     t_info.is_array = is_array;
+    return t_info;
+}
+
+// The getter in the member its shape uses: the codes read into a local
+// record (15, 17, 18, 20-24, 31, 37, 43) take the local form.
+constexpr bool IsLocalCode(uint32_t code)
+{
+    return code == 15 || code == 17 || code == 18 || (code >= 20 && code <= 24) || code == 31 || code == 37 ||
+           code == 43;
+}
+
+constexpr TQPropertyGetter MakeGetter(uint32_t code, TQPropertyGetPlain getter)
+{
+    TQPropertyGetter t_getter{};
+    if (IsLocalCode(code))
+        t_getter.local = getter;
+    else
+        t_getter.plain = getter;
+    return t_getter;
+}
+
+constexpr TQPropertyGetter MakeGetter(uint32_t, TQPropertyGetOptional getter)
+{
+    TQPropertyGetter t_getter{};
+    t_getter.optional = getter;
+    return t_getter;
+}
+
+constexpr TQPropertyGetter MakeGetter(uint32_t, TQPropertyGetCounted getter)
+{
+    TQPropertyGetter t_getter{};
+    t_getter.counted = getter;
+    return t_getter;
+}
+
+constexpr TQPropertyGetter MakeGetter(uint32_t, std::nullptr_t)
+{
+    TQPropertyGetter t_getter{};
+    t_getter.none = nullptr;
+    return t_getter;
+}
+
+constexpr TQPropertySetter MakeSetter(TQPropertySetPlain setter)
+{
+    TQPropertySetter t_setter{};
+    t_setter.plain = setter;
+    return t_setter;
+}
+
+constexpr TQPropertySetter MakeSetter(TQPropertySetCounted setter)
+{
+    TQPropertySetter t_setter{};
+    t_setter.counted = setter;
+    return t_setter;
+}
+
+constexpr TQPropertySetter MakeSetter(std::nullptr_t)
+{
+    TQPropertySetter t_setter{};
+    t_setter.none = nullptr;
+    return t_setter;
+}
+
+// A row of a table written as one line per property: the getter and setter
+// in whichever shape their code takes.
+template <typename G, typename S>
+constexpr TQPropertyInfo Row(uint32_t id, uint8_t effective, uint32_t code, const void *type_info, G getter,
+                             S setter, uint8_t has_effective, uint8_t is_array)
+{
+    TQPropertyInfo t_info{};
+    t_info.property_id = id;
+    t_info.effective = effective;
+    t_info.type = code;
+    t_info.type_info = type_info;
+    t_info.getter = MakeGetter(code, getter);
+    t_info.setter = MakeSetter(setter);
+    t_info.has_effective = has_effective;
+    t_info.is_array = is_array;
+    t_info.chunk = 0;
     return t_info;
 }
 
