@@ -9,35 +9,9 @@ namespace
 
 using namespace script_run;
 
-// The error codes of a caught error, one per line of it.
-const char *const kCodesOf = "function codesOf e\n"
-                             "  repeat for each line l in e\n"
-                             "    put item 1 of l & \" \" after r\n"
-                             "  end repeat\n"
-                             "  return word 1 to -1 of r\n"
-                             "end codesOf\n";
-
-struct Case
-{
-    const char *what;
-    const char *body;
-    const char *out;
-};
-
-void RunCases(const Case *cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-    {
-        SCOPED_TRACE(cases[i].what);
-        Outcome t_outcome = RunScript(StartUp(std::string(cases[i].body) + "  quit 0\n", kCodesOf));
-        EXPECT_FALSE(t_outcome.timed_out);
-        ExpectCleanRun(t_outcome, cases[i].out);
-    }
-}
-
 TEST(PropertyWordsScript, AloneAWordIsAVariableWithAnObjectAProperty)
 {
-    const Case t_cases[] = {
+    const CleanCase t_cases[] = {
         {"mixed-case top", "  put \"x\" into tOp\n  put tOp\n  put tOp & \"|\" & top\n", "x\nx|x\n"},
         {"width, left, rect and name",
          "  put 1 into width\n  put 2 into left\n  put 3 into rect\n  put \"n\" into name\n"
@@ -58,14 +32,14 @@ TEST(PropertyWordsScript, AloneAWordIsAVariableWithAnObjectAProperty)
         {"a global property word alone stays the property", "  set the itemDelimiter to \"/\"\n  put itemDelimiter\n",
          "/\n"},
     };
-    RunCases(t_cases, std::size(t_cases));
+    RunCleanCases(t_cases, std::size(t_cases));
 }
 
 // The word names the set and the key the property, so the keyed form of
 // customProperties names a whole set.
 TEST(PropertyWordsScript, TheKeyedCustomPropertiesNameASet)
 {
-    const Case t_cases[] = {
+    const CleanCase t_cases[] = {
         {"read as an array",
          "  create card \"cp\"\n"
          "  set the extra[\"c\"] of card \"cp\" to \"sea\"\n"
@@ -82,14 +56,14 @@ TEST(PropertyWordsScript, TheKeyedCustomPropertiesNameASet)
          "  put the extra[\"p\"] of card \"cp\" && the extra[\"q\"] of card \"cp\"\n",
          "1 2\n"},
     };
-    RunCases(t_cases, std::size(t_cases));
+    RunCleanCases(t_cases, std::size(t_cases));
 }
 
 // The property node records 449 between the setter's own error and the
 // set command's 535, at its own place; a write that fails keeps the value.
 TEST(PropertyWordsScript, AFailedWriteRecords449AtTheProperty)
 {
-    const Case t_cases[] = {
+    const CleanCase t_cases[] = {
         {"a width out of range",
          "  create button \"b\"\n"
          "  set the width of button \"b\" to 40\n"
@@ -112,7 +86,7 @@ TEST(PropertyWordsScript, AFailedWriteRecords449AtTheProperty)
          "  put the textSize of char 1 of field \"f\" is empty\n",
          "449 535\ntrue\n"},
     };
-    RunCases(t_cases, std::size(t_cases));
+    RunCleanCases(t_cases, std::size(t_cases));
 }
 
 }  // namespace

@@ -9,35 +9,9 @@ namespace
 
 using namespace script_run;
 
-// The error codes of a caught error, one per line of it.
-const char *const kCodesOf = "function codesOf e\n"
-                             "  repeat for each line l in e\n"
-                             "    put item 1 of l & \" \" after r\n"
-                             "  end repeat\n"
-                             "  return word 1 to -1 of r\n"
-                             "end codesOf\n";
-
-struct Case
-{
-    const char *what;
-    const char *body;
-    const char *out;
-};
-
-void RunCases(const Case *cases, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-    {
-        SCOPED_TRACE(cases[i].what);
-        Outcome t_outcome = RunScript(StartUp(std::string(cases[i].body) + "  quit 0\n", kCodesOf));
-        EXPECT_FALSE(t_outcome.timed_out);
-        ExpectCleanRun(t_outcome, cases[i].out);
-    }
-}
-
 TEST(RefusedValuesScript, HiliteTakesABooleanOrMixed)
 {
-    const Case t_cases[] = {
+    const CleanCase t_cases[] = {
         {"words a tri-state knows",
          "  create button \"b\"\n"
          "  repeat for each item tValue in \"TRUE,false,Mixed\"\n"
@@ -59,14 +33,14 @@ TEST(RefusedValuesScript, HiliteTakesABooleanOrMixed)
          "  put tOut && the hilite of button \"b\"\n",
          "352 449 535|352 449 535|352 449 535| true\n"},
     };
-    RunCases(t_cases, std::size(t_cases));
+    RunCleanCases(t_cases, std::size(t_cases));
 }
 
 // A gradient key whose value does not convert fails the statement; the
 // next error caught through "do" is only its own.
 TEST(RefusedValuesScript, AGradientKeyThatDoesNotConvertFailsTheSet)
 {
-    const Case t_cases[] = {
+    const CleanCase t_cases[] = {
         {"an unknown type on a graphic without a gradient",
          "  create graphic \"g\"\n"
          "  try\n"
@@ -102,7 +76,7 @@ TEST(RefusedValuesScript, AGradientKeyThatDoesNotConvertFailsTheSet)
          "  put the strokeGradient[\"type\"] of graphic 1 is empty\n",
          "449 535\ntrue\n"},
     };
-    RunCases(t_cases, std::size(t_cases));
+    RunCleanCases(t_cases, std::size(t_cases));
 }
 
 // 65535 points fit; one more is refused whole with 896 and the points stay.
@@ -139,7 +113,7 @@ TEST(RefusedValuesScript, MoreThan65535PointsAreRefused)
                                                   "  end try\n"
                                                   "  put the number of lines of " + t_set + "\n"
                                                   "  quit 0\n",
-                                              kCodesOf));
+                                              kCodesOfFunction));
         EXPECT_FALSE(t_outcome.timed_out);
         ExpectCleanRun(t_outcome, t_case.out);
     }
