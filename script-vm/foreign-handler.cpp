@@ -132,13 +132,14 @@ bool ParseObjC(std::string_view rest, TQScriptForeignBinding &x_binding)
     }
     std::string_view t_method, t_thread;
     Split(rest, '?', t_method, t_thread);
-    if (t_method.empty())
-        return Fail("no function specified in binding string");
-    if (t_method.front() == '+' || t_method.front() == '-')
+    if (!t_method.empty() && (t_method.front() == '+' || t_method.front() == '-'))
     {
         x_binding.class_method = t_method.front() == '+';
         t_method.remove_prefix(1);
     }
+    // A sign alone names no method.
+    if (t_method.empty())
+        return Fail("no function specified in binding string");
     x_binding.function = t_method;
     return ParseThread(t_thread, x_binding.thread_affinity);
 }

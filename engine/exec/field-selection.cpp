@@ -169,7 +169,10 @@ void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStri
     r_result = nullptr;
     TQField *t_field = TQFieldGetFound();
     int32_t t_start = 0, t_end = 0;
-    if (t_field == nullptr || t_field->getOpenCount() == 0 || !t_field->getFoundRange(false, false, t_start, t_end))
+    // The found field is kept for a closed field too; only the forms that
+    // describe its text need it open.
+    bool t_closed = t_field != nullptr && t_field->getOpenCount() == 0 && form != TQFieldSelectionForm::kField;
+    if (t_field == nullptr || t_closed || !t_field->getFoundRange(false, false, t_start, t_end))
     {
         r_result = TQValueRetain(kTQEmptyString);
         return;

@@ -250,8 +250,10 @@ void TQPointListOffset(TQPoint *x_points, uint16_t count, int16_t dx, int16_t dy
         }
 }
 
-bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text)
+bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text, bool *r_too_many)
 {
+    if (r_too_many != nullptr)
+        *r_too_many = false;
     uint32_t t_capacity = x_points != nullptr ? x_count : 0;
     uint32_t t_count = 0;
     x_count = 0;
@@ -296,6 +298,8 @@ bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text
     }
     TQMemoryDeallocate(t_chars);
     x_count = uint16_t(t_count);
+    if (!t_stored && t_count == kTQPointListLimit && r_too_many != nullptr)
+        *r_too_many = true;
     return t_exact && t_stored;
 }
 

@@ -66,9 +66,11 @@ void TQPointListOffset(TQPoint *x_points, uint16_t count, int16_t dx, int16_t dy
 // incoming array (x_count points, from TQMemoryAllocate, or null) is reused
 // and grown; the result's points start at index 0. A pair that does not parse
 // and a blank line each add a break marker and make the result false; the
-// points are delivered either way. More than kTQPointListLimit points, or an
-// allocation failure, end the parse with false.
-[[nodiscard]] bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text);
+// points are delivered either way. More than kTQPointListLimit points (which
+// sets *r_too_many when given), or an allocation failure, end the parse with
+// false.
+[[nodiscard]] bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text,
+                                       bool *r_too_many = nullptr);
 
 // Fills the quarter-circle table the outlines read; the outline fills it on
 // first use when engine start-up has not.

@@ -535,7 +535,7 @@ ExpressionParse::Outcome ExpressionParse::propertyOrWord(bool property_word)
         m_lexer.backup();
         TQErrorLockCount += 1;
         TQExpression *t_property = g_parse_factories.property();
-        uint32_t t_parsed = t_property != nullptr ? t_property->parse(m_lexer, true) : 0;
+        uint32_t t_parsed = t_property != nullptr ? t_property->parse(m_lexer, m_the_form) : 0;
         TQErrorLockCount -= 1;
         if (t_parsed != 0)
             return placeOperand(t_property, false);

@@ -599,8 +599,7 @@ void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
         bool t_ok = m_object->setTextProperty(ctxt, m_property, t_key, m_effective, x_value);
         if (t_key != nullptr)
             TQValueRelease(t_key);
-        if (!t_ok && !ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
+        failedWrite(ctxt, t_ok);
         return;
     }
     TQObjectPart t_object;
@@ -621,8 +620,17 @@ void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
         t_ok = t_object.object->setProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, x_value);
     if (t_key != nullptr)
         TQValueRelease(t_key);
-    if (!t_ok && !ctxt.isFailed())
-        ctxt.status = kTQExecStatusError;
+    failedWrite(ctxt, t_ok);
+}
+
+void TQProperty::failedWrite(TQExecContext &ctxt, bool ok)
+{
+    if (ok && !ctxt.isFailed())
+        return;
+    // The node's place, not the setter's: the error names the statement's property.
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addCode(kTQExecErrorPropertyWriteFailed, line, column);
+    ctxt.status = kTQExecStatusError;
 }
 
 bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)

@@ -52,6 +52,7 @@ private:
     // A property of the text a chunk names.
     void evalTextRange(TQExecContext &ctxt, TQExecValue &r_value);
     void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
+    void failedWrite(TQExecContext &ctxt, bool ok);
     const TQPropertyInfo *findGlobalRow(bool keyed);
     // The object whose property is asked, as the object chunk finds it.
     bool objectOf(TQExecContext &ctxt, TQObjectPart &r_object);

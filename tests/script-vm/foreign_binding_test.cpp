@@ -67,6 +67,8 @@ TEST(ForeignBindingTest, Refusals)
         {"libfoo>", "no function specified in binding string"},
         {"c:f?elsewhere", "unknown thread affinity specified in binding string"},
         {"objc:Foundation>NSString.", "no function specified in binding string"},
+        {"objc:-", "no function specified in binding string"},
+        {"objc:Foundation>NSString.+?ui", "no function specified in binding string"},
         {"java:C>m()V!bogus", "unknown calling convention"},
     };
     for (const auto &t_case : kCases)

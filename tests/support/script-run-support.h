@@ -195,4 +195,33 @@ inline void ExpectCleanRun(const Outcome &outcome, const std::string &out)
     EXPECT_EQ(outcome.status, 0);
 }
 
+// A script function: the error codes of a caught error, one per line of it,
+// separated by spaces.
+inline const char *const kCodesOfFunction = "function codesOf e\n"
+                                            "  repeat for each line l in e\n"
+                                            "    put item 1 of l & \" \" after r\n"
+                                            "  end repeat\n"
+                                            "  return word 1 to -1 of r\n"
+                                            "end codesOf\n";
+
+struct CleanCase
+{
+    const char *what;
+    const char *body;
+    const char *out;
+};
+
+// Each body runs as the start-up handler, beside codesOf, then quits 0: a
+// clean run that prints `out`.
+inline void RunCleanCases(const CleanCase *cases, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+    {
+        SCOPED_TRACE(cases[i].what);
+        Outcome t_outcome = RunScript(StartUp(std::string(cases[i].body) + "  quit 0\n", kCodesOfFunction));
+        EXPECT_FALSE(t_outcome.timed_out);
+        ExpectCleanRun(t_outcome, cases[i].out);
+    }
+}
+
 }  // namespace script_run

@@ -12,6 +12,7 @@
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
+#include "foundation/number-text.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
@@ -103,15 +104,17 @@ const TQCustomPropertyType kIconType = {"Interface.ButtonIcon", sizeof(ButtonIco
 // Interface.TriState: false 0, true 1, mixed 2.
 bool ParseTriState(TQExecContext &ctxt, TQStringRef text, void *r_value)
 {
-    static const char *const s_names[3] = {"false", "true", "mixed"};
-    for (int32_t i = 0; i < 3; i++)
-        if (TQStringIsEqualToCString(text, s_names[i], kTQStringCompareCaseless))
-        {
-            *static_cast<int32_t *>(r_value) = i;
-            return true;
-        }
-    ctxt.throwError(kTQExecErrorBadEnumName, text);
-    return false;
+    bool t_bool = false;
+    if (TQStringIsEqualToCString(text, "mixed", kTQStringCompareCaseless))
+        *static_cast<int32_t *>(r_value) = kTQHiliteMixed;
+    else if (TQTypeConvertStringToBool(text, t_bool))
+        *static_cast<int32_t *>(r_value) = t_bool ? 1 : 0;
+    else
+    {
+        ctxt.throwError(kTQExecErrorNotABoolean);
+        return false;
+    }
+    return true;
 }
 
 bool FormatTriState(TQExecContext &, const void *value, TQStringRef &r_text)

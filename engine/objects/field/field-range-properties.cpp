@@ -534,7 +534,7 @@ Maybe<uint16_t> RunStyle(TQTextBlock *run)
 template <bool kEffective>
 void GetTextStyle(TQExecContext &ctxt, const TQPropertyTarget &target, bool &r_mixed, void *&x_native, uindex_t &)
 {
-    uint16_t t_inherited = kEffective ? FieldOf(target)->getEffectiveTextStyle() : 0;
+    uint16_t t_inherited = kEffective ? TQTextStyleOrPlain(FieldOf(target)->getEffectiveTextStyle()) : 0;
     auto t_read = [&](TQTextBlock *run) {
         Maybe<uint16_t> t_style = RunStyle(run);
         return kEffective && !t_style.present ? Maybe<uint16_t>::of(t_inherited) : t_style;

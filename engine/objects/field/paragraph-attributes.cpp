@@ -517,8 +517,9 @@ void TQParagraph::setFirstIndent(int16_t indent)
 {
     if (ensureAttributes() == nullptr)
         return;
+    // The list indent shares the value and keeps its flag.
     m_attributes->firstIndent = indent;
-    m_attributes->flags = (m_attributes->flags & ~kTQParagraphAttrListIndent) | kTQParagraphAttrFirstIndent;
+    m_attributes->flags |= kTQParagraphAttrFirstIndent;
     markForLayout();
 }
 

@@ -177,12 +177,10 @@ bool ValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType &type, TQValueRef
     return TQExecValueToEnum(ctxt, &type, t_value, r_value);
 }
 
-// Sets one key. False when the value does not convert (the key unchanged) or,
-// with r_bad_ramp, when the ramp text did not parse.
-bool SetKey(TQExecContext &ctxt, TQGraphicGradient &x_gradient, int32_t key, TQValueRef value, bool &x_changed,
-            bool &r_bad_ramp)
+// Sets one key. False when the value does not convert (the key unchanged) or
+// when the ramp text did not parse.
+bool SetKey(TQExecContext &ctxt, TQGraphicGradient &x_gradient, int32_t key, TQValueRef value, bool &x_changed)
 {
-    r_bad_ramp = false;
     TQGradientFill &t_fill = x_gradient.fill;
     switch (key)
     {
@@ -214,7 +212,6 @@ bool SetKey(TQExecContext &ctxt, TQGraphicGradient &x_gradient, int32_t key, TQV
         if (!t_parsed)
         {
             ctxt.throwError(kTQExecErrorGradientBadRamp);
-            r_bad_ramp = true;
             return false;
         }
         x_changed = true;
@@ -612,18 +609,17 @@ bool TQGradientFillSetProperty(TQExecContext &ctxt, TQGraphicGradient *&x_slot, 
     bool t_result = true;
     if (t_keyed)
     {
-        bool t_bad_ramp = false;
-        if (!SetKey(ctxt, *t_gradient, t_key, t_value, t_changed, t_bad_ramp) && t_bad_ramp)
+        if (!SetKey(ctxt, *t_gradient, t_key, t_value, t_changed))
         {
-            // A gradient made for this ramp goes again.
+            // The statement fails with the graphic as it was: a gradient
+            // made for this key goes again.
             if (t_gradient != x_slot)
                 TQGradientFillRelease(t_gradient);
             TQValueRelease(t_value);
+            if (!ctxt.isFailed())
+                ctxt.status = kTQExecStatusError;
             return false;
         }
-        // A value that did not convert leaves the key as it was.
-        if (ctxt.isFailed())
-            ctxt.status = kTQExecStatusNormal;
     }
     else
     {
@@ -634,8 +630,7 @@ bool TQGradientFillSetProperty(TQExecContext &ctxt, TQGraphicGradient *&x_slot, 
             TQValueRef t_element = nullptr;
             if (!TQArrayFetchValue(t_array, false, TQNAME(kKeyNames[i]), t_element))
                 continue;
-            bool t_bad_ramp = false;
-            (void)SetKey(ctxt, *t_gradient, i, t_element, t_changed, t_bad_ramp);
+            (void)SetKey(ctxt, *t_gradient, i, t_element, t_changed);
             ctxt.status = kTQExecStatusNormal;
         }
     }

@@ -972,8 +972,12 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
         {
             TQPoint *t_points = nullptr;
             uint16_t t_count = 0;
-            (void)TQStringToPointList(t_points, t_count, t_text);
-            if (!ctxt.isFailed())
+            bool t_too_many = false;
+            (void)TQStringToPointList(t_points, t_count, t_text, &t_too_many);
+            // The list would be cut short: refused, and the points stay as they were.
+            if (t_too_many)
+                Fail(ctxt, kTQExecErrorGraphicTooManyPoints);
+            else if (!ctxt.isFailed())
                 info.setter.counted(ctxt, target, t_count, t_points);
             if (t_points != nullptr)
                 TQMemoryDeallocate(t_points);

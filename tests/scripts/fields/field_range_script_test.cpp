@@ -85,7 +85,7 @@ TEST(FieldRangeScript, ParagraphPropertiesOfLines)
                               "center mixed\n"
                               "center\n"
                               "disc 1\n"
-                              "-10 []\n"
+                              "-10 [10]\n"
                               "100,150 100,50\n"
                               "255,128,0\n"
                               "1\n"

@@ -519,7 +519,7 @@ TEST(QuickPathsScript, PropertiesOfThisCardKeepTheirForms)
         "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome,
-                   "0.33,0.333333,0.333333,8.5,abc,15,15,true,14,535,Courier,,|,99,xx,7.5,card id 1002,5,card id "
+                   "0.33,0.333333,0.333333,8.5,abc,15,15,true,14,449,Courier,,|,99,xx,7.5,card id 1002,5,card id "
                    "1002|7.5\n");
 }
 

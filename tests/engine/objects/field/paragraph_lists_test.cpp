@@ -119,7 +119,11 @@ TEST(ParagraphListsTest, SettersKeepTheSharedIndentAndTheListBitsApart)
     EXPECT_EQ(t_paragraph.getListDepth(), 0);
     EXPECT_TRUE(t_paragraph.hasAttribute(kTQParagraphAttrListIndent));
     t_paragraph.setFirstIndent(7);
-    EXPECT_FALSE(t_paragraph.hasAttribute(kTQParagraphAttrListIndent));
+    EXPECT_TRUE(t_paragraph.hasAttribute(kTQParagraphAttrListIndent));
+    EXPECT_TRUE(t_paragraph.hasAttribute(kTQParagraphAttrFirstIndent));
+    EXPECT_EQ(t_paragraph.getFirstIndent(), 7);
+    t_paragraph.setListIndent(5);
+    EXPECT_FALSE(t_paragraph.hasAttribute(kTQParagraphAttrFirstIndent));
     t_paragraph.setListDepth(17);
     EXPECT_EQ(t_paragraph.getListDepth(), 0);
     t_paragraph.setListDepth(16);
