@@ -216,6 +216,13 @@ public:
     void setMenuStack(TQStack *stack);
     // The named menu stack is being deleted: the button forgets its name.
     void menuStackGoingAway(TQStack *stack);
+    // Whether the open button can show another stack as its menu: not its
+    // own stack, not while a menu of its is open.
+    bool acceptsLentMenu(const TQStack *stack);
+    // Shows the stack as the button's menu in the menu mode (pulldown,
+    // popup or option) for one opening, as its own menu would show; the
+    // button's own menu and mode come back when it closes.
+    bool openLentMenu(TQStack *stack, uint8_t mode);
     // The accelerator answers in that stack's windows too, or no longer.
     void attachToStack(TQStack *stack) override;
     void detachFromStack(TQStack *stack) override;
@@ -431,8 +438,13 @@ private:
     TQObjectHandle *m_menu_stack = nullptr;
     // The open-menu count when this menu opened.
     uint16_t m_menu_depth = 0;
-    // Left open by a click, a cascade level already reported the pick.
+    // Left open by a click, a cascade level already reported the pick, a
+    // lent menu is open.
     uint8_t m_menu_bits = 0;
+    // While a lent menu is open: the button's own mode and menu stack.
+    uint8_t m_lent_saved_mode = 0;
+    TQObjectHandle *m_lent_saved_stack = nullptr;
+    void endLentMenu();
     bool m_mouse_within = false;
 };
 
