@@ -57,6 +57,19 @@ void WriteMovie(const std::string &path, int frames, uint8_t y, uint8_t cb, uint
     }
 }
 
+// "Quiz" at (100, 100) of the screen, its white card showing the movie in
+// player "Film" at (40, 30)-(200, 150).
+std::string FilmOnQuiz(const std::string &movie)
+{
+    return "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+           "  set the defaultStack to \"Quiz\"\n"
+           "  set the backColor of card 1 to \"255,255,255\"\n"
+           "  create player \"Film\"\n"
+           "  set the rect of player \"Film\" to 40,30,200,150\n"
+           "  set the showBorder of player \"Film\" to false\n"
+           "  set the fileName of player \"Film\" to \"" + movie + "\"\n";
+}
+
 class PlayerWindowProgram : public desktop_run::ProgramTest
 {
 protected:
@@ -84,13 +97,7 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
     std::string t_movie = m_folder.path + "/red.y4m";
     WriteMovie(t_movie, 40, 81, 90, 240);
     std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  set the backColor of card 1 to \"255,255,255\"\n"
-                                   "  create player \"Film\"\n"
-                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
-                                   "  set the showBorder of player \"Film\" to false\n"
-                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
+                                   FilmOnQuiz(t_movie),
                                    std::string("on openStack\n") + kAnnounceLine +
                                        "  start player \"Film\"\n"
                                        "  set the paused of player \"Film\" to true\n"
@@ -124,20 +131,14 @@ TEST_F(PlayerWindowProgram, AStackTakingOverTheWindowClosesItsPlayers)
     std::string t_movie = m_folder.path + "/red.y4m";
     WriteMovie(t_movie, 40, 81, 90, 240);
     std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
                                    "  create stack \"Other\"\n"
                                    "  set the rect of stack \"Other\" to 100,100,400,300\n"
                                    "  set the mainStack of stack \"Other\" to \"Quiz\"\n"
                                    "  set the backColor of card 1 of stack \"Other\" to \"0,0,255\"\n"
                                    "  set the script of stack \"Other\" to \"on openStack\" & return & "
                                    "\"write \" & quote & \"other open\" & quote & \" & return to stdout\" & return & "
-                                   "\"end openStack\"\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  set the backColor of card 1 to \"255,255,255\"\n"
-                                   "  create player \"Film\"\n"
-                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
-                                   "  set the showBorder of player \"Film\" to false\n"
-                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
+                                   "\"end openStack\"\n" +
+                                       FilmOnQuiz(t_movie),
                                    std::string("on openStack\n") + kAnnounceLine +
                                        "  start player \"Film\"\n"
                                        "  write \"playing\" & return to stdout\n"
