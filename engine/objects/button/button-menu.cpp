@@ -33,7 +33,6 @@ namespace
 
 constexpr uint8_t kMenuBitLeftOpen = 0x1;
 constexpr uint8_t kMenuBitPickDelivered = 0x2;
-constexpr uint8_t kMenuBitLent = 0x4;
 // A release this soon after the press that opened an option menu keeps it.
 constexpr uint32_t kOptionReleaseDelay = 250;
 constexpr uint32_t kToolHelp = 10;
@@ -439,7 +438,7 @@ bool TQButton::openLentMenu(TQStack *stack, uint8_t mode)
         return false;
     m_lent_saved_mode = m_menu_mode;
     TQObjectHandleAssign(m_lent_saved_stack, getMenuStack());
-    m_menu_bits |= kMenuBitLent;
+    m_menu_bits |= kTQButtonMenuBitLent;
     m_menu_mode = mode;
     setMenuStack(stack);
     // Deleting the stack while it is shown closes the menu.
@@ -452,9 +451,9 @@ bool TQButton::openLentMenu(TQStack *stack, uint8_t mode)
 
 void TQButton::endLentMenu()
 {
-    if ((m_menu_bits & kMenuBitLent) == 0)
+    if ((m_menu_bits & kTQButtonMenuBitLent) == 0)
         return;
-    m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitLent);
+    m_menu_bits = uint8_t(m_menu_bits & ~kTQButtonMenuBitLent);
     TQStack *t_lent = getMenuStack();
     TQObject *t_own = m_lent_saved_stack != nullptr ? m_lent_saved_stack->get() : nullptr;
     TQStack *t_own_stack = t_own != nullptr && t_own->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_own) : nullptr;

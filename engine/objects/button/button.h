@@ -95,6 +95,9 @@ constexpr int32_t kTQButtonIndicatorSize = 13;
 // Hilite values of a card: false, true, mixed.
 constexpr uint8_t kTQHiliteMixed = 2;
 
+// The bit of the menu bits set while the button shows a lent menu.
+constexpr uint8_t kTQButtonMenuBitLent = 0x4;
+
 // The acceleratorKey as stored in records below 256: the legacy character
 // set's code of a native character, and back.
 uint16_t TQButtonAcceleratorKeyToStored(uint16_t key);
@@ -154,7 +157,8 @@ public:
     void setAcceleratorText(TQStringRef text);
     int32_t getStyle();
     void setStyle(int32_t style);
-    uint8_t getMenuMode() const { return m_menu_mode; }
+    // The button's own mode, also while it shows a lent menu.
+    uint8_t getMenuMode() const { return (m_menu_bits & kTQButtonMenuBitLent) != 0 ? m_lent_saved_mode : m_menu_mode; }
     void setMenuMode(uint8_t mode);
     uint16_t getMenuHistory() const { return m_menu_history; }
     void setMenuHistory(uint16_t item);

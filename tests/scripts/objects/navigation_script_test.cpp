@@ -139,13 +139,13 @@ TEST(NavigationScript, GoErrorsAndMissingCards)
 }
 
 // A stack goes as a menu only from a button's handler, and never as a menu
-// of the button's own stack.
+// of the button's own stack; the button keeps its own menu mode.
 TEST(NavigationScript, GoAsAMenuHangsOnTheRunningButton)
 {
     const std::string t_button_script = "on mouseUp pWhich\n"
                                         "  try\n"
                                         "    go stack pWhich as popup\n"
-                                        "    put the mode of stack pWhich\n"
+                                        "    put the mode of stack pWhich && \"[\" & the menuMode of me & \"]\"\n"
                                         "  catch e\n"
                                         "    put \"error\" && item 1 of line 1 of e\n"
                                         "  end try\n"
@@ -160,7 +160,7 @@ TEST(NavigationScript, GoAsAMenuHangsOnTheRunningButton)
                                                   "  send \"mouseUp Main\" to button \"b\" of stack \"Main\"\n"
                                                   "  send \"mouseUp Menu\" to button \"b\" of stack \"Main\"\n"
                                                   "  quit 0\n"));
-    script_run::ExpectCleanRun(t_run, "error 230\n8\n");
+    script_run::ExpectCleanRun(t_run, "error 230\n8 []\n");
 }
 
 TEST(NavigationScript, AStackOfAStackIsItsSubstack)
