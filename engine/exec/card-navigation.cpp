@@ -3,10 +3,12 @@
 #include "engine/exec/control-flow.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/visual-effects.h"
+#include "engine/objects/button/button.h"
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/control.h"
 #include "engine/objects/group/group.h"
+#include "engine/objects/media/player.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-ref.h"
@@ -88,8 +90,23 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
 
     if (mode >= kTQWindowModePulldown && mode <= kTQWindowModeOption)
     {
-        // A stack shown as a menu hangs on a button; go opens none that way.
-        ctxt.throwError(kTQExecErrorGoMenu);
+        // A stack shown as a menu hangs on the button whose handler runs,
+        // placed against it and picked from as its own menu would be.
+        TQObject *t_running = RunningObject(ctxt);
+        TQButton *t_button =
+            t_running != nullptr && t_running->getType() == kTQObjectTypeButton ? static_cast<TQButton *>(t_running)
+                                                                                : nullptr;
+        if (t_button == nullptr || !t_button->acceptsLentMenu(t_stack))
+        {
+            ctxt.throwError(kTQExecErrorGoMenu);
+            return;
+        }
+        bool t_tracing = g_tracing;
+        g_tracing = false;
+        bool t_ok = t_stack->gotoCardIfAllowed(card, true, true) && t_button->openLentMenu(t_stack, uint8_t(mode));
+        g_tracing = t_tracing;
+        if (!t_ok)
+            ctxt.status = kTQExecStatusError;
         return;
     }
     TQStack *t_reference = RunningStack(ctxt);
@@ -130,6 +147,9 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
             t_owner->focusOut();
             if (t_stack->getOpenCount() != 0)
                 t_stack->close();
+            // Their movies would go on showing in the window over the new
+            // stack's cards.
+            TQPlayerListCloseForStack(t_owner);
             if (!t_stack->takeOverWindow(t_owner))
             {
                 TQRedrawUnlockScreen();

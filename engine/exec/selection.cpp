@@ -9,7 +9,9 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "foundation/string.h"
 
@@ -134,6 +136,24 @@ void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef
     }
     int32_t t_layer = 0;
     if (!t_found->getIntProperty(ctxt, 0, kTQPropertyLayer, false, t_layer) || !TQStringFormat(r_result, "control %d", t_layer))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result)
+{
+    TQStack *t_stack = g_ui_driver != nullptr ? g_ui_driver->getWindowAtPoint(point.x, point.y) : nullptr;
+    TQCard *t_card = CurrentCard(t_stack);
+    if (t_card == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    TQPoint t_window{int16_t(point.x - t_stack->getRect().x), int16_t(point.y - t_stack->getRect().y)};
+    TQPoint t_at = t_stack->windowPointToCardPoint(t_window);
+    TQObject *t_found = t_card->getControlAtPoint(t_at.x, t_at.y);
+    if (t_found == nullptr)
+        t_found = t_card;
+    if (!t_found->getStringProperty(ctxt, 0, kTQPropertyLongId, false, r_result))
         ctxt.status = kTQExecStatusError;
 }
 

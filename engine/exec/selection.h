@@ -34,6 +34,9 @@ void TQInterfaceExecSelectTextOfButton(TQExecContext &ctxt, uint32_t preposition
 // "control n" (its layer) of the control at the point of the default
 // stack's current card; empty over the card itself.
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
+// The long id of the control under a point of the screen, the card's over
+// empty card space; empty outside every stack window.
+void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 
 // The hilited button of a radio family on the default stack's current card
 // (or among its background buttons), or on the card or stack given.

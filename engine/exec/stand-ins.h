@@ -30,5 +30,3 @@ class TQObject;
 
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 
-// ---- Interface: controls at a point ----
-void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);

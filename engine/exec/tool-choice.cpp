@@ -10,6 +10,7 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/media/video-clip.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/scrollbar/scrollbar.h"
@@ -158,10 +159,11 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         }
         break;
     }
+    case 15:
+        t_done = Renew(g_template_video_clip);
+        break;
     default:
-        // Video clips have no template in this engine yet; the code is the
-        // one a bad layer records.
-        ctxt.throwError(kTQExecErrorBadLayer);
+        // Cursors, paint and printing are not templates.
         return;
     }
     if (!t_done)

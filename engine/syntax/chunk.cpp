@@ -13,6 +13,7 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/media/video-clip.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/scrollbar/scrollbar.h"
@@ -926,6 +927,9 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         return;
     case kTQChunkKindTemplateAudioClip:
         r_object.object = g_template_audio_clip;
+        return;
+    case kTQChunkKindTemplateVideoClip:
+        r_object.object = g_template_video_clip;
         return;
     case kTQChunkKindTemplatePlayer:
         r_object.object = g_template_player;

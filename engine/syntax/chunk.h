@@ -37,6 +37,7 @@ constexpr uint32_t kTQChunkKindTemplateGraphic = 12;
 constexpr uint32_t kTQChunkKindTemplateEPS = 13;
 constexpr uint32_t kTQChunkKindTemplateScrollbar = 14;
 constexpr uint32_t kTQChunkKindTemplateAudioClip = 15;
+constexpr uint32_t kTQChunkKindTemplateVideoClip = 16;
 constexpr uint32_t kTQChunkKindTemplatePlayer = 17;
 constexpr uint32_t kTQChunkKindTopStack = 22;
 constexpr uint32_t kTQChunkKindClickStack = 23;

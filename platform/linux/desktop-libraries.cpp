@@ -33,7 +33,7 @@ const TQBinderFunction kGtkPrintDialog[] = {TQ_GTK_PRINT_DIALOG_FUNCTIONS(BIND_G
 const TQBinderFunction kGnomeVfs[] = {
     BIND_GNOME(gnome_vfs_init) BIND_GNOME(gnome_vfs_initialized) BIND_GNOME(gnome_vfs_get_mime_type_for_name)
         BIND_GNOME(gnome_vfs_mime_get_default_application_for_uri)
-            BIND_GNOME(gnome_vfs_mime_application_launch)};
+            BIND_GNOME(gnome_vfs_mime_application_launch) BIND_GNOME(gnome_vfs_mime_application_free)};
 const TQBinderFunction kGnome[] = {BIND_GNOME(gnome_url_show)};
 const TQBinderFunction kLcms[] = {TQ_LCMS_FUNCTIONS(BIND_LCMS)};
 

@@ -115,6 +115,7 @@ struct TQGnomeVfsFunctions
     TQGnomeVfsMimeApplication *(*gnome_vfs_mime_get_default_application_for_uri)(const char *uri,
                                                                                  const char *mime_type);
     int (*gnome_vfs_mime_application_launch)(TQGnomeVfsMimeApplication *application, GList *uris);
+    void (*gnome_vfs_mime_application_free)(TQGnomeVfsMimeApplication *application);
     gboolean (*gnome_url_show)(const char *url, GError **r_error);
 };
 

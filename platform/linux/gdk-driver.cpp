@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/render/font.h"
 #include "engine/runtime/event-queue.h"
@@ -684,6 +685,32 @@ void TQGdkUIDriver::queryMouse(int16_t &r_x, int16_t &r_y)
 void TQGdkUIDriver::setMouse(int16_t x, int16_t y)
 {
     warpPointer(x, y);
+}
+
+namespace
+{
+
+// The walk's point and its find: the visit cannot carry them.
+TQPoint s_point_sought;
+TQStack *s_stack_found;
+
+bool MissesThePoint(TQStack *stack)
+{
+    if (!stack->hasWindow() || (stack->getFlags() & kTQObjectFlagVisible) == 0 ||
+        !TQRectangleContainsPoint(stack->getRect(), s_point_sought.x, s_point_sought.y))
+        return true;
+    s_stack_found = stack;
+    return false;
+}
+
+}  // namespace
+
+TQStack *TQGdkUIDriver::getWindowAtPoint(int16_t x, int16_t y)
+{
+    s_point_sought = TQPoint{x, y};
+    s_stack_found = nullptr;
+    (void)g_open_stacks.forEach(MissesThePoint);
+    return s_stack_found;
 }
 
 void *TQGdkUIDriver::getNativeDisplay()

@@ -82,6 +82,8 @@ public:
     void boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode) override;
     void queryMouse(int16_t &r_x, int16_t &r_y) override;
     void setMouse(int16_t x, int16_t y) override;
+    // The frontmost shown stack window holding the screen point.
+    TQStack *getWindowAtPoint(int16_t x, int16_t y) override;
     void *getNativeDisplay() override;
     void showWindow(TQWindowId window) override;
     void hideWindow(TQWindowId window) override;

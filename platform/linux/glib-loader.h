@@ -10,7 +10,8 @@
 // and check (which go into g_posix_main_context): dispatching the sources a
 // wait found ready and running whole iterations are the UI driver's business;
 // the rest frees what GLib and GTK hand out.
-#define TQ_GLIB_FUNCTIONS(F) F(g_main_context_dispatch) F(g_main_context_iteration) F(g_free) F(g_slist_free)
+#define TQ_GLIB_FUNCTIONS(F) F(g_main_context_dispatch) F(g_main_context_iteration) F(g_free) F(g_slist_free) \
+    F(g_error_free)
 
 struct TQGLibFunctions
 {

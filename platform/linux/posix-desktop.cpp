@@ -8,6 +8,9 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-file-handle.h"
+// Last: its X11 macros would change the meaning of the headers above.
+#include "platform/linux/glib-loader.h"
+#include "platform/linux/desktop-libraries.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -220,11 +223,9 @@ void DesktopOpen(TQSystemInterface &system, TQStringRef target)
 
 }  // namespace
 
-// The GNOME libraries are not used by this build: their branch of the launches
-// never applies.
 bool TQPosixGnomeAvailable()
 {
-    return false;
+    return g_desktop_features.gnome && g_gnome_vfs.gnome_url_show != nullptr;
 }
 
 TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef path, uint32_t mode)
@@ -261,16 +262,42 @@ TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef path, uint32_t mode
 
 void TQPosixSystemInterface::launchUrl(TQStringRef url)
 {
-    if (TQPosixGnomeAvailable())
-        SetResult("not supported");
-    else
-        DesktopOpen(*this, url);
+    if (!TQPosixGnomeAvailable())
+        return DesktopOpen(*this, url);
+    char *t_url = nullptr;
+    uindex_t t_length;
+    if (!TQStringConvertToSysString(url, t_url, t_length))
+        return;
+    GError *t_error = nullptr;
+    if (!g_gnome_vfs.gnome_url_show(t_url, &t_error))
+    {
+        // GNOME's own words say why; a refusal without them still shows.
+        SetResult(t_error != nullptr && t_error->message != nullptr ? t_error->message : "can't show url");
+        if (t_error != nullptr)
+            g_glib.g_error_free(t_error);
+    }
+    TQMemoryDeallocate(t_url);
 }
 
 void TQPosixSystemInterface::launchDocument(TQStringRef path)
 {
-    if (TQPosixGnomeAvailable())
-        SetResult("not supported");
-    else
-        DesktopOpen(*this, path);
+    if (!TQPosixGnomeAvailable())
+        return DesktopOpen(*this, path);
+    if (!g_desktop_features.gnome_vfs || !g_gnome_vfs.gnome_vfs_initialized())
+        return SetResult("not supported");
+    char *t_path = nullptr;
+    uindex_t t_length;
+    if (!TQStringConvertToSysString(path, t_path, t_length))
+        return;
+    const char *t_type = g_gnome_vfs.gnome_vfs_get_mime_type_for_name(t_path);
+    TQGnomeVfsMimeApplication *t_application =
+        g_gnome_vfs.gnome_vfs_mime_get_default_application_for_uri(t_path, t_type);
+    // No application for the document: nothing opens it.
+    if (t_application != nullptr)
+    {
+        GList t_uris{t_path, nullptr, nullptr};
+        (void)g_gnome_vfs.gnome_vfs_mime_application_launch(t_application, &t_uris);
+        g_gnome_vfs.gnome_vfs_mime_application_free(t_application);
+    }
+    TQMemoryDeallocate(t_path);
 }

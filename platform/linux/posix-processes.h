@@ -33,7 +33,7 @@ class TQSystemInterface;
 // "playStopped"). Without listed players a leftover movie window goes.
 // True when a player's child was reaped.
 bool TQPlayerListReapChildren();
-// The GNOME branch of the launches; this build never loads GNOME.
+// The GNOME branch of the launches: libgnome was loaded with the display.
 [[nodiscard]] bool TQPosixGnomeAvailable();
 
 struct termios;

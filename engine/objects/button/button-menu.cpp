@@ -418,10 +418,50 @@ void TQButton::menuStackGoingAway(TQStack *stack)
         return;
     if (isMenuOpen())
         closeMenu(false, true);
+    // A lent menu closing gave the button its own back.
+    if (getMenuStack() != stack)
+        return;
     setMenuStack(nullptr);
     TQNameRef t_old = m_menu_name;
     m_menu_name = TQValueRetain(kTQEmptyName);
     TQValueRelease(t_old);
+}
+
+bool TQButton::acceptsLentMenu(const TQStack *stack)
+{
+    return stack != nullptr && stack != getStackObject() && getOpenCount() != 0 && !isMenuOpen();
+}
+
+bool TQButton::openLentMenu(TQStack *stack, uint8_t mode)
+{
+    if (!acceptsLentMenu(stack))
+        return false;
+    m_lent_saved_mode = m_menu_mode;
+    TQObjectHandleAssign(m_lent_saved_stack, getMenuStack());
+    m_menu_bits |= kTQButtonMenuBitLent;
+    m_menu_mode = mode;
+    setMenuStack(stack);
+    // Deleting the stack while it is shown closes the menu.
+    stack->addMenuButton(this);
+    if (openMenu(true))
+        return true;
+    endLentMenu();
+    return false;
+}
+
+void TQButton::endLentMenu()
+{
+    if ((m_menu_bits & kTQButtonMenuBitLent) == 0)
+        return;
+    m_menu_bits = uint8_t(m_menu_bits & ~kTQButtonMenuBitLent);
+    TQStack *t_lent = getMenuStack();
+    TQObject *t_own = m_lent_saved_stack != nullptr ? m_lent_saved_stack->get() : nullptr;
+    TQStack *t_own_stack = t_own != nullptr && t_own->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_own) : nullptr;
+    TQObjectHandleAssign(m_lent_saved_stack, nullptr);
+    m_menu_mode = m_lent_saved_mode;
+    setMenuStack(t_own_stack);
+    if (t_lent != nullptr && t_lent != t_own_stack)
+        t_lent->removeMenuButton(this);
 }
 
 void TQButton::attachToStack(TQStack *stack)
@@ -580,6 +620,7 @@ void TQButton::closeMenu(bool remove_focus, bool disarm)
     }
     setState(false, kTQObjectStateMenuOpen | kTQButtonStatePressWentElsewhere);
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitLeftOpen);
+    endLentMenu();
     if (s_open_menus > 0)
         s_open_menus--;
     if (!t_cascade)

@@ -136,6 +136,8 @@ TQButton::~TQButton()
     freeMenu(true);
     if (m_menu_stack != nullptr)
         m_menu_stack->release();
+    if (m_lent_saved_stack != nullptr)
+        m_lent_saved_stack->release();
     freeIconRecord();
     TQCardDataFreeRing(m_card_hilites);
     TQValueRelease(m_label);

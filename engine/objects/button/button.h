@@ -95,6 +95,9 @@ constexpr int32_t kTQButtonIndicatorSize = 13;
 // Hilite values of a card: false, true, mixed.
 constexpr uint8_t kTQHiliteMixed = 2;
 
+// The bit of the menu bits set while the button shows a lent menu.
+constexpr uint8_t kTQButtonMenuBitLent = 0x4;
+
 // The acceleratorKey as stored in records below 256: the legacy character
 // set's code of a native character, and back.
 uint16_t TQButtonAcceleratorKeyToStored(uint16_t key);
@@ -154,7 +157,8 @@ public:
     void setAcceleratorText(TQStringRef text);
     int32_t getStyle();
     void setStyle(int32_t style);
-    uint8_t getMenuMode() const { return m_menu_mode; }
+    // The button's own mode, also while it shows a lent menu.
+    uint8_t getMenuMode() const { return (m_menu_bits & kTQButtonMenuBitLent) != 0 ? m_lent_saved_mode : m_menu_mode; }
     void setMenuMode(uint8_t mode);
     uint16_t getMenuHistory() const { return m_menu_history; }
     void setMenuHistory(uint16_t item);
@@ -216,6 +220,13 @@ public:
     void setMenuStack(TQStack *stack);
     // The named menu stack is being deleted: the button forgets its name.
     void menuStackGoingAway(TQStack *stack);
+    // Whether the open button can show another stack as its menu: not its
+    // own stack, not while a menu of its is open.
+    bool acceptsLentMenu(const TQStack *stack);
+    // Shows the stack as the button's menu in the menu mode (pulldown,
+    // popup or option) for one opening, as its own menu would show; the
+    // button's own menu and mode come back when it closes.
+    bool openLentMenu(TQStack *stack, uint8_t mode);
     // The accelerator answers in that stack's windows too, or no longer.
     void attachToStack(TQStack *stack) override;
     void detachFromStack(TQStack *stack) override;
@@ -431,8 +442,13 @@ private:
     TQObjectHandle *m_menu_stack = nullptr;
     // The open-menu count when this menu opened.
     uint16_t m_menu_depth = 0;
-    // Left open by a click, a cascade level already reported the pick.
+    // Left open by a click, a cascade level already reported the pick, a
+    // lent menu is open.
     uint8_t m_menu_bits = 0;
+    // While a lent menu is open: the button's own mode and menu stack.
+    uint8_t m_lent_saved_mode = 0;
+    TQObjectHandle *m_lent_saved_stack = nullptr;
+    void endLentMenu();
     bool m_mouse_within = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/media/video-clip.h"
 #include "engine/objects/object/object-record.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
@@ -1687,7 +1688,8 @@ bool TQControlTemplatesCreate()
     g_template_audio_clip = new (std::nothrow) TQAudioClip;
     TQAudioClipInitialize(g_template_audio_clip);
     g_template_player = new (std::nothrow) TQPlayer;
-    return g_template_audio_clip != nullptr && g_template_card != nullptr &&
+    g_template_video_clip = new (std::nothrow) TQVideoClip;
+    return g_template_video_clip != nullptr && g_template_audio_clip != nullptr && g_template_card != nullptr &&
            g_template_group != nullptr && g_template_button != nullptr &&
            g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
            g_template_scrollbar != nullptr && g_template_eps != nullptr && g_template_player != nullptr;
@@ -1715,6 +1717,8 @@ void TQControlTemplatesDestroy()
     g_template_audio_clip = nullptr;
     delete g_template_player;
     g_template_player = nullptr;
+    delete g_template_video_clip;
+    g_template_video_clip = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -566,14 +566,7 @@ void SetHilitedLines(TQExecContext &, const TQPropertyTarget &target, uindex_t c
     TQField *t_field = FieldOf(target);
     if (t_field->getOpenCount() == 0 || (t_field->getFlags() & kTQFieldFlagListBehavior) == 0)
         return;
-    const int32_t *t_lines = static_cast<const int32_t *>(array);
-    EachShownParagraph(t_field, [&](TQParagraph *paragraph, uint32_t number) {
-        bool t_hilite = std::find(t_lines, t_lines + count, int32_t(number)) != t_lines + count;
-        if (t_hilite)
-            paragraph->setSelection(0, int32_t(paragraph->getText().size()));
-        else
-            paragraph->setSelection(kTQParagraphNoIndex, kTQParagraphNoIndex);
-    });
+    t_field->setHilitedLines(static_cast<const int32_t *>(array), uint32_t(count), true);
     t_field->layerRedrawAll();
 }
 

@@ -743,6 +743,40 @@ uint32_t TQField::unhiliteAll()
     return t_count;
 }
 
+void TQField::setHilitedLines(const int32_t *lines, uint32_t count, bool scroll)
+{
+    settleDeferredLayout();
+    if (!isListField() || m_paragraphs == nullptr)
+        return;
+    // The last line's place needs every line above it measured.
+    layoutAll(false);
+    uint32_t t_number = 0, t_last = 0;
+    TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
+        ++t_number;
+        if (std::find(lines, lines + count, int32_t(t_number)) != lines + count)
+        {
+            p->setSelection(0, p->getLength());
+            t_last = t_number;
+        }
+        else
+            p->setSelection(kTQParagraphNoIndex, kTQParagraphNoIndex);
+    });
+    if (t_last == 0)
+        return;
+    TQParagraphPlace t_place = WalkTo(m_paragraphs, m_top_y, m_fixed_height,
+                                      [t_last](const TQParagraphPlace &place, int32_t) { return place.number == t_last; });
+    m_sel_start = m_sel_end = t_place.offset;
+    m_focused_y = t_place.top;
+    // Another field's caret keeps the goal column it had.
+    showCaret(scroll, s_caret.field == this);
+}
+
+uint32_t TQField::countToFirstHilite()
+{
+    uint32_t t_first = getHilitedMenuLine();
+    return t_first != 0 ? t_first : countLines();
+}
+
 // ---- mouse selection ----
 
 void TQField::startMouseSelection(int32_t x, int32_t y, bool double_click)

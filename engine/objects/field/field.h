@@ -408,6 +408,11 @@ public:
     bool isLineHilited(uint32_t line);
     void setLineHilited(uint32_t line, bool on);
     uint32_t unhiliteAll();
+    // Exactly the listed lines hilited; the last of them becomes the focused
+    // line, outlined and (when asked) scrolled into view.
+    void setHilitedLines(const int32_t *lines, uint32_t count, bool scroll);
+    // The first hilited line; the line count when none is.
+    uint32_t countToFirstHilite();
     uint32_t countLines();
     // A menu-like list (autoArm, listBehavior, lockText) hilites the line
     // under the point alone; nothing outside the text area.

@@ -469,8 +469,13 @@ void TQPlayer::open()
 void TQPlayer::close()
 {
     TQControl::close();
-    if (getOpenCount() == 0)
-        (void)stop();
+    if (getOpenCount() != 0)
+        return;
+    (void)stop();
+    // Stopped, the movie would stay on the screen over whatever the window
+    // shows next: its window and child go with the back end.
+    delete m_back_end;
+    m_back_end = nullptr;
 }
 
 void TQPlayer::removeReferences()

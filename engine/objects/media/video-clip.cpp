@@ -22,6 +22,8 @@ int32_t TQVideoClipScaleToRecord(double scale)
     return TQRealTruncateToInteger(scale * 65535.0);
 }
 
+TQVideoClip *g_template_video_clip = nullptr;
+
 TQVideoClip::TQVideoClip(const TQVideoClip &source)
     : TQObject(source), m_scale(source.m_scale), m_frame_rate(source.m_frame_rate)
 {

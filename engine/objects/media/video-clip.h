@@ -65,3 +65,6 @@ private:
 };
 
 extern const TQPropertyTable kTQVideoClipPropertyTable;
+
+// The defaults new clips take; reset makes it new.
+extern TQVideoClip *g_template_video_clip;

@@ -7,6 +7,7 @@
 #include "engine/objects/control/native-layer.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/media/audio-clip.h"
+#include "engine/objects/media/video-clip.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/object-id-cache.h"
@@ -216,56 +217,54 @@ TQStack::TQStack(const TQStack &source)
     }
 }
 
-bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
+namespace
 {
-    // Video clips and controls other than groups copy through classes the
-    // engine does not have yet: a stack holding any cannot be copied.
-    if (source.m_video_clips != nullptr)
-        return false;
-    TQObject *t_control = source.m_controls;
-    if (t_control != nullptr)
+// Copies of a ring of clips into the copy's ring, each keeping its id.
+template <typename Clip> bool CopyClipRing(TQObject *source_ring, TQObject *&x_ring, TQStack *owner)
+{
+    TQObject *t_clip = source_ring;
+    if (t_clip != nullptr)
         do
         {
-            if (t_control->getType() != kTQObjectTypeGroup)
+            Clip *t_new = new (std::nothrow) Clip(*static_cast<const Clip *>(t_clip));
+            if (t_new == nullptr)
                 return false;
-            t_control = Next(t_control);
-        } while (t_control != source.m_controls);
+            t_new->setId(t_clip->getId());
+            t_new->setOwner(owner);
+            t_new->appendToList(x_ring);
+            t_clip = Next(t_clip);
+        } while (t_clip != source_ring);
+    return true;
+}
+} // namespace
 
+bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
+{
     TQStack *t_copy = new (std::nothrow) TQStack(source);
     if (t_copy == nullptr)
         return false;
     // The copy must not go on with a missing object: any failure drops it.
     bool t_ok = true;
-    t_control = source.m_controls;
+    TQObject *t_control = source.m_controls;
     if (t_control != nullptr)
         do
         {
-            TQGroup *t_group = new (std::nothrow) TQGroup(*static_cast<const TQGroup *>(t_control), true);
-            if (t_group == nullptr)
-            {
-                t_ok = false;
-                break;
-            }
-            t_group->setId(t_control->getId());
-            t_group->setOwner(t_copy);
-            t_copy->appendControl(t_group);
-            t_control = Next(t_control);
-        } while (t_control != source.m_controls);
-    TQObject *t_clip = t_ok ? source.m_audio_clips : nullptr;
-    if (t_clip != nullptr)
-        do
-        {
-            TQAudioClip *t_new = new (std::nothrow) TQAudioClip(*static_cast<const TQAudioClip *>(t_clip));
+            // A group copies its children keeping their ids, so the cards'
+            // references find them in the copy.
+            TQControl *t_new =
+                t_control->getType() == kTQObjectTypeGroup
+                    ? new (std::nothrow) TQGroup(*static_cast<const TQGroup *>(t_control), true)
+                    : static_cast<TQControl *>(t_control)->clone(false, kTQCreationPlaceAsIs, false);
             if (t_new == nullptr)
             {
                 t_ok = false;
                 break;
             }
-            t_new->setId(t_clip->getId());
+            t_new->setId(t_control->getId());
             t_new->setOwner(t_copy);
-            t_new->appendToList(t_copy->m_audio_clips);
-            t_clip = Next(t_clip);
-        } while (t_clip != source.m_audio_clips);
+            t_copy->appendControl(t_new);
+            t_control = Next(t_control);
+        } while (t_control != source.m_controls);
     TQObject *t_card = t_ok ? source.m_cards : nullptr;
     if (t_card != nullptr)
         do
@@ -284,6 +283,8 @@ bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
             t_new->rebindAll();
             t_card = Next(t_card);
         } while (t_card != source.m_cards);
+    t_ok = t_ok && CopyClipRing<TQAudioClip>(source.m_audio_clips, t_copy->m_audio_clips, t_copy) &&
+           CopyClipRing<TQVideoClip>(source.m_video_clips, t_copy->m_video_clips, t_copy);
     if (!t_ok)
     {
         delete t_copy;

@@ -97,7 +97,9 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"httpProxyForUrl(\"u\", \"h\")", 262, "", ""},
         {"httpProxyForUrl(\"u\", \"h\", \"script\")", 262, "", ""},
         {"controlAtLoc(\"x\")", 268, "error", "777"},
-        {"controlAtScreenLoc(\"1,2\")", 269, "error", "777"},
+        // No window lies anywhere without a display; a bad point is an error.
+        {"controlAtScreenLoc(\"1,2\")", 269, "", ""},
+        {"controlAtScreenLoc(\"here\")", 269, "error", "777"},
         {"the fontNames", 75, "error", "214"},
         {"fontStyles(\"Sans\", 0)", 77, "error", "217"},
         {"setRegistry(\"k\", \"v\")", 202, "false", ""},

@@ -157,6 +157,19 @@ TEST(FieldPropertiesScript, TabsLinesAndPages)
          "  set the hilitedLine of field 1 to 2\n"
          "  put the hilitedLine of field 1\n",
          "[]\n1,3\n2\n"},
+        {"set hilited lines scroll the last of them into view",
+         "  set the height of field 1 to 60\n"
+         "  set the listBehavior of field 1 to true\n"
+         "  repeat with i = 1 to 40\n"
+         "    put i & return after t\n"
+         "  end repeat\n"
+         "  put char 1 to -2 of t into field 1\n"
+         "  put the vScroll of field 1\n"
+         "  set the hilitedLines of field 1 to \"2,30\"\n"
+         "  put (the vScroll of field 1 > 0) && the hilitedLines of field 1\n"
+         "  set the hilitedLines of field 1 to 1\n"
+         "  put the vScroll of field 1 < 10\n",
+         "0\ntrue 2,30\ntrue\n"},
         {"an empty open field is one page of the page height",
          "  set the height of field 1 to 100\n"
          "  put the number of lines of the pageHeights of field 1\n"

@@ -78,6 +78,43 @@ TEST_F(FieldTypingProgram, ClickAndTypeIntoFields)
     play(t_run, kSteps);
 }
 
+// Hilites set by a script leave the list focused at the last of them,
+// scrolled into view: the arrow keys go on from there.
+TEST_F(FieldTypingProgram, SetHilitedLinesLeaveTheArrowKeysAtTheLast)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  create field \"List\"\n"
+                                   "  set the rect of field \"List\" to 20,20,220,100\n"
+                                   "  set the listBehavior of field \"List\" to true\n"
+                                   "  repeat with i = 1 to 40\n"
+                                   "    put i & return after tLines\n"
+                                   "  end repeat\n"
+                                   "  put char 1 to -2 of tLines into field \"List\"\n",
+                                   "on openStack\n"
+                                   "  write \"window \" & the windowId of this stack & return to stdout\n"
+                                   "end openStack\n"
+                                   "on mouseUp\n"
+                                   "  focus on field \"List\"\n"
+                                   "  set the hilitedLines of field \"List\" to \"3,20\"\n"
+                                   "  write \"scrolled \" & (the vScroll of field \"List\" > 0) & return to stdout\n"
+                                   "end mouseUp\n"
+                                   "on selectionChanged\n"
+                                   "  write \"hilited \" & the hilitedLines of the target & return to stdout\n"
+                                   "end selectionChanged\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        // A click on the card beside the list.
+        {"mousemove 350 250 click 1", "scrolled ", "true"},
+        {"key Down", "hilited ", "21"},
+        {"key Up key Up", "hilited ", "20"},
+        {"", "hilited ", "19"},
+    };
+    play(t_run, kSteps);
+}
+
 // Clicks place the caret and shift-clicks extend the selection; the window
 // shows the text's ink, the selection's colour behind it and the caret
 // blinking at the place the script reports.

@@ -57,6 +57,19 @@ void WriteMovie(const std::string &path, int frames, uint8_t y, uint8_t cb, uint
     }
 }
 
+// "Quiz" at (100, 100) of the screen, its white card showing the movie in
+// player "Film" at (40, 30)-(200, 150).
+std::string FilmOnQuiz(const std::string &movie)
+{
+    return "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+           "  set the defaultStack to \"Quiz\"\n"
+           "  set the backColor of card 1 to \"255,255,255\"\n"
+           "  create player \"Film\"\n"
+           "  set the rect of player \"Film\" to 40,30,200,150\n"
+           "  set the showBorder of player \"Film\" to false\n"
+           "  set the fileName of player \"Film\" to \"" + movie + "\"\n";
+}
+
 class PlayerWindowProgram : public desktop_run::ProgramTest
 {
 protected:
@@ -84,13 +97,7 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
     std::string t_movie = m_folder.path + "/red.y4m";
     WriteMovie(t_movie, 40, 81, 90, 240);
     std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  set the backColor of card 1 to \"255,255,255\"\n"
-                                   "  create player \"Film\"\n"
-                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
-                                   "  set the showBorder of player \"Film\" to false\n"
-                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
+                                   FilmOnQuiz(t_movie),
                                    std::string("on openStack\n") + kAnnounceLine +
                                        "  start player \"Film\"\n"
                                        "  set the paused of player \"Film\" to true\n"
@@ -114,6 +121,45 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
     EXPECT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
     EXPECT_EQ(PixelNear(t_run, t_window, 20, 20, Rgb{255, 255, 255}, 8), "near");
     EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "Film");
+}
+
+// Another stack taking over the window closes the players shown there
+// before it opens: the movie stops and the new stack's card shows where it
+// played.
+TEST_F(PlayerWindowProgram, AStackTakingOverTheWindowClosesItsPlayers)
+{
+    std::string t_movie = m_folder.path + "/red.y4m";
+    WriteMovie(t_movie, 40, 81, 90, 240);
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  create stack \"Other\"\n"
+                                   "  set the rect of stack \"Other\" to 100,100,400,300\n"
+                                   "  set the mainStack of stack \"Other\" to \"Quiz\"\n"
+                                   "  set the backColor of card 1 of stack \"Other\" to \"0,0,255\"\n"
+                                   "  set the script of stack \"Other\" to \"on openStack\" & return & "
+                                   "\"write \" & quote & \"other open\" & quote & \" & return to stdout\" & return & "
+                                   "\"end openStack\"\n" +
+                                       FilmOnQuiz(t_movie),
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  start player \"Film\"\n"
+                                       "  write \"playing\" & return to stdout\n"
+                                       "end openStack\n"
+                                       "on mouseUp\n"
+                                       "  go stack \"Other\" in window \"Quiz\"\n"
+                                       "end mouseUp\n"
+                                       "on playStopped\n"
+                                       "  write \"stopped \" & the short name of the target & return to stdout\n"
+                                       "end playStopped\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_TRUE(t_run.awaitLine("playing").has_value());
+    ASSERT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
+    xdotool("mousemove 350 280 click 1");
+    // Before the new stack opens, while messages still reach the old one.
+    EXPECT_EQ(t_run.awaitLine("stopped "), "Film");
+    ASSERT_TRUE(t_run.awaitLine("other open").has_value());
+    EXPECT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{0, 0, 255}, 8), "near");
+    EXPECT_EQ(PixelNear(t_run, t_window, 20, 20, Rgb{0, 0, 255}, 8), "near");
 }
 
 TEST_F(PlayerWindowProgram, AStoredVideoClipLeavesNoTemporaryFile)

@@ -2,6 +2,7 @@
 // mark cards, group and relayer, save and revert, and open and close
 // substacks, headless.
 
+#include "tests/support/desktop-run-support.h"
 #include "tests/support/script-run-support.h"
 
 #include <fstream>
@@ -135,6 +136,31 @@ TEST(NavigationScript, GoErrorsAndMissingCards)
             t_expected += " 2";
         EXPECT_EQ(t_run.out, "open 2\n" + t_expected + "\nclose 2\n") << t_case.statement;
     }
+}
+
+// A stack goes as a menu only from a button's handler, and never as a menu
+// of the button's own stack; the button keeps its own menu mode.
+TEST(NavigationScript, GoAsAMenuHangsOnTheRunningButton)
+{
+    const std::string t_button_script = "on mouseUp pWhich\n"
+                                        "  try\n"
+                                        "    go stack pWhich as popup\n"
+                                        "    put the mode of stack pWhich && \"[\" & the menuMode of me & \"]\"\n"
+                                        "  catch e\n"
+                                        "    put \"error\" && item 1 of line 1 of e\n"
+                                        "  end try\n"
+                                        "end mouseUp\n";
+    script_run::Outcome t_run = RunScript(StartUp("  create stack \"Main\"\n"
+                                                  "  set the defaultStack to \"Main\"\n"
+                                                  "  create button \"b\"\n"
+                                                  "  set the script of button \"b\" to " +
+                                                  desktop_run::ScriptExpression(t_button_script) + "\n"
+                                                  "  create stack \"Menu\"\n"
+                                                  "  go stack \"Main\"\n"
+                                                  "  send \"mouseUp Main\" to button \"b\" of stack \"Main\"\n"
+                                                  "  send \"mouseUp Menu\" to button \"b\" of stack \"Main\"\n"
+                                                  "  quit 0\n"));
+    script_run::ExpectCleanRun(t_run, "error 230\n8 []\n");
 }
 
 TEST(NavigationScript, AStackOfAStackIsItsSubstack)

@@ -130,6 +130,50 @@ TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
 }
 
 // The statements' own codes, and what the parse-only ones leave alone.
+// A copied stack holds copies of every kind of control, its groups' children
+// and its clips, with their ids and text, apart from the source's.
+TEST(ObjectsScript, CloneStackCopiesEveryControlClass)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_movie = t_folder.path + "/movie.mov";
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Copies\"\n" +
+            StartUp("  create stack \"Src\"\n"
+                    "  set the defaultStack to \"Src\"\n"
+                    "  create button \"b\"\n"
+                    "  create field \"f\"\n"
+                    "  put \"hello\" into field \"f\"\n"
+                    "  create graphic \"gr\"\n"
+                    "  create scrollbar \"sb\"\n"
+                    "  create image \"im\"\n"
+                    "  create player \"pl\"\n"
+                    "  create button \"inner\"\n"
+                    "  group button \"inner\"\n"
+                    "  set the name of last group to \"g\"\n"
+                    "  put \"frames\" into url (\"binfile:" + t_movie + "\")\n"
+                    "  import videoClip from file \"" + t_movie + "\"\n"
+                    "  clone stack \"Src\"\n"
+                    "  put the short name of it into tCopy\n"
+                    "  put tCopy\n"
+                    "  repeat with i = 1 to the number of controls of card 1 of stack tCopy\n"
+                    "    put the short name of control i of card 1 of stack tCopy & \"/\" after tNames\n"
+                    "  end repeat\n"
+                    "  put tNames\n"
+                    "  put (the id of button \"b\" of stack tCopy is the id of button \"b\" of stack \"Src\") && "
+                    "field \"f\" of stack tCopy\n"
+                    "  put the number of videoClips of stack tCopy && the short name of videoClip 1 of stack tCopy\n"
+                    "  put \"changed\" into field \"f\" of stack \"Src\"\n"
+                    "  put field \"f\" of stack tCopy && the owner of button \"inner\" of stack tCopy\n"
+                    "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "Copy of Src\n"
+                              "b/f/gr/sb/im/pl/g/inner/\n"
+                              "true hello\n"
+                              "1 movie.mov\n"
+                              "hello group \"g\"\n");
+}
+
 TEST(ObjectsScript, StatementCodesAndQuietStatements)
 {
     Outcome t_outcome = RunScript(

@@ -90,17 +90,16 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
                                           "  put the rect of the templateEPS is not \"10,10,110,60\"\n"
                                           "  create menu \"Datei\"\n"
                                           "  put word 1 of it && the style of it && the showName of it\n"
-                                          "  try\n"
-                                          "    reset the templateVideoClip\n"
-                                          "  catch e\n"
-                                          "    put item 1 of line 1 of e\n"
-                                          "  end try\n"
+                                          "  set the scale of the templateVideoClip to 2\n"
+                                          "  put the scale of the templateVideoClip\n"
+                                          "  reset the templateVideoClip\n"
+                                          "  put the scale of the templateVideoClip\n"
                                           "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome, "222 Lab\nLab 2\n128 []\n33\n[]\n5 77 55\n1 true true\n"
                               "field false/graphic false/image false/scrollbar false/ 3 2 2 2\n"
                               "EPS 42,42,142,92 14\ntrue\n"
-                              "button rectangle true\n349\n");
+                              "button rectangle true\n2\n1\n");
 }
 
 }  // namespace

@@ -274,6 +274,36 @@ TEST_F(ButtonMenuTest, ClickedOpenPulldownClosesOnTheNextClick)
     EXPECT_EQ(Heard(), "mouseDown 1|mouseUp 1|");
 }
 
+// A lent menu opens in the mode it is lent in; once it closes the button's
+// own menu and mode are back, and the next press opens its own menu.
+TEST_F(ButtonMenuTest, ALentMenuGivesTheButtonsOwnMenuBack)
+{
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModePulldown);
+    TQStack *t_named = NamedMenu();
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    TQStack *t_own = b->getMenuStack();
+    ASSERT_NE(t_own, nullptr);
+    EXPECT_FALSE(b->acceptsLentMenu(stack));
+    ASSERT_TRUE(b->openLentMenu(t_named, kTQMenuModePopup));
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_named);
+    EXPECT_EQ(t_named->getWindowMode(), int32_t(kTQWindowModePopup));
+    EXPECT_EQ(b->getMenuMode(), kTQMenuModePulldown);
+    EXPECT_FALSE(b->acceptsLentMenu(t_named));
+    // Escape.
+    EXPECT_TRUE(Key(0xFF1B));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(t_named->getOpenCount(), 0u);
+    EXPECT_EQ(b->getMenuStack(), t_own);
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_own);
+    EXPECT_EQ(t_own->getWindowMode(), int32_t(kTQWindowModePulldown));
+    b->closeMenu(true, true);
+}
+
 TEST_F(ButtonMenuTest, KeysWalkAndPickInAnOpenMenu)
 {
     TQButton *b = MenuButton("One\n(Off\nTwo\nThree", kTQMenuModePulldown);

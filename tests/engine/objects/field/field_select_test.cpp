@@ -267,6 +267,38 @@ TEST_F(FieldSelect, ListFieldsMoveTheirHiliteByKeys)
     EXPECT_EQ(Hilited(), std::vector<uint32_t>({4}));
 }
 
+// Set hilites focus their last line: the next arrow key moves on from it,
+// and a line below the visible text is scrolled into view.
+TEST_F(FieldSelect, SetHilitedLinesFocusAndScrollToTheLast)
+{
+    std::string t_text = "1";
+    for (int i = 2; i <= 40; i++)
+        t_text += "\n" + std::to_string(i);
+    Fill(t_text.c_str());
+    field->setRect(TQRectangleMake(10, 10, 300, 80));
+    field->setFlag(true, kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | kTQFieldFlagLockText);
+    field->layoutAll(true);
+    EXPECT_EQ(field->countToFirstHilite(), 40u);
+    const int32_t kLines[] = {3, 30};
+    field->setHilitedLines(kLines, 2, true);
+    EXPECT_EQ(field->countToFirstHilite(), 3u);
+    EXPECT_TRUE(field->isLineHilited(3) && field->isLineHilited(30) && !field->isLineHilited(4));
+    EXPECT_GT(field->getVScroll(), 0);
+    TQRectangle t_line = field->getCaretRect(field->getCaretOffset());
+    TQRectangle t_area = field->getTextRect();
+    EXPECT_GE(t_line.y, t_area.y);
+    EXPECT_LE(t_line.y + t_line.height, t_area.y + t_area.height);
+    field->moveCaret(34);
+    EXPECT_TRUE(field->isLineHilited(31));
+    EXPECT_FALSE(field->isLineHilited(3));
+    // Without scrolling asked the text stays where it is.
+    int32_t t_scroll = field->getVScroll();
+    const int32_t kFirst[] = {1};
+    field->setHilitedLines(kFirst, 1, false);
+    EXPECT_EQ(field->getVScroll(), t_scroll);
+    EXPECT_EQ(field->countToFirstHilite(), 1u);
+}
+
 // Edits by the key actions, from a selection: the text and caret after.
 TEST_F(FieldSelect, TypedEdits)
 {
