@@ -133,4 +133,74 @@ TEST_F(FieldDrawingProgram, GridLinesBelowTheTextAndTheScrolledText)
     EXPECT_LT(Ink(24), 0.3);
 }
 
+TEST_F(FieldDrawingProgram, AHilitedListLineIsABarAcrossTheField)
+{
+    // Lines 1 and 3 (empty) hilited; each line about one text height from
+    // the text top, 24.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n",
+                                   "on openStack\n"
+                                   "  create field \"List\"\n"
+                                   "  set the rect of field \"List\" to 20,20,220,120\n"
+                                   "  set the listBehavior of field \"List\" to true\n"
+                                   "  set the fixedLineHeight of field \"List\" to true\n"
+                                   "  set the backColor of field \"List\" to \"255,255,0\"\n"
+                                   "  set the hiliteColor of field \"List\" to \"0,0,255\"\n"
+                                   "  put \"ab\" & return & \"cd\" & return & return & \"ef\" into field \"List\"\n"
+                                   "  set the hilitedLines of field \"List\" to 1,3\n"
+                                   "  write \"line \" & the effective textHeight of field \"List\" & return to stdout\n" +
+                                       std::string(desktop_run::kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    int t_line = std::atoi(t_run.awaitLine("line ").value_or("0").c_str());
+    ASSERT_GT(t_line, 4);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    const std::string kBlue = "srgb(0,0,255)", kYellow = "srgb(255,255,0)";
+    struct Probe
+    {
+        const char *what;
+        int x, line;
+        const std::string &wanted;
+    } const kProbes[] = {
+        {"line 1 beside its text", 100, 0, kBlue},
+        {"line 1 at the field's right", 214, 0, kBlue},
+        {"line 1 at the field's left", 24, 0, kBlue},
+        {"line 2", 100, 1, kYellow},
+        {"the empty line 3", 100, 2, kBlue},
+        {"line 4 beside its text", 100, 3, kYellow},
+    };
+    for (const Probe &t_probe : kProbes)
+    {
+        int t_y = 24 + t_probe.line * t_line + t_line / 2;
+        EXPECT_EQ(PixelOf(t_run, m_server.display(), *t_window, t_probe.x, t_y, t_probe.wanted), t_probe.wanted)
+            << t_probe.what;
+    }
+}
+
+TEST_F(FieldDrawingProgram, TextPastTheFieldsWidthStaysOffItsFrame)
+{
+    // A number wider than its field, in the standard look: the frame's light
+    // inner line on the right (x 77) keeps its colour where the digits reach.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n",
+                                   "on openStack\n"
+                                   "  create field \"Number\"\n"
+                                   "  set the rect of field \"Number\" to 20,20,80,50\n"
+                                   "  put \"88888888888888888888\" into field \"Number\"\n" +
+                                       std::string(desktop_run::kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    // The digits run up to the frame.
+    double t_digits;
+    do
+        t_digits = Grey(*t_window, "4x20+73+24", "minima");
+    while (!(t_digits >= 0 && t_digits < 0.5) && t_run.timeLeft());
+    EXPECT_GE(t_digits, 0.0);
+    EXPECT_LT(t_digits, 0.5);
+    EXPECT_GT(Grey(*t_window, "1x20+77+24", "minima"), 0.9);
+}
+
 }  // namespace
