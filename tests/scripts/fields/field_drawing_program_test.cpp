@@ -35,6 +35,17 @@ protected:
         return t_out.empty() ? -1 : std::atof(t_out.c_str());
     }
 
+    // The darkest grey of an area once it is below `limit` (the program may
+    // paint a frame later), or the last seen when the run's time is up.
+    double AwaitDarkest(DesktopRun &run, const std::string &window, const std::string &area, double limit)
+    {
+        double t_darkest;
+        do
+            t_darkest = Grey(window, area, "minima");
+        while (!(t_darkest >= 0 && t_darkest < limit) && run.timeLeft());
+        return t_darkest;
+    }
+
     testsupport::XvfbServer m_server{24, 1024, 768};
     ScratchFolder m_folder;
 };
@@ -63,10 +74,7 @@ TEST_F(FieldDrawingProgram, TextInkInsideTheBackColour)
     // border + margin - 6) over one line: dark ink there among the yellow.
     std::string t_word = "60x22+28+24";
     // The text may reach the window a frame after the back colour.
-    double t_darkest;
-    do
-        t_darkest = Grey(*t_window, t_word, "minima");
-    while (!(t_darkest >= 0 && t_darkest < 0.3) && t_run.timeLeft());
+    double t_darkest = AwaitDarkest(t_run, *t_window, t_word, 0.3);
     double t_mean = Grey(*t_window, t_word, "mean");
     EXPECT_GE(t_darkest, 0.0);
     EXPECT_LT(t_darkest, 0.3);
@@ -106,10 +114,7 @@ TEST_F(FieldDrawingProgram, GridLinesBelowTheTextAndTheScrolledText)
     ASSERT_TRUE(t_window.has_value());
     ASSERT_EQ(PixelOf(t_run, m_server.display(), *t_window, 150, 110, "srgb(255,255,0)"), "srgb(255,255,0)");
     // The column line runs down the field where no text is, beside yellow.
-    double t_line;
-    do
-        t_line = Grey(*t_window, "3x40+86+70", "minima");
-    while (!(t_line >= 0 && t_line < 0.7) && t_run.timeLeft());
+    double t_line = AwaitDarkest(t_run, *t_window, "3x40+86+70", 0.7);
     EXPECT_GE(t_line, 0.0);
     EXPECT_LT(t_line, 0.7);
     EXPECT_GT(Grey(*t_window, "3x40+95+70", "minima"), 0.9);
@@ -194,10 +199,7 @@ TEST_F(FieldDrawingProgram, TextPastTheFieldsWidthStaysOffItsFrame)
     std::optional<std::string> t_window = t_run.awaitLine("window ");
     ASSERT_TRUE(t_window.has_value());
     // The digits run up to the frame.
-    double t_digits;
-    do
-        t_digits = Grey(*t_window, "4x20+73+24", "minima");
-    while (!(t_digits >= 0 && t_digits < 0.5) && t_run.timeLeft());
+    double t_digits = AwaitDarkest(t_run, *t_window, "4x20+73+24", 0.5);
     EXPECT_GE(t_digits, 0.0);
     EXPECT_LT(t_digits, 0.5);
     EXPECT_GT(Grey(*t_window, "1x20+77+24", "minima"), 0.9);
