@@ -82,10 +82,18 @@ void TQEngineDoPendingActions(uint32_t mask)
         g_pending_actions &= ~kTQPendingActionDeletedObjects;
         TQEngineGetObjectSeam().deletion_pool_drain();
     }
-    if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0)
+    // A handler the pass itself runs (a stack told of its new rectangle)
+    // leaves the updates it asks for to the pass after this one.
+    static bool s_updating = false;
+    if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0 &&
+        !s_updating)
     {
         g_pending_actions &= ~kTQPendingActionWindowUpdates;
         if (s_update_pass != nullptr)
+        {
+            s_updating = true;
             s_update_pass();
+            s_updating = false;
+        }
     }
 }

@@ -4,6 +4,8 @@
 // runs, and decides when nothing is left to do.
 #pragma once
 
+#include "engine/runtime/globals.h"
+
 #include <cstdint>
 
 // Runs iterations until the quit flag is set (none when it already is).
@@ -16,6 +18,14 @@ bool TQEngineRunLoopIteration();
 // and set, clearing each bit before its work runs: deleted objects (bit 2)
 // first, then window updates (bit 0).
 void TQEngineDoPendingActions(uint32_t mask);
+
+// The statement runners' step after every statement: all pending deferred
+// work, so a handler that moves objects in a loop is seen moving.
+inline void TQEngineRunDeferredActions()
+{
+    if (g_pending_actions != 0)
+        TQEngineDoPendingActions(UINT32_MAX);
+}
 
 // The drawing layer's update pass, which the window-updates bit runs; none
 // until the drawing layer installs it (null removes it).

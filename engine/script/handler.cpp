@@ -5,6 +5,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
@@ -832,6 +833,7 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
             ctxt.status = kTQExecStatusNormal;
             t_statement->exec(ctxt);
             t_status = ctxt.status;
+            TQEngineRunDeferredActions();
             bool t_failed = t_status == kTQExecStatusError || t_status == kTQExecStatusNextRepeat ||
                             t_status == kTQExecStatusExitRepeat;
             // While the debugger handles the error, the statement runs again.

@@ -4,6 +4,7 @@
 #include "engine/exec/text-chunks.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
@@ -180,6 +181,7 @@ uint32_t CountList(TQStatement *first)
         statement->exec(ctxt);
         uint32_t t_status = ctxt.status;
         ctxt.status = kTQExecStatusNormal;
+        TQEngineRunDeferredActions();
         if (t_status != kTQExecStatusError || code == 0 || !MayOfferToDebugger())
             return t_status;
         if (!ctxt.sendTraceError(statement->line, statement->column, code))

@@ -181,7 +181,12 @@ void TQParagraph::draw(TQDrawContext *context, int32_t left, int32_t top, int32_
         t_sel_from = t_from_start ? 0 : m_start_index;
         t_sel_to = t_to_end ? t_length : m_end_index;
     }
-    bool t_selected = t_sel_from < t_sel_to || t_from_start || t_to_end;
+    // A hilited list line (the whole paragraph selected) is a bar across the
+    // whole area, even where the line is short or empty.
+    bool t_line_hilite = t_list_field && m_start_index == 0 && m_end_index == t_length;
+    if (t_line_hilite)
+        t_sel_to = t_length;
+    bool t_selected = t_sel_from < t_sel_to || t_from_start || t_to_end || t_line_hilite;
     uint16_t t_style = t_field != nullptr ? t_field->getEffectiveTextStyle() : 0;
 
     int32_t t_top = getTopInset() + top;
@@ -202,11 +207,12 @@ void TQParagraph::draw(TQDrawContext *context, int32_t left, int32_t top, int32_
 
             // The highlight behind the selected part of the line, reaching
             // the box's edges where the selection goes on past the line.
-            if (t_selected && t_field != nullptr && t_sel_from <= t_start + t_count &&
-                (t_sel_to > t_start || (t_sel_to == t_start && t_count == 0)))
+            if (t_selected && t_field != nullptr &&
+                (t_line_hilite || (t_sel_from <= t_start + t_count &&
+                                   (t_sel_to > t_start || (t_sel_to == t_start && t_count == 0)))))
             {
-                bool t_enters = t_sel_from < t_start || (t_from_start && t_line == m_lines);
-                bool t_leaves = t_sel_to > t_start + t_count || (t_to_end && t_last_line);
+                bool t_enters = t_line_hilite || t_sel_from < t_start || (t_from_start && t_line == m_lines);
+                bool t_leaves = t_line_hilite || t_sel_to > t_start + t_count || (t_to_end && t_last_line);
                 int32_t t_x1 = t_enters ? t_border.x : XOf(t_sel_from);
                 int32_t t_x2 = t_leaves ? t_border.x + t_border.width : XOf(std::min(t_sel_to, t_start + t_count));
                 t_field->setDrawColor(context, kRoleHilite, false, false, false);
@@ -445,13 +451,19 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
     {
         context->save();
         context->clipToRect(t_clip);
+        // The theme's field frame reaches a pixel into the area: the back
+        // colour and the text stay off it.
+        if (t_show_border && getBorderWidth() == 2 && TQThemeIdOf(t_theme) == kTQThemeIdGtk)
+        {
+            t_clip = TQRectangleIntersect(TQRectangleInset(t_area, 1), t_clip);
+            context->clipToRect(t_clip);
+        }
         if ((t_flags & kTQObjectFlagOpaque) != 0)
         {
             bool t_hilited = (getState() & kTQObjectStateHighlighted) != 0 && t_show_border &&
                              ((t_flags & kFieldFlagAutoArm) == 0 || g_lookandfeel == kTQLookAndFeelWindows95);
             setDrawColor(context, kRoleBackground, t_hilited, false, false);
-            bool t_inset = t_show_border && getBorderWidth() == 2 && TQThemeIdOf(t_theme) == kTQThemeIdGtk;
-            context->fillRect(t_inset ? TQRectangleIntersect(TQRectangleInset(t_area, 1), t_clip) : t_clip, false);
+            context->fillRect(t_clip, false);
         }
 
         int32_t t_lm = getLeftMargin(), t_rm = getRightMargin();

@@ -10,6 +10,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -116,7 +117,9 @@ void BeginParagraph(Writer &x_writer, const TQExportEventData &data)
     int t_list = 0, t_depth = 0, t_index = 0;
     if (data.has_paragraph_style && (t_style.present & kTQExportParagraphListStyle) != 0 && t_style.list_style != 0)
     {
-        t_list = t_style.list_style;
+        // The style is four bits and files may hold any of them: the values
+        // past the named ones are written as skip, as the other writers do.
+        t_list = std::min<int>(t_style.list_style, kTQListStyleSkip);
         t_depth = t_style.list_depth + 1;
         if ((t_style.present & kTQExportParagraphListIndex) != 0)
             t_index = t_style.list_index;

@@ -323,7 +323,7 @@ void GetFormattedWidth(TQExecContext &, const TQPropertyTarget &target, void *r_
 
 void GetFormattedHeight(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<int16_t *>(r_native) = int16_t(FieldOf(target)->getFormattedHeight());
+    *static_cast<int32_t *>(r_native) = FieldOf(target)->getFormattedHeight();
 }
 
 void GetCursorMovement(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1001,7 +1001,7 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kTQPropertyVScrollbar, kBool, GetFlag<kTQFieldFlagVScrollbar>, SetScrollbarFlag<true>),
     Entry(kTQPropertyScrollbarWidth, kTQPropertyTypeUInt16, GetScrollbarWidth, SetScrollbarWidth),
     Entry(kTQPropertyFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth, nullptr),
-    Entry(kTQPropertyFormattedHeight, kTQPropertyTypeInt16, GetFormattedHeight, nullptr),
+    Entry(kTQPropertyFormattedHeight, kTQPropertyTypeInt32, GetFormattedHeight, nullptr),
     Entry(kTQPropertyListBehavior, kBool, GetFlag<kTQFieldFlagListBehavior>, SetListBehavior),
     Entry(kTQPropertyMultipleHilites, kBool, GetFlag<kFlagMultipleHilites>, SetFlag<kFlagMultipleHilites, kNone>),
     Entry(kTQPropertyNoncontiguousHilites, kBool, GetFlag<kFlagNoncontiguousHilites>,

@@ -291,10 +291,21 @@ int32_t TQField::offsetAtPoint(int32_t x, int32_t y)
     return t_start;
 }
 
-TQRectangle TQField::getCaretRect(int32_t offset)
+namespace
+{
+
+TQRectangle ClampedRect(const TQRectangle32 &box)
+{
+    return TQRectangleMake(int16_t(std::clamp(box.left, -32768, 32767)), int16_t(std::clamp(box.top, -32768, 32767)),
+                           uint16_t(std::clamp(box.width, 0, 65535)), uint16_t(std::clamp(box.height, 1, 32767)));
+}
+
+}  // namespace
+
+TQRectangle32 TQField::getCaretBox(int32_t offset)
 {
     if (m_paragraphs == nullptr)
-        return TQRectangle{0, 0, 0, 0};
+        return TQRectangle32{0, 0, 0, 0};
     layoutAll(false);
     TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, offset);
     TQParagraph *t_paragraph = t_place.paragraph;
@@ -310,8 +321,14 @@ TQRectangle TQField::getCaretRect(int32_t offset)
         t_x += t_paragraph->getLineOrigin(*t_line) + int32_t(std::lround(t_paragraph->getXOfIndex(*t_line, t_index)));
         t_height = LineStep(t_line, m_fixed_height);
     }
-    return TQRectangleMake(int16_t(std::clamp(t_x, -32768, 32767)), int16_t(std::clamp(t_y, -32768, 32767)), 1,
-                           uint16_t(std::clamp(t_height, 1, 32767)));
+    return TQRectangle32{t_x, t_y, 1, std::max(t_height, 1)};
+}
+
+TQRectangle TQField::getCaretRect(int32_t offset)
+{
+    if (m_paragraphs == nullptr)
+        return TQRectangle{0, 0, 0, 0};
+    return ClampedRect(getCaretBox(offset));
 }
 
 // ---- the caret ----
@@ -327,7 +344,7 @@ void TQField::cancelSelectionTracking()
         redrawTextRect(TQRectangleInset(s_caret.rect, -1));
 }
 
-TQRectangle TQField::getCaretOutline()
+TQRectangle32 TQField::getCaretOutlineBox()
 {
     settleDeferredLayout();
     TQRectangle t_area = getTextRect();
@@ -340,16 +357,20 @@ TQRectangle TQField::getCaretOutline()
         int32_t t_inset = t_win95 ? 2 : 1;
         int32_t t_top = getTextOriginY() + t_place.top - t_grow;
         int32_t t_height = t_place.paragraph->getHeight(m_fixed_height) + 2 * t_grow;
-        return TQRectangleMake(int16_t(t_area.x + t_inset), int16_t(std::clamp(t_top, -32768, 32767)),
-                               uint16_t(std::max(int32_t(t_area.width) - 2 * t_inset, 0)),
-                               uint16_t(std::clamp(t_height, 1, 32767)));
+        return TQRectangle32{t_area.x + t_inset, t_top, std::max(int32_t(t_area.width) - 2 * t_inset, 0),
+                             std::max(t_height, 1)};
     }
     // One pixel above and below the line; a drag's caret stands where the
     // text would go.
-    TQRectangle t_rect = getCaretRect(TQFieldIsDropTarget(this) ? TQFieldDropCaretOffset() : getCaretOffset());
-    t_rect.y = int16_t(t_rect.y - 1);
-    t_rect.height = uint16_t(t_rect.height + 2);
-    return t_rect;
+    TQRectangle32 t_box = getCaretBox(TQFieldIsDropTarget(this) ? TQFieldDropCaretOffset() : getCaretOffset());
+    t_box.top -= 1;
+    t_box.height += 2;
+    return t_box;
+}
+
+TQRectangle TQField::getCaretOutline()
+{
+    return ClampedRect(getCaretOutlineBox());
 }
 
 void TQField::showCaret(bool scroll, bool remember_goal)
@@ -358,19 +379,20 @@ void TQField::showCaret(bool scroll, bool remember_goal)
     if (getOpenCount() == 0 || m_paragraphs == nullptr)
         return;
     applySelection();
-    TQRectangle t_rect = getCaretOutline();
+    TQRectangle32 t_box = getCaretOutlineBox();
+    TQRectangle t_rect = ClampedRect(t_box);
     if (remember_goal)
         s_caret.goal_x = t_rect.x;
     TQRectangle t_area = getTextRect();
     bool t_list = isListField();
     if (scroll)
     {
-        int32_t t_top = t_rect.y, t_bottom_limit = t_area.y + t_area.height - t_rect.height;
+        int32_t t_top = t_box.top, t_bottom_limit = t_area.y + t_area.height - t_box.height;
         int32_t t_dy = 0;
         if (t_top > t_bottom_limit)
             t_dy = t_top - t_bottom_limit;
-        else if (t_top < t_area.y)
-            t_dy = t_top - t_area.y;
+        else if (t_top <= t_area.y)
+            t_dy = t_top - t_area.y - 1;
         int32_t t_dx = 0;
         if (!t_list)
         {

@@ -10,6 +10,7 @@
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/paragraph-index.h"
 #include "engine/objects/field/paragraph.h"
+#include "engine/objects/object/property-types.h"
 #include "engine/script/property-ids.h"
 
 #include <cstdint>
@@ -378,6 +379,10 @@ public:
     // What the caret shows: the caret's line band, or in a list field the
     // focused line's outline.
     TQRectangle getCaretOutline();
+    // The same two unclamped: in a long text they lie beyond a rectangle's
+    // 16 bits, and scrolling to them must reach them.
+    TQRectangle32 getCaretBox(int32_t offset);
+    TQRectangle32 getCaretOutlineBox();
     void showCaret(bool scroll, bool remember_goal);
     void cancelSelectionTracking();
     // While a drag is over the field: the caret at the character under the
@@ -523,10 +528,12 @@ private:
     bool selectionMarksClear() const { return m_selection_marks_seen == TQParagraph::selectionMarks(); }
     // An edit of shown text that was not laid out leaves layout (and the
     // selection's place in the paragraphs) until the text is drawn or
-    // measured: what reads them settles it first.
+    // measured: what reads them settles it first. So does shown text that a
+    // whole replacement left unmeasured: a scroll clamped to its old height
+    // would stop short.
     void settleDeferredLayout()
     {
-        if (m_layout_deferred)
+        if (m_layout_deferred || (getOpenCount() != 0 && !layoutHolds()))
             layoutAll(false);
     }
 

@@ -35,6 +35,17 @@ protected:
         return t_out.empty() ? -1 : std::atof(t_out.c_str());
     }
 
+    // The darkest grey of an area once it is below `limit` (the program may
+    // paint a frame later), or the last seen when the run's time is up.
+    double AwaitDarkest(DesktopRun &run, const std::string &window, const std::string &area, double limit)
+    {
+        double t_darkest;
+        do
+            t_darkest = Grey(window, area, "minima");
+        while (!(t_darkest >= 0 && t_darkest < limit) && run.timeLeft());
+        return t_darkest;
+    }
+
     testsupport::XvfbServer m_server{24, 1024, 768};
     ScratchFolder m_folder;
 };
@@ -63,10 +74,7 @@ TEST_F(FieldDrawingProgram, TextInkInsideTheBackColour)
     // border + margin - 6) over one line: dark ink there among the yellow.
     std::string t_word = "60x22+28+24";
     // The text may reach the window a frame after the back colour.
-    double t_darkest;
-    do
-        t_darkest = Grey(*t_window, t_word, "minima");
-    while (!(t_darkest >= 0 && t_darkest < 0.3) && t_run.timeLeft());
+    double t_darkest = AwaitDarkest(t_run, *t_window, t_word, 0.3);
     double t_mean = Grey(*t_window, t_word, "mean");
     EXPECT_GE(t_darkest, 0.0);
     EXPECT_LT(t_darkest, 0.3);
@@ -106,10 +114,7 @@ TEST_F(FieldDrawingProgram, GridLinesBelowTheTextAndTheScrolledText)
     ASSERT_TRUE(t_window.has_value());
     ASSERT_EQ(PixelOf(t_run, m_server.display(), *t_window, 150, 110, "srgb(255,255,0)"), "srgb(255,255,0)");
     // The column line runs down the field where no text is, beside yellow.
-    double t_line;
-    do
-        t_line = Grey(*t_window, "3x40+86+70", "minima");
-    while (!(t_line >= 0 && t_line < 0.7) && t_run.timeLeft());
+    double t_line = AwaitDarkest(t_run, *t_window, "3x40+86+70", 0.7);
     EXPECT_GE(t_line, 0.0);
     EXPECT_LT(t_line, 0.7);
     EXPECT_GT(Grey(*t_window, "3x40+95+70", "minima"), 0.9);
@@ -131,6 +136,73 @@ TEST_F(FieldDrawingProgram, GridLinesBelowTheTextAndTheScrolledText)
     while (!(t_top > 0.9) && t_run.timeLeft());
     EXPECT_GT(t_top, 0.9);
     EXPECT_LT(Ink(24), 0.3);
+}
+
+TEST_F(FieldDrawingProgram, AHilitedListLineIsABarAcrossTheField)
+{
+    // Lines 1 and 3 (empty) hilited; each line about one text height from
+    // the text top, 24.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n",
+                                   "on openStack\n"
+                                   "  create field \"List\"\n"
+                                   "  set the rect of field \"List\" to 20,20,220,120\n"
+                                   "  set the listBehavior of field \"List\" to true\n"
+                                   "  set the fixedLineHeight of field \"List\" to true\n"
+                                   "  set the backColor of field \"List\" to \"255,255,0\"\n"
+                                   "  set the hiliteColor of field \"List\" to \"0,0,255\"\n"
+                                   "  put \"ab\" & return & \"cd\" & return & return & \"ef\" into field \"List\"\n"
+                                   "  set the hilitedLines of field \"List\" to 1,3\n"
+                                   "  write \"line \" & the effective textHeight of field \"List\" & return to stdout\n" +
+                                       std::string(desktop_run::kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    int t_line = std::atoi(t_run.awaitLine("line ").value_or("0").c_str());
+    ASSERT_GT(t_line, 4);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    const std::string kBlue = "srgb(0,0,255)", kYellow = "srgb(255,255,0)";
+    struct Probe
+    {
+        const char *what;
+        int x, line;
+        const std::string &wanted;
+    } const kProbes[] = {
+        {"line 1 beside its text", 100, 0, kBlue},
+        {"line 1 at the field's right", 214, 0, kBlue},
+        {"line 1 at the field's left", 24, 0, kBlue},
+        {"line 2", 100, 1, kYellow},
+        {"the empty line 3", 100, 2, kBlue},
+        {"line 4 beside its text", 100, 3, kYellow},
+    };
+    for (const Probe &t_probe : kProbes)
+    {
+        int t_y = 24 + t_probe.line * t_line + t_line / 2;
+        EXPECT_EQ(PixelOf(t_run, m_server.display(), *t_window, t_probe.x, t_y, t_probe.wanted), t_probe.wanted)
+            << t_probe.what;
+    }
+}
+
+TEST_F(FieldDrawingProgram, TextPastTheFieldsWidthStaysOffItsFrame)
+{
+    // A number wider than its field, in the standard look: the frame's light
+    // inner line on the right (x 77) keeps its colour where the digits reach.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n",
+                                   "on openStack\n"
+                                   "  create field \"Number\"\n"
+                                   "  set the rect of field \"Number\" to 20,20,80,50\n"
+                                   "  put \"88888888888888888888\" into field \"Number\"\n" +
+                                       std::string(desktop_run::kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    // The digits run up to the frame.
+    double t_digits = AwaitDarkest(t_run, *t_window, "4x20+73+24", 0.5);
+    EXPECT_GE(t_digits, 0.0);
+    EXPECT_LT(t_digits, 0.5);
+    EXPECT_GT(Grey(*t_window, "1x20+77+24", "minima"), 0.9);
 }
 
 }  // namespace

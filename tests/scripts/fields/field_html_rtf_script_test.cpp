@@ -4,6 +4,10 @@
 
 #include "tests/support/script-run-support.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace
 {
 
@@ -144,6 +148,58 @@ TEST(FieldHtmlRtfScript, RtfText)
          "invalid RTF: a closing brace without its group; the text before it was kept\na\n"},
     };
     RunInOneProgram(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
+}
+
+// A stack file may hold any four-bit list style, past the named ones: its
+// HTML text writes such a line as the skip style, a level of its own.
+TEST(FieldHtmlRtfScript, HtmlTextOfAFileListStylePastTheNamedOnes)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    // Two files alike but for the style (4 and 8) tell where it is stored.
+    Outcome t_made = RunScriptIn(t_folder.path, StartUp("  repeat for each item s in \"decimal,upper roman\"\n"
+                                                        "    create stack \"L\"\n"
+                                                        "    set the defaultStack to \"L\"\n"
+                                                        "    create field \"f\"\n"
+                                                        "    put \"a\" into field \"f\"\n"
+                                                        "    set the listStyle of line 1 of field \"f\" to s\n"
+                                                        "    save stack \"L\" as (\"" + t_folder.path +
+                                                            "/\" & word 1 of s & \".kwx\")\n"
+                                                        "    delete stack \"L\"\n"
+                                                        "  end repeat\n"
+                                                        "  quit 0\n"));
+    ASSERT_EQ(t_made.status, 0) << t_made.error;
+    auto Read = [&](const char *name) {
+        std::ifstream t_in(t_folder.path + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
+    };
+    std::string t_four = Read("decimal.kwx"), t_eight = Read("upper.kwx");
+    ASSERT_EQ(t_four.size(), t_eight.size());
+    size_t t_at = std::string::npos;
+    for (size_t i = 0; i < t_four.size(); i++)
+        if (t_four[i] != t_eight[i])
+        {
+            ASSERT_EQ(t_at, std::string::npos) << "a second difference at " << i;
+            t_at = i;
+        }
+    ASSERT_NE(t_at, std::string::npos);
+    // The style's bits are where 4 and 8 differ, shifted alike.
+    unsigned t_four_bits = uint8_t(t_four[t_at]), t_eight_bits = uint8_t(t_eight[t_at]);
+    unsigned t_shift = 0;
+    while (((t_four_bits >> t_shift) & 0xF) != 4 || ((t_eight_bits >> t_shift) & 0xF) != 8)
+        ASSERT_LT(++t_shift, 5u);
+    const char *kSkip = "<ul type=\"disc\">\n<p>a</p>\n</li>\n</ul>\n";
+    for (unsigned t_style : {9u, 12u, 15u})
+    {
+        SCOPED_TRACE(t_style);
+        std::string t_patched = t_four;
+        t_patched[t_at] = char((t_four_bits & ~(0xFu << t_shift)) | (t_style << t_shift));
+        std::ofstream(t_folder.path + "/patched.kwx", std::ios::binary) << t_patched;
+        Outcome t_read = RunScriptIn(t_folder.path, StartUp("  go stack \"" + t_folder.path + "/patched.kwx\"\n"
+                                                            "  put the htmlText of field \"f\" of stack \"L\"\n"
+                                                            "  quit 0\n"));
+        ExpectCleanRun(t_read, kSkip);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include "tests/support/script-run-support.h"
 
 #include <dlfcn.h>
-#include <gnu/libc-version.h>
+#include <link.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -72,8 +73,18 @@ TEST(FontsScript, AFontFileThatCannotBeLoadedSaysSo)
 // place on the library path: it loads but holds none of Pango's functions.
 TEST(FontsScript, WithoutPangoTheTableOfNoFontsAnswers)
 {
-    Dl_info t_libc;
-    ASSERT_NE(dladdr(reinterpret_cast<void *>(&gnu_get_libc_version), &t_libc), 0);
+    // The C library's file as the loader found it. (A function's address
+    // taken in this program may be its stub in the program itself, whose
+    // file name is the one the program was started by.)
+    void *t_handle = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(t_handle, nullptr);
+    link_map *t_map = nullptr;
+    ASSERT_EQ(dlinfo(t_handle, RTLD_DI_LINKMAP, &t_map), 0);
+    char *t_found = realpath(t_map->l_name, nullptr);
+    dlclose(t_handle);
+    ASSERT_NE(t_found, nullptr);
+    std::string t_libc = t_found;
+    free(t_found);
     std::string t_body = "  set the textFont of this stack to \"DejaVu Sans\"\n"
                          "  set the textSize of this stack to 20\n"
                          "  put measureText(\"abc\", this stack) > 20\n"
@@ -103,7 +114,7 @@ TEST(FontsScript, WithoutPangoTheTableOfNoFontsAnswers)
         if (t_case.hidden != nullptr)
         {
             std::string t_link = t_folder.path + "/" + t_case.hidden;
-            ASSERT_EQ(symlink(t_libc.dli_fname, t_link.c_str()), 0);
+            ASSERT_EQ(symlink(t_libc.c_str(), t_link.c_str()), 0);
             setenv("LD_LIBRARY_PATH", t_folder.path.c_str(), 1);
         }
         script_run::Outcome t_run = script_run::RunScriptIn(t_folder.path, StartUp(t_body));

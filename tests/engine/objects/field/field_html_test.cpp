@@ -168,6 +168,23 @@ TEST_F(HtmlText, ListsOpenCloseAndNumber)
     EXPECT_EQ(Export(), t_numbered);
 }
 
+TEST_F(HtmlText, ListStylesPastTheNamedOnesAreWrittenAsSkip)
+{
+    // The style is four bits: files and the clipboard may hold 10 to 15.
+    SetText(u"a");
+    Paragraph(0)->setListStyle(kTQListStyleSkip);
+    std::string t_skip = Export();
+    EXPECT_EQ(t_skip, "<ul type=\"disc\">\n<p>a</p>\n</li>\n</ul>");
+    for (uint8_t t_style = kTQListStyleSkip + 1; t_style <= 15; t_style++)
+    {
+        SCOPED_TRACE(int(t_style));
+        SetText(u"a");
+        Paragraph(0)->setListStyle(t_style);
+        ASSERT_EQ(Paragraph(0)->getListStyle(), t_style);
+        EXPECT_EQ(Export(), t_skip);
+    }
+}
+
 TEST_F(HtmlText, ReaderCases)
 {
     struct Case

@@ -1,0 +1,88 @@
+// Scripts on fields whose text is taller than 16 bits of pixels hold: the
+// height they read, how far they scroll, and where selecting the end takes
+// them.
+
+#include "tests/support/script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+// A handler "fill n" that puts n one-line lines into field "f" (a field of
+// one fixed line height, 200 pixels tall), and "lh", its line height.
+const char kFill[] = "on fill n\n"
+                     "  put empty into t\n"
+                     "  repeat n - 1\n"
+                     "    put \"x\" & return after t\n"
+                     "  end repeat\n"
+                     "  put \"last\" after t\n"
+                     "  put t into field \"f\"\n"
+                     "end fill\n"
+                     "function lh\n"
+                     "  return the effective textHeight of field \"f\"\n"
+                     "end lh\n";
+
+std::string Script(const std::string &body)
+{
+    return "script \"Long\"\n"
+           "on openCard\n"
+           "  create field \"f\"\n"
+           "  set the rect of field \"f\" to 0,0,300,200\n"
+           "  set the fixedLineHeight of field \"f\" to true\n" +
+           body + "  quit 0\nend openCard\n" + kFill;
+}
+
+TEST(FieldLongTextScript, FormattedHeightIsTheTrueHeight)
+{
+    // Each line adds one line height, far past what 16 bits hold.
+    Outcome t_outcome = RunScript(Script("  fill 1000\n"
+                                         "  put the formattedHeight of field \"f\" into h1\n"
+                                         "  put h1 - 1000 * lh() into tExtra\n"
+                                         "  put tExtra >= 0 and tExtra < lh()\n"
+                                         "  repeat for each item n in \"3000,100000\"\n"
+                                         "    fill n\n"
+                                         "    put the formattedHeight of field \"f\" - n * lh() = tExtra\n"
+                                         "  end repeat\n"));
+    ExpectCleanRun(t_outcome, "true\ntrue\ntrue\n");
+}
+
+TEST(FieldLongTextScript, VScrollSetRightAfterAPutHolds)
+{
+    // Nothing asks for the height between the put and the scroll.
+    struct Case
+    {
+        const char *lines;
+        const char *to;
+        const char *read;
+        const char *out;
+    };
+    const Case kCases[] = {
+        {"100", "50", "the vScroll of field \"f\"", "50\n"},
+        {"100", "7 * lh()", "the vScroll of field \"f\" = 7 * lh()", "true\n"},
+        {"3000", "40000", "the vScroll of field \"f\"", "40000\n"},
+        // Past the end: the end of the text at the field's bottom.
+        {"100", "100000", "the vScroll of field \"f\" = the formattedHeight of field \"f\" - 200", "true\n"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(std::string(t_case.lines) + " lines to " + t_case.to);
+        Outcome t_outcome = RunScript(Script("  fill " + std::string(t_case.lines) + "\n" +
+                                             "  set the vScroll of field \"f\" to " + t_case.to + "\n" + "  put " +
+                                             t_case.read + "\n"));
+        ExpectCleanRun(t_outcome, t_case.out);
+    }
+}
+
+TEST(FieldLongTextScript, SelectAfterTheTextScrollsToTheEnd)
+{
+    Outcome t_outcome = RunScript(Script("  fill 100000\n"
+                                         "  select after text of field \"f\"\n"
+                                         "  put the vScroll of field \"f\" > 100000 * lh() - 200 - lh()\n"
+                                         "  put the vScroll of field \"f\" <= the formattedHeight of field \"f\" - 200\n"
+                                         "  select before text of field \"f\"\n"
+                                         "  put the vScroll of field \"f\"\n"));
+    ExpectCleanRun(t_outcome, "true\ntrue\n0\n");
+}
+
+}  // namespace
