@@ -11,6 +11,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/image/image-editable.h"
+#include "engine/objects/media/player.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
@@ -310,13 +312,20 @@ void TQChunkGetVideoClipById(TQExecContext &ctxt, TQObject *stack, uint32_t part
 {
     ClipById(ctxt, stack, part_id, id, kTQChunkVideoClip, r_object);
 }
-// Players found by name come with the player class.
 void TQChunkGetVideoClipByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
                                TQObjectPart &r_object)
 {
     TQStack *t_stack = AsStack(stack);
-    Result(ctxt, t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr, part_id,
-           kTQExecErrorNoSuchControl, r_object);
+    TQObject *t_clip = t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr;
+    // A clip being played is a player that bears its name, from anywhere;
+    // children that ended are collected first.
+    if (t_clip == nullptr)
+    {
+        if (g_system_interface != nullptr)
+            g_system_interface->checkProcesses();
+        t_clip = TQPlayerFindByName(name);
+    }
+    Result(ctxt, t_clip, part_id, kTQExecErrorNoSuchControl, r_object);
 }
 
 // ---- backgrounds ----

@@ -154,6 +154,9 @@ TEST_F(PlayerWindowProgram, PlayStopEndsTheNewestVideoClipAtOnce)
                                        "  put the fileName of player 1 into gFile\n"
                                        "  play pause videoclip gFile\n"
                                        "  write \"paused \" & the paused of player 1 & return to stdout\n"
+                                       // The clip that plays answers to its name as a video clip.
+                                       "  write \"named \" & (the long id of videoclip gFile is "
+                                       "the long id of player 1) & return to stdout\n"
                                        "  play stop videoclip\n"
                                        "  write \"after \" & the number of players && the result & return to stdout\n"
                                        "end openStack\n"
@@ -165,6 +168,7 @@ TEST_F(PlayerWindowProgram, PlayStopEndsTheNewestVideoClipAtOnce)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     EXPECT_EQ(t_run.awaitLine("paused ").value_or(""), "true");
+    EXPECT_EQ(t_run.awaitLine("named ").value_or(""), "true");
     // A movie file of its own is not the play command's to delete.
     EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "true true");
     EXPECT_EQ(t_run.awaitLine("after ").value_or(""), "0 ");
