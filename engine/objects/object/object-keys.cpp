@@ -3,6 +3,7 @@
 
 #include "engine/objects/object/object.h"
 
+#include "engine/objects/button/button.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
@@ -206,20 +207,44 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
             return true;
     }
 
-    if ((m_state & kTQObjectStateMenuOpen) != 0 && TQObjectGetOpenMenuStack() != nullptr)
+    TQObject *t_menu = (m_state & kTQObjectStateMenuOpen) != 0 ? TQObjectGetOpenMenuStack() : nullptr;
+    if (t_menu != nullptr)
     {
         if (key == kKeyEscape)
         {
             closeMenu(true, true);
             return true;
         }
-        // The pick from a key and menu mnemonics come with menu stacks.
-        if (key == kKeyReturn || key == 0x20 || key == kKeyEnter)
+        TQObject *t_item = nullptr;
+        if (key != kKeyReturn && key != 0x20 && key != kKeyEnter)
         {
-            closeMenu(false, true);
-            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
-            return true;
+            t_item = t_menu->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_menu)->findMnemonic(key)
+                                                             : nullptr;
+            if (t_item == nullptr)
+                return false;
         }
+        // The menu stack is let go first: the pick and the item's own
+        // action run with the pointer free.
+        TQObjectHandle *t_hold = t_menu->getHandle() != nullptr ? t_menu->getHandle()->retain() : nullptr;
+        TQObjectHandle *t_item_hold =
+            t_item != nullptr && t_item->getHandle() != nullptr ? t_item->getHandle()->retain() : nullptr;
+        closeMenu(false, true);
+        if (t_hold != nullptr && t_hold->isValid() && t_menu->getType() == kTQObjectTypeStack)
+        {
+            TQStringRef t_pick = nullptr;
+            uint16_t t_number = 0;
+            (void)static_cast<TQStack *>(t_menu)->menuPickFromKey(text, key, t_pick, t_number);
+            if (t_pick != nullptr)
+                TQValueRelease(t_pick);
+        }
+        if (t_item_hold != nullptr && t_item_hold->isValid() && t_item->getType() == kTQObjectTypeButton)
+            (void)static_cast<TQButton *>(t_item)->activate(key);
+        if (t_hold != nullptr)
+            t_hold->release();
+        if (t_item_hold != nullptr)
+            t_item_hold->release();
+        (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
+        return true;
     }
     return false;
 }
