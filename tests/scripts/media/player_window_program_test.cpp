@@ -4,6 +4,7 @@
 // "playStopped", while other children keep their exit codes. A video clip
 // plays from a temporary file that is gone once its player stopped.
 
+#include "tests/scripts/printing/pdf-probe-support.h"
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/xvfb.h"
 
@@ -114,6 +115,43 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
     EXPECT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
     EXPECT_EQ(PixelNear(t_run, t_window, 20, 20, Rgb{255, 255, 255}, 8), "near");
     EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "Film");
+}
+
+// The movie plays in a window of its own, so a printed card would show the
+// player's empty face without its picture: the print shows the movie.
+TEST_F(PlayerWindowProgram, APrintedCardShowsTheMovieInThePlayer)
+{
+    std::string t_movie = m_folder.path + "/red.y4m";
+    WriteMovie(t_movie, 40, 81, 90, 240);
+    std::string t_pdf = m_folder.path + "/card.pdf";
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  set the backColor of card 1 to \"255,255,255\"\n"
+                                   "  create player \"Film\"\n"
+                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
+                                   "  set the showBorder of player \"Film\" to false\n"
+                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  start player \"Film\"\n"
+                                       "  set the paused of player \"Film\" to true\n"
+                                       "end openStack\n"
+                                       "on mouseUp\n"
+                                       "  set the printerOutput to \"file:" + t_pdf + "\"\n"
+                                       "  print this card\n"
+                                       "  write \"printed [\" & the result & \"]\" & return to stdout\n"
+                                       "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
+    script_run::CommandOutput("xdotool mousemove 370 270 click 1");
+    ASSERT_EQ(t_run.awaitLine("printed ").value_or(""), "[]");
+    Rgb t_printed;
+    std::string t_main = pdf_probe::MainColourOfPage(t_pdf, 1);
+    ASSERT_EQ(std::sscanf(t_main.c_str(), "%d,%d,%d", &t_printed.red, &t_printed.green, &t_printed.blue), 3)
+        << t_main;
+    EXPECT_TRUE(Near(t_printed, Rgb{255, 0, 0}, 48)) << t_main;
 }
 
 TEST_F(PlayerWindowProgram, AStoredVideoClipLeavesNoTemporaryFile)
