@@ -58,6 +58,27 @@ void WriteMovie(const std::string &path, int frames, uint8_t y, uint8_t cb, uint
     }
 }
 
+// Stack "Quiz" at 100,100, 300 by 200, on a white card, with player "Film"
+// at 40,30 to 200,150 and no border, of a red movie (Y 81, Cb 90, Cr 240)
+// of forty frames, eight seconds. On opening the stack announces its
+// window, starts the player paused, then runs on_open; handlers follow.
+std::string RedFilmStack(const std::string &folder, const std::string &on_open, const std::string &handlers)
+{
+    std::string t_movie = folder + "/red.y4m";
+    WriteMovie(t_movie, 40, 81, 90, 240);
+    return MakeStack(folder,
+                     "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                     "  set the defaultStack to \"Quiz\"\n"
+                     "  set the backColor of card 1 to \"255,255,255\"\n"
+                     "  create player \"Film\"\n"
+                     "  set the rect of player \"Film\" to 40,30,200,150\n"
+                     "  set the showBorder of player \"Film\" to false\n"
+                     "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
+                     std::string("on openStack\n") + kAnnounceLine +
+                         "  start player \"Film\"\n"
+                         "  set the paused of player \"Film\" to true\n" + on_open + "end openStack\n" + handlers);
+}
+
 class PlayerWindowProgram : public desktop_run::ProgramTest
 {
 protected:
@@ -81,32 +102,18 @@ protected:
 
 TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
 {
-    // Red: Y 81, Cb 90, Cr 240; forty frames, eight seconds.
-    std::string t_movie = m_folder.path + "/red.y4m";
-    WriteMovie(t_movie, 40, 81, 90, 240);
-    std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  set the backColor of card 1 to \"255,255,255\"\n"
-                                   "  create player \"Film\"\n"
-                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
-                                   "  set the showBorder of player \"Film\" to false\n"
-                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
-                                   std::string("on openStack\n") + kAnnounceLine +
-                                       "  start player \"Film\"\n"
-                                       "  set the paused of player \"Film\" to true\n"
-                                       "  put the paused of player \"Film\" into tPaused\n"
-                                       "  set the paused of player \"Film\" to false\n"
-                                       // A child of the shell ends while the player's runs: its
-                                       // exit code is the shell's own, not lost to the player.
-                                       "  get shell(\"exit 3\")\n"
-                                       "  put the result into tShell\n"
-                                       "  write \"playing \" & tPaused && the paused of player \"Film\" && "
-                                       "(the duration of player \"Film\" > 0) && tShell & return to stdout\n"
-                                       "end openStack\n"
-                                       "on playStopped\n"
-                                       "  write \"stopped \" & the short name of the target & return to stdout\n"
-                                       "end playStopped\n");
+    std::string t_file = RedFilmStack(m_folder.path,
+                                      "  put the paused of player \"Film\" into tPaused\n"
+                                      "  set the paused of player \"Film\" to false\n"
+                                      // A child of the shell ends while the player's runs: its
+                                      // exit code is the shell's own, not lost to the player.
+                                      "  get shell(\"exit 3\")\n"
+                                      "  put the result into tShell\n"
+                                      "  write \"playing \" & tPaused && the paused of player \"Film\" && "
+                                      "(the duration of player \"Film\" > 0) && tShell & return to stdout\n",
+                                      "on playStopped\n"
+                                      "  write \"stopped \" & the short name of the target & return to stdout\n"
+                                      "end playStopped\n");
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
@@ -121,26 +128,13 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
 // player's empty face without its picture: the print shows the movie.
 TEST_F(PlayerWindowProgram, APrintedCardShowsTheMovieInThePlayer)
 {
-    std::string t_movie = m_folder.path + "/red.y4m";
-    WriteMovie(t_movie, 40, 81, 90, 240);
     std::string t_pdf = m_folder.path + "/card.pdf";
-    std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  set the backColor of card 1 to \"255,255,255\"\n"
-                                   "  create player \"Film\"\n"
-                                   "  set the rect of player \"Film\" to 40,30,200,150\n"
-                                   "  set the showBorder of player \"Film\" to false\n"
-                                   "  set the fileName of player \"Film\" to \"" + t_movie + "\"\n",
-                                   std::string("on openStack\n") + kAnnounceLine +
-                                       "  start player \"Film\"\n"
-                                       "  set the paused of player \"Film\" to true\n"
-                                       "end openStack\n"
-                                       "on mouseUp\n"
-                                       "  set the printerOutput to \"file:" + t_pdf + "\"\n"
-                                       "  print this card\n"
-                                       "  write \"printed [\" & the result & \"]\" & return to stdout\n"
-                                       "end mouseUp\n");
+    std::string t_file = RedFilmStack(m_folder.path, "",
+                                      "on mouseUp\n"
+                                      "  set the printerOutput to \"file:" + t_pdf + "\"\n"
+                                      "  print this card\n"
+                                      "  write \"printed [\" & the result & \"]\" & return to stdout\n"
+                                      "end mouseUp\n");
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");

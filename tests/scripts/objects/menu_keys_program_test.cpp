@@ -63,33 +63,37 @@ TEST_F(MenuKeysProgram, TheKeyboardPicksFromAMenuTheCardHolds)
     ASSERT_NE(t_window, "");
     CommandOutput("xdotool windowfocus --sync " + t_window);
 
-    // The card holds the menu: a click beside it closes it.
-    CommandOutput("xdotool mousemove 250 180 click 1");
-    ASSERT_EQ(t_run.awaitLine("menu "), "open");
-    CommandOutput("xdotool mousemove 280 120 click 1");
-    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
-
-    // A letter that underlines an item picks it: the menu goes first.
-    CommandOutput("xdotool mousemove 250 180 click 1");
-    ASSERT_EQ(t_run.awaitLine("menu "), "open");
-    CommandOutput("xdotool key w");
-    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
-    EXPECT_EQ(t_run.awaitLine("picked "), "Zwei");
-    EXPECT_EQ(t_run.awaitLine("card mouseUp "), "1");
-
-    // Escape closes the menu with no pick.
-    CommandOutput("xdotool mousemove 260 150 click 1");
-    ASSERT_EQ(t_run.awaitLine("menu "), "open");
-    CommandOutput("xdotool key Escape");
-    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
-
-    // A letter no item underlines is left alone: the menu stays open,
-    // and the press of a key that does pick closes it.
-    CommandOutput("xdotool mousemove 250 170 click 1");
-    ASSERT_EQ(t_run.awaitLine("menu "), "open");
-    CommandOutput("xdotool key q key e");
-    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
-    EXPECT_EQ(t_run.awaitLine("picked "), "Eins");
+    // Each step opens the menu with a click on the card, then acts; an
+    // item picked from the keyboard gets its click, and the card the
+    // release. A pick where none was due shows as the next step's.
+    struct Step
+    {
+        const char *open_at;
+        const char *action;
+        const char *picked;
+    } const t_steps[] = {
+        // The card holds the menu: a click beside it closes it.
+        {"250 180", "mousemove 280 120 click 1", nullptr},
+        // A letter that underlines an item picks it: the menu goes first.
+        {"250 180", "key w", "Zwei"},
+        // Escape closes the menu with no pick.
+        {"260 150", "key Escape", nullptr},
+        // A letter no item underlines is left alone: the menu stays open
+        // for the key that does pick.
+        {"250 170", "key q key e", "Eins"},
+    };
+    for (const Step &t_step : t_steps)
+    {
+        SCOPED_TRACE(t_step.action);
+        CommandOutput(std::string("xdotool mousemove ") + t_step.open_at + " click 1");
+        ASSERT_EQ(t_run.awaitLine("menu "), "open");
+        CommandOutput(std::string("xdotool ") + t_step.action);
+        EXPECT_EQ(t_run.awaitLine("menu "), "closed");
+        if (t_step.picked == nullptr)
+            continue;
+        EXPECT_EQ(t_run.awaitLine("picked "), t_step.picked);
+        EXPECT_EQ(t_run.awaitLine("card mouseUp "), "1");
+    }
 }
 
 }  // namespace
