@@ -4,7 +4,6 @@
 #include "engine/objects/object/object-record.h"
 
 #include "engine/objects/messages/behaviors.h"
-#include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/custom-property-sets.h"
 #include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/object.h"
@@ -221,10 +220,9 @@ uint32_t WriteExtendedBlock(TQFileHandle *handle, bool old_form, Body body)
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
     {
-        TQObjectOutputStream *t_made = nullptr;
-        if (!TQModeCreateObjectOutputStream(handle, t_made))
+        std::unique_ptr<TQObjectOutputStream> t_stream(new (std::nothrow) TQObjectOutputStream(handle));
+        if (t_stream == nullptr)
             return kTQStreamStatusError;
-        std::unique_ptr<TQObjectOutputStream> t_stream(t_made);
         t_status = body(*t_stream);
         if (t_status == kTQStreamStatusSuccess)
             t_status = t_stream->flush(true);
@@ -797,10 +795,9 @@ uint32_t TQObject::loadRecord(TQFileHandle *handle, uint32_t version)
         t_status = TQFileHandleReadUInt32(t_length, handle);
         if (t_status != kTQStreamStatusSuccess)
             return t_status;
-        TQObjectInputStream *t_made = nullptr;
-        if (!TQModeCreateObjectInputStream(handle, t_length, t_unicode, t_made))
+        std::unique_ptr<TQObjectInputStream> t_stream(new (std::nothrow) TQObjectInputStream(handle, t_length, t_unicode));
+        if (t_stream == nullptr)
             return kTQStreamStatusError;
-        std::unique_ptr<TQObjectInputStream> t_stream(t_made);
         if (t_unicode)
         {
             if (t_length != 0)
