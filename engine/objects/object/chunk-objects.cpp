@@ -11,7 +11,6 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/image/image-editable.h"
-#include "engine/objects/media/player.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
@@ -20,7 +19,6 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
-#include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
@@ -317,14 +315,9 @@ void TQChunkGetVideoClipByName(TQExecContext &ctxt, TQObject *stack, uint32_t pa
 {
     TQStack *t_stack = AsStack(stack);
     TQObject *t_clip = t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr;
-    // A clip being played is a player that bears its name, from anywhere;
-    // children that ended are collected first.
-    if (t_clip == nullptr)
-    {
-        if (g_system_interface != nullptr)
-            g_system_interface->checkProcesses();
-        t_clip = TQPlayerFindByName(name);
-    }
+    // A clip being played answers to its name from anywhere.
+    if (t_clip == nullptr && g_dispatch != nullptr)
+        t_clip = g_dispatch->findPlayingVideoClip(name);
     Result(ctxt, t_clip, part_id, kTQExecErrorNoSuchControl, r_object);
 }
 
