@@ -3,7 +3,6 @@
 
 #include "engine/objects/object/object.h"
 
-#include "engine/objects/button/button.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/interface-values.h"
@@ -224,10 +223,14 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
                 return false;
         }
         // The menu stack is let go first: the pick and the item's own
-        // action run with the pointer free.
-        TQObjectHandle *t_hold = t_menu->getHandle() != nullptr ? t_menu->getHandle()->retain() : nullptr;
-        TQObjectHandle *t_item_hold =
-            t_item != nullptr && t_item->getHandle() != nullptr ? t_item->getHandle()->retain() : nullptr;
+        // action run with the pointer free, and their scripts may delete
+        // any of the three objects.
+        const auto t_retain = [](TQObject *object) {
+            return object != nullptr && object->getHandle() != nullptr ? object->getHandle()->retain() : nullptr;
+        };
+        TQObjectHandle *t_hold = t_retain(t_menu);
+        TQObjectHandle *t_item_hold = t_retain(t_item);
+        TQObjectHandle *t_self = t_retain(this);
         closeMenu(false, true);
         if (t_hold != nullptr && t_hold->isValid() && t_menu->getType() == kTQObjectTypeStack)
         {
@@ -237,13 +240,13 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
             if (t_pick != nullptr)
                 TQValueRelease(t_pick);
         }
-        if (t_item_hold != nullptr && t_item_hold->isValid() && t_item->getType() == kTQObjectTypeButton)
-            (void)static_cast<TQButton *>(t_item)->activate(key);
-        if (t_hold != nullptr)
-            t_hold->release();
-        if (t_item_hold != nullptr)
-            t_item_hold->release();
-        (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
+        if (t_item_hold != nullptr && t_item_hold->isValid())
+            (void)t_item->activate(key);
+        if (t_self != nullptr && t_self->isValid())
+            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
+        for (TQObjectHandle *t_handle : {t_hold, t_item_hold, t_self})
+            if (t_handle != nullptr)
+                t_handle->release();
         return true;
     }
     return false;

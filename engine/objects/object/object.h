@@ -331,6 +331,13 @@ public:
     // "keyDown" ...), the edit shortcuts and the keys of an open menu; true
     // when taken.
     virtual bool keyDown(TQStringRef text, uint32_t key);
+    // Keyboard activation, as a click without the pointer; false when the
+    // key is left to others (all but buttons leave it).
+    virtual bool activate(uint32_t key)
+    {
+        (void)key;
+        return false;
+    }
     // "rawKeyUp", then "keyUp" for a printable key; true when handled.
     virtual bool keyUp(TQStringRef text, uint32_t key);
     // "dragStart"; the object then becomes the drag source.
