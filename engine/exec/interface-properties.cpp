@@ -601,8 +601,6 @@ void TQInterfaceGetBackdrop(TQExecContext &, TQBackdropValue &r_value)
 namespace
 {
 
-TQPattern *s_backdrop_pattern = nullptr;
-
 // The pattern's image as the driver tiles it; false when it cannot be had.
 bool ShowBackdropPattern(TQPattern *pattern)
 {
@@ -647,7 +645,7 @@ void TQInterfaceSetBackdrop(TQExecContext &ctxt, const TQBackdropValue &p_value)
         }
     }
     TQBackdropFree(g_backdrop);
-    TQObject::releasePattern(s_backdrop_pattern);
+    TQObject::releasePattern(g_backdrop_pattern);
     g_backdrop = p_value;
     if (g_backdrop.kind == kTQBackdropColor && g_backdrop.name != nullptr)
         TQValueRetain(g_backdrop.name);
@@ -661,9 +659,9 @@ void TQInterfaceSetBackdrop(TQExecContext &ctxt, const TQBackdropValue &p_value)
         break;
     case kTQBackdropPattern:
         // An id that names no image shows the default colour.
-        s_backdrop_pattern =
+        g_backdrop_pattern =
             TQObject::acquirePattern(g_backdrop.pattern, ctxt.object != nullptr ? ctxt.object->get() : nullptr);
-        if (s_backdrop_pattern == nullptr || !ShowBackdropPattern(s_backdrop_pattern))
+        if (g_backdrop_pattern == nullptr || !ShowBackdropPattern(g_backdrop_pattern))
             g_ui_driver->configureBackdrop(TQColor{0, 0, 0}, nullptr, false);
         g_ui_driver->enableBackdrop(false);
         break;
