@@ -19,45 +19,56 @@ using desktop_run::MakeStack;
 using desktop_run::ScriptExpression;
 using script_run::CommandOutput;
 
-// "Quiz" at 100,100, 200 by 100; its card pops up "Menu" (two items, "Eins"
-// underlined at its E, "Zwei" at its w) at 10,20 of it on each click while
-// no menu is open.
-std::string MenuStack(const std::string &folder)
+// Substack "Menu" of "Quiz", 80 by 60: "Eins" underlined at its E over
+// "Zwei" underlined at its w, each writing its pick; the stack tells its
+// opening and closing.
+std::string MenuSubstack()
 {
     const std::string t_item = "on mouseUp\n  write \"picked \" & the short name of me & return to stdout\n"
                                "end mouseUp\n";
     const std::string t_menu = "on openStack\n  write \"menu open\" & return to stdout\nend openStack\n"
                                "on closeStack\n  write \"menu closed\" & return to stdout\nend closeStack\n";
+    return "  create stack \"Menu\"\n"
+           "  set the rect of stack \"Menu\" to 0,0,80,60\n"
+           "  set the mainStack of stack \"Menu\" to \"Quiz\"\n"
+           "  set the script of stack \"Menu\" to " + ScriptExpression(t_menu) + "\n"
+           "  set the defaultStack to \"Menu\"\n"
+           "  create button \"Eins\"\n"
+           "  set the rect of it to 0,0,80,30\n"
+           "  set the mnemonic of it to 1\n"
+           "  set the script of it to " + ScriptExpression(t_item) + "\n"
+           "  create button \"Zwei\"\n"
+           "  set the rect of it to 0,30,80,60\n"
+           "  set the mnemonic of it to 2\n"
+           "  set the script of it to " + ScriptExpression(t_item) + "\n";
+}
+
+// "Quiz" at 100,100, 200 by 100, announcing its window, with `setup` and
+// the menu substack.
+std::string MenuStack(const std::string &folder, const std::string &setup)
+{
+    return MakeStack(folder, "  set the rect of stack \"Quiz\" to 100,100,300,200\n" + setup + MenuSubstack(),
+                     std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
+}
+
+// The card pops up "Menu" at 10,20 of it on each click while no menu is
+// open, and tells the releases it gets.
+std::string CardMenuStack(const std::string &folder)
+{
     const std::string t_card = "on mouseUp pButton\n"
                                "  write \"card mouseUp \" & pButton & return to stdout\n"
                                "end mouseUp\n"
                                "on mouseDown\n"
                                "  popup stack \"Menu\" at 10,20\n"
                                "end mouseDown\n";
-    return MakeStack(folder,
-                     "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
-                     "  set the script of card 1 of stack \"Quiz\" to " + ScriptExpression(t_card) + "\n"
-                     "  create stack \"Menu\"\n"
-                     "  set the rect of stack \"Menu\" to 0,0,80,60\n"
-                     "  set the mainStack of stack \"Menu\" to \"Quiz\"\n"
-                     "  set the script of stack \"Menu\" to " + ScriptExpression(t_menu) + "\n"
-                     "  set the defaultStack to \"Menu\"\n"
-                     "  create button \"Eins\"\n"
-                     "  set the rect of it to 0,0,80,30\n"
-                     "  set the mnemonic of it to 1\n"
-                     "  set the script of it to " + ScriptExpression(t_item) + "\n"
-                     "  create button \"Zwei\"\n"
-                     "  set the rect of it to 0,30,80,60\n"
-                     "  set the mnemonic of it to 2\n"
-                     "  set the script of it to " + ScriptExpression(t_item) + "\n",
-                     std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
+    return MenuStack(folder, "  set the script of card 1 of stack \"Quiz\" to " + ScriptExpression(t_card) + "\n");
 }
 
 using MenuKeysProgram = desktop_run::ProgramTest;
 
 TEST_F(MenuKeysProgram, TheKeyboardPicksFromAMenuTheCardHolds)
 {
-    std::string t_file = MenuStack(m_folder.path);
+    std::string t_file = CardMenuStack(m_folder.path);
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
@@ -94,6 +105,33 @@ TEST_F(MenuKeysProgram, TheKeyboardPicksFromAMenuTheCardHolds)
         EXPECT_EQ(t_run.awaitLine("picked "), t_step.picked);
         EXPECT_EQ(t_run.awaitLine("card mouseUp "), "1");
     }
+}
+
+// A button that pops up the menu holds it the same way: a click beside it
+// closes it, and the button opens it again and takes a pick.
+TEST_F(MenuKeysProgram, AButtonHoldsTheMenuItPoppedUp)
+{
+    const std::string t_button = "on mouseDown\n  popup stack \"Menu\" at 10,20\nend mouseDown\n"
+                                 "on mouseUp\n  write \"button mouseUp\" & return to stdout\nend mouseUp\n";
+    std::string t_file = MenuStack(m_folder.path, "  set the defaultStack to \"Quiz\"\n"
+                                                  "  create button \"Open\"\n"
+                                                  "  set the rect of it to 10,60,90,90\n"
+                                                  "  set the script of it to " +
+                                                      ScriptExpression(t_button) + "\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    CommandOutput("xdotool windowfocus --sync " + t_window);
+    CommandOutput("xdotool mousemove 150 175 click 1");
+    ASSERT_EQ(t_run.awaitLine("menu "), "open");
+    CommandOutput("xdotool mousemove 280 120 click 1");
+    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
+    CommandOutput("xdotool mousemove 150 175 click 1");
+    ASSERT_EQ(t_run.awaitLine("menu "), "open");
+    CommandOutput("xdotool key w");
+    EXPECT_EQ(t_run.awaitLine("menu "), "closed");
+    EXPECT_EQ(t_run.awaitLine("picked "), "Zwei");
+    EXPECT_EQ(t_run.awaitLine("button "), "mouseUp");
 }
 
 }  // namespace
