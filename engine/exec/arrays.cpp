@@ -1,5 +1,6 @@
 #include "engine/exec/arrays.h"
 
+#include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/object-stream.h"
 #include "engine/objects/object/stackfile-arrays.h"
 #include "engine/runtime/file-handles.h"
@@ -1074,12 +1075,13 @@ void TQArraysEvalArrayEncode(TQExecContext &ctxt, TQArrayRef array, TQStringRef 
     }
     else
     {
-        TQObjectOutputStream t_stream(t_handle);
-        t_status = t_stream.writeU8(5);
+        TQObjectOutputStream *t_stream = nullptr;
+        t_status = TQModeCreateObjectOutputStream(t_handle, t_stream) ? t_stream->writeU8(5) : kTQStreamStatusError;
         if (t_status == kTQStreamStatusSuccess)
-            t_status = TQArraySaveTyped(array, false, t_stream);
+            t_status = TQArraySaveTyped(array, false, *t_stream);
         if (t_status == kTQStreamStatusSuccess)
-            t_status = t_stream.flush(true);
+            t_status = t_stream->flush(true);
+        delete t_stream;
     }
     void *t_bytes = nullptr;
     uindex_t t_length = 0;
@@ -1124,10 +1126,13 @@ void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef data, TQValueRef &r_
         TQArrayRef t_array = nullptr;
         if (TQFileHandlePutBack(char(t_tag), t_handle) == kTQStreamStatusSuccess && TQArrayCreateMutable(t_array))
         {
-            TQObjectInputStream t_stream(t_handle, uint32_t(t_length), false);
-            t_status = t_stream.readU8(nullptr);
+            TQObjectInputStream *t_stream = nullptr;
+            t_status = TQModeCreateObjectInputStream(t_handle, uint32_t(t_length), false, t_stream)
+                           ? t_stream->readU8(nullptr)
+                           : kTQStreamStatusError;
             if (t_status == kTQStreamStatusSuccess)
-                t_status = TQArrayLoadTyped(t_array, t_stream);
+                t_status = TQArrayLoadTyped(t_array, *t_stream);
+            delete t_stream;
             TQArrayRef t_immutable;
             if (t_status == kTQStreamStatusSuccess && TQArrayCopyAndRelease(t_array, t_immutable))
             {

@@ -19,8 +19,3 @@ void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
 {
     NotReadable(ctxt);
 }
-
-void TQInterfaceGetSystemAppearance(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}

@@ -4,9 +4,11 @@
 #include "engine/exec/global-property-accessors.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/exec/interface-functions.h"
 #include "engine/objects/button/button.h"
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/control/control.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 #include "engine/objects/image/image-cursors.h"
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/messages/dispatch.h"
@@ -14,6 +16,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/render/pattern.h"
 #include "engine/render/redraw.h"
 #include "engine/render/theme.h"
 #include "engine/runtime/globals.h"
@@ -247,17 +250,29 @@ void TQInterfaceGetDefaultMenuBar(TQExecContext &ctxt, TQNameRef &r_value)
 
 void TQInterfaceSetDefaultMenuBar(TQExecContext &ctxt, TQNameRef p_value)
 {
-    if (TQNameIsEmpty(p_value))
+    TQObject *t_group = nullptr;
+    if (!TQNameIsEmpty(p_value))
     {
-        if (g_defaultmenubar != nullptr)
-            g_defaultmenubar->release();
-        g_defaultmenubar = nullptr;
-        if (g_ui_driver != nullptr)
-            g_ui_driver->updateMenuBar();
-        return;
+        TQStringRef t_text = TQNameGetString(p_value);
+        TQObject *t_stack = DefaultStack();
+        if (t_stack != nullptr && t_stack->getType() == kTQObjectTypeStack)
+            t_group = static_cast<TQStack *>(t_stack)->findObjectByName(kTQObjectTypeGroup, t_text);
+        TQObjectPart t_resolved;
+        if (t_group == nullptr && TQInterfaceResolveObjectString(ctxt, t_text, t_resolved) &&
+            t_resolved.object->getType() == kTQObjectTypeGroup)
+            t_group = t_resolved.object;
+        if (t_group == nullptr)
+        {
+            ctxt.throwError(kTQExecErrorNoSuchMenuBar);
+            return;
+        }
     }
-    // Group lookups by name and object expressions come with groups.
-    ctxt.throwError(kTQExecErrorNoSuchMenuBar);
+    TQObjectHandle *t_old = g_defaultmenubar;
+    g_defaultmenubar = t_group != nullptr ? t_group->getHandle()->retain() : nullptr;
+    if (t_old != nullptr)
+        t_old->release();
+    if (g_ui_driver != nullptr)
+        g_ui_driver->updateMenuBar();
 }
 
 void TQInterfaceGetStackFileType(TQExecContext &, TQStringRef &r_value)
@@ -534,6 +549,11 @@ void TQInterfaceGetLookAndFeel(TQExecContext &, int32_t &r_value)
     r_value = g_lookandfeel;
 }
 
+void TQInterfaceGetSystemAppearance(TQExecContext &, int32_t &r_value)
+{
+    r_value = g_ui_driver != nullptr ? int32_t(g_ui_driver->getSystemAppearance()) : 0;
+}
+
 void TQInterfaceSetLookAndFeel(TQExecContext &, int32_t p_value)
 {
     if (p_value == 1)
@@ -552,6 +572,8 @@ void TQInterfaceSetLookAndFeel(TQExecContext &, int32_t p_value)
         return;
     TQThemeDropCurrent();
     g_lookandfeel = uint16_t(p_value);
+    if (p_value == 4)
+        TQObject::refreshSystemColors();
     TQButtonsAppearanceChanged();
     RedrawAll();
 }
@@ -576,7 +598,32 @@ void TQInterfaceGetBackdrop(TQExecContext &, TQBackdropValue &r_value)
         TQValueRetain(r_value.name);
 }
 
-void TQInterfaceSetBackdrop(TQExecContext &, const TQBackdropValue &p_value)
+namespace
+{
+
+// The pattern's image as the driver tiles it; false when it cannot be had.
+bool ShowBackdropPattern(TQPattern *pattern)
+{
+    TQGImageRef t_image = nullptr;
+    TQGAffineTransform t_transform;
+    if (!TQPatternLock(pattern, TQGAffineTransformMakeIdentity(), t_image, t_transform))
+        return false;
+    TQGRaster t_raster;
+    TQImageBitmap *t_bitmap = nullptr;
+    bool t_ok = TQGImageGetRaster(t_image, t_raster) &&
+                TQImageBitmapCreateWithPixels(t_raster.pixels, t_raster.stride, t_raster.width, t_raster.height,
+                                              t_bitmap);
+    TQPatternUnlock(pattern, t_image);
+    if (!t_ok)
+        return false;
+    g_ui_driver->configureBackdrop(TQColor{0, 0, 0}, t_bitmap, false);
+    TQImageBitmapDestroy(t_bitmap);
+    return true;
+}
+
+}  // namespace
+
+void TQInterfaceSetBackdrop(TQExecContext &ctxt, const TQBackdropValue &p_value)
 {
     const TQBackdropValue &t_old = g_backdrop;
     if (t_old.kind == p_value.kind)
@@ -598,6 +645,7 @@ void TQInterfaceSetBackdrop(TQExecContext &, const TQBackdropValue &p_value)
         }
     }
     TQBackdropFree(g_backdrop);
+    TQObject::releasePattern(g_backdrop_pattern);
     g_backdrop = p_value;
     if (g_backdrop.kind == kTQBackdropColor && g_backdrop.name != nullptr)
         TQValueRetain(g_backdrop.name);
@@ -610,8 +658,11 @@ void TQInterfaceSetBackdrop(TQExecContext &, const TQBackdropValue &p_value)
         g_ui_driver->enableBackdrop(false);
         break;
     case kTQBackdropPattern:
-        // No pattern images exist yet; the backdrop shows the default colour.
-        g_ui_driver->configureBackdrop(TQColor{0, 0, 0}, nullptr, false);
+        // An id that names no image shows the default colour.
+        g_backdrop_pattern =
+            TQObject::acquirePattern(g_backdrop.pattern, ctxt.object != nullptr ? ctxt.object->get() : nullptr);
+        if (g_backdrop_pattern == nullptr || !ShowBackdropPattern(g_backdrop_pattern))
+            g_ui_driver->configureBackdrop(TQColor{0, 0, 0}, nullptr, false);
         g_ui_driver->enableBackdrop(false);
         break;
     default:

@@ -55,7 +55,7 @@ void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef data, uin
     if ((TQDataGetLength(data) & 1) != 0 || !TQStringDecode(data, kTQStringEncodingUTF16, false, t_text))
     {
         TQErrorReset();
-        ctxt.status = kTQExecStatusError;
+        ctxt.throwError(kTQExecErrorChunkBadBinaryPut);
         return;
     }
     TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);

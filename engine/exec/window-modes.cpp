@@ -165,8 +165,10 @@ void TQInterfaceExecPopupStack(TQExecContext &ctxt, TQStack *stack, const TQPoin
         ctxt.throwError(kTQExecErrorSubwindowBadOperand);
         return;
     }
-    // Objects take a stack as their menu with button menus; until then
-    // every target takes it.
+    // The target holds the menu while it is open; one that already holds a
+    // menu refuses another.
+    if (!t_target->openMenu(stack))
+        return;
     TQRectangle t_rect = t_target->getType() == kTQObjectTypeStack || t_target->getType() == kTQObjectTypeCard
                              ? TQRectangle{0, 0, t_own != nullptr ? t_own->getRect().width : uint16_t(0),
                                            t_own != nullptr ? t_own->getRect().height : uint16_t(0)}

@@ -407,6 +407,16 @@ int32_t TQUIDriver::getMenuBarInfo()
     return 0;
 }
 
+uint32_t TQUIDriver::getSystemAppearance()
+{
+    return 0;
+}
+
+const TQSystemColors *TQUIDriver::getSystemColors()
+{
+    return nullptr;
+}
+
 void TQUIDriver::handlePendingExposes() {}
 
 bool TQUIDriver::abortKeyPressed()

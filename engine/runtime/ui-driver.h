@@ -143,6 +143,15 @@ struct TQPendingMessage
 // The most records scheduleMessage lets the list hold.
 constexpr uindex_t kTQPendingMessageLimit = 65535;
 
+// The colours of the platform's look that objects draw with by default.
+struct TQSystemColors
+{
+    TQColor hilite;
+    TQColor button_hilite;
+    // Focus rings.
+    TQColor accent;
+};
+
 class TQUIDriver
 {
 public:
@@ -245,6 +254,10 @@ public:
     virtual void hideTaskBar();
     virtual void showTaskBar();
     virtual int32_t getMenuBarInfo();
+    // 0 light, 1 dark: light where the platform has no such setting.
+    virtual uint32_t getSystemAppearance();
+    // The platform's own colours, or null where it has none (the base).
+    virtual const TQSystemColors *getSystemColors();
     virtual void handlePendingExposes();
     [[nodiscard]] virtual bool abortKeyPressed();
     virtual void windowRaisedHook(TQWindowId window);

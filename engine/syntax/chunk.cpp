@@ -1607,7 +1607,9 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     TQObjectPart t_object;
     if (!getTextObject(ctxt, t_parts, t_object))
         return false;
-    if (binary)
+    // A binary put is UTF-16 text, and only fields take it.
+    TQDataRef t_data = nullptr;
+    if (binary && (t_object.object->getType() != kTQObjectTypeField || !ctxt.convertToData(value, t_data)))
     {
         ctxt.throwError(kTQExecErrorChunkBadBinaryPut);
         return false;
@@ -1617,9 +1619,14 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     bool t_marked = false;
     if (!rangeOfFieldLines(ctxt, t_parts, t_object, t_range, t_mark, t_marked))
         t_marked = rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark);
+    if (t_marked && t_data != nullptr)
+        TQInterfaceExecPutUnicodeIntoField(ctxt, t_data, preposition, t_range);
+    else if (t_marked)
+        TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
+    if (t_data != nullptr)
+        TQValueRelease(t_data);
     if (!t_marked)
         return false;
-    TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
     TQTextMarkClear(t_mark);
     return !ctxt.isFailed();
 }

@@ -332,7 +332,7 @@ public:
     // shown for 0.2 s. A disabled button does nothing (true: the key was
     // taken). A menu button's key picks the item with that accelerator, or
     // with Alt opens the menu; else the key is left (false).
-    bool activate(uint32_t key);
+    bool activate(uint32_t key) override;
     // The hilite a check box or radio button shows while pressed; one button
     // is pressed at a time.
     static bool getPressedHilite() { return s_pressed_hilite; }

@@ -79,7 +79,8 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
     ToDoubles(destination, t_destination);
     TQDrawContext *t_context = nullptr;
     printer.handleDeviceResult(printer.m_job_device->beginRegion(t_source, t_destination, t_context));
-    TQPlayerListUpdateForStack(t_stack, card);
+    if (t_context != nullptr)
+        TQPlayerListUpdateForStack(t_stack, t_context);
     if (printer.isJobRunning() && t_context != nullptr)
     {
         card->draw(t_context, source);
@@ -87,6 +88,7 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
             card->drawBorder(t_context, source, 1);
         printer.handleDeviceResult(printer.m_job_device->endRegion(t_context));
     }
+    TQPlayerListUpdateForStack(t_stack, nullptr);
     GoQuietly(t_stack, t_was);
 }
 

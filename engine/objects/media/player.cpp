@@ -3,6 +3,7 @@
 // players whose back end runs a child.
 #include "engine/objects/media/player.h"
 
+#include "engine/objects/image/formats/image-bitmap.h"
 #include "engine/objects/media/platform-player.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
@@ -100,6 +101,8 @@ TQPlayer::TQPlayer(const TQPlayer &source)
 TQPlayer::~TQPlayer()
 {
     unlink();
+    if (m_print_frame != nullptr)
+        TQGImageRelease(m_print_frame);
     delete m_back_end;
     ReleaseIf(m_file_name);
     ReleaseIf(m_callbacks);
@@ -171,11 +174,29 @@ TQPlayer *TQPlayerListNext(TQPlayer *player)
     return PlayerOf(player->getNextHandle());
 }
 
-void TQPlayerListUpdateForStack(TQStack *stack, TQObject *object)
+void TQPlayerListUpdateForStack(TQStack *stack, TQDrawContext *context)
 {
     for (TQPlayer *t_player = TQPlayerListFirst(); t_player != nullptr; t_player = TQPlayerListNext(t_player))
         if (stack == nullptr || t_player->getStackObject() == stack)
-            t_player->syncWithStack(object);
+            t_player->syncWithStack(context);
+}
+
+void TQPlayer::syncWithStack(TQDrawContext *context)
+{
+    if (m_print_frame != nullptr)
+        TQGImageRelease(m_print_frame);
+    m_print_frame = nullptr;
+    TQStack *t_stack = getStackObject();
+    if (context == nullptr || t_stack == nullptr || getProcessId() <= 0 || g_ui_driver == nullptr)
+        return;
+    // The child draws the movie into its window, out of the engine's reach:
+    // the screen holds the only picture of it.
+    TQImageBitmap *t_shot = g_ui_driver->snapshot(t_stack->cardRectToGlobalRect(getRect()), 0);
+    if (t_shot == nullptr)
+        return;
+    if (!TQImageBitmapCopyAsImage(t_shot, true, m_print_frame))
+        m_print_frame = nullptr;
+    TQImageBitmapDestroy(t_shot);
 }
 
 TQPlayer *TQPlayerFindByName(TQStringRef name)
@@ -493,18 +514,6 @@ void TQPlayer::setRect(const TQRectangle &rect)
         m_back_end->setRect(rect);
 }
 
-void TQPlayer::select()
-{
-    TQControl::select();
-    syncWithStack(this);
-}
-
-void TQPlayer::deselect()
-{
-    TQControl::deselect();
-    syncWithStack(this);
-}
-
 void TQPlayer::setShowBorderProperty(TQExecContext &ctxt, const bool &on)
 {
     TQControl::setShowBorderProperty(ctxt, on);
@@ -637,7 +646,15 @@ void TQPlayer::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
         drawFocusBorder(context, dirty);
     setDrawColor(context, 1, false, false, false);
     context->setBackground(context->getWhite());
-    context->fillRect(getRect(), false);
+    if (m_print_frame != nullptr)
+    {
+        TQImageDescriptor t_frame{};
+        t_frame.transform = TQGAffineTransformMakeIdentity();
+        t_frame.image = m_print_frame;
+        context->drawImage(t_frame, 0, 0, getRect().width, getRect().height, getRect().x, getRect().y);
+    }
+    else
+        context->fillRect(getRect(), false);
     context->setBackground(context->getBlack());
     context->setFillStyle(kTQFillSolid, nullptr, 0, 0);
     if ((getFlags() & kTQObjectFlagShowBorder) != 0)

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TQPlatformPlayer;
+typedef struct TQGImage *TQGImageRef;
 
 // Flag-word bits.
 constexpr uint32_t kTQPlayerFlagAlwaysBuffer = 0x8000;
@@ -71,7 +72,9 @@ public:
     virtual void stepBackward() = 0;
     virtual bool stop() = 0;
     virtual void setGlobalLoudness(uint16_t loudness) = 0;
-    virtual void syncWithStack(TQObject *object) = 0;
+    // Told before a card region is printed (null once it is done): what
+    // the player shows goes into the print as it draws.
+    virtual void syncWithStack(TQDrawContext *context) = 0;
     virtual bool hasNativeController() const = 0;
     virtual void redrawIfOpen() = 0;
 
@@ -106,8 +109,6 @@ public:
     bool mouseUp(uint16_t button, bool release) override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     void setRect(const TQRectangle &rect) override;
-    void select() override;
-    void deselect() override;
     void removeReferences() override;
     void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
     void setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width) override;
@@ -145,7 +146,9 @@ public:
     void stepBackward() override;
     bool stop() override;
     void setGlobalLoudness(uint16_t) override {}
-    void syncWithStack(TQObject *) override {}
+    // A player whose movie plays in a window of its own keeps a picture of
+    // that window to draw in its place.
+    void syncWithStack(TQDrawContext *context) override;
     bool hasNativeController() const override { return false; }
     void redrawIfOpen() override;
 
@@ -196,6 +199,7 @@ private:
     TQStringRef m_callbacks = nullptr;
     uint16_t m_loudness = 100;
     TQPlatformPlayer *m_back_end = nullptr;
+    TQGImageRef m_print_frame = nullptr;
     TQObjectHandle *m_next = nullptr;
 };
 
@@ -208,7 +212,7 @@ TQPlayer *TQPlayerListFirst();
 // The player after this one, or null (also when it has gone).
 TQPlayer *TQPlayerListNext(TQPlayer *player);
 // syncWithStack on each player (of the stack, when one is given).
-void TQPlayerListUpdateForStack(TQStack *stack, TQObject *object);
+void TQPlayerListUpdateForStack(TQStack *stack, TQDrawContext *context);
 TQPlayer *TQPlayerFindByName(TQStringRef name);
 TQPlayer *TQPlayerFindById(uint32_t id);
 void TQPlayerListSetLoudness(uint16_t loudness);

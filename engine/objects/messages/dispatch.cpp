@@ -1,6 +1,7 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/button/button.h"
 #include "engine/objects/media/audio-clip.h"
+#include "engine/objects/media/player.h"
 #include "engine/objects/storage/stack-files.h"
 
 #include "engine/objects/messages/mode-hooks.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/property-ids.h"
 #include "engine/script/variable.h"
@@ -683,6 +685,13 @@ TQObject *TQDispatch::findObjectByName(int32_t type, TQStringRef name)
     // An image named by a URL is fetched into a free image once images can
     // hold fetched data.
     return nullptr;
+}
+
+TQObject *TQDispatch::findPlayingVideoClip(TQStringRef name)
+{
+    if (g_system_interface != nullptr)
+        g_system_interface->checkProcesses();
+    return TQPlayerFindByName(name);
 }
 
 // ---- popup menus ----

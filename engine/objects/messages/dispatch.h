@@ -117,6 +117,9 @@ public:
     // ---- objects ----
     TQObject *findObjectById(int32_t type, uint32_t id);
     TQObject *findObjectByName(int32_t type, TQStringRef name);
+    // A video clip being played is a player of the play command that bears
+    // its name; children that ended are collected first. Null when none.
+    TQObject *findPlayingVideoClip(TQStringRef name);
 
     // ---- paste (dispatch-paste.cpp) ----
     // The clipboard's text typed into the focused field, else its objects

@@ -2,6 +2,7 @@
 #include "engine/objects/messages/mode-hooks.h"
 
 #include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/object-stream.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/exec-errors.h"
@@ -85,17 +86,17 @@ bool TQModeCopyStack(TQStack *stack, TQStack *&r_copy)
     return TQStack::createCopy(*stack, r_copy);
 }
 
-bool TQModeCreateObjectInputStream(TQFileHandle *, uint32_t, bool, TQObjectInputStream *&r_stream)
+bool TQModeCreateObjectInputStream(TQFileHandle *handle, uint32_t budget, bool unicode,
+                                   TQObjectInputStream *&r_stream)
 {
-    // The readers set up their streams themselves.
-    r_stream = nullptr;
-    return false;
+    r_stream = new (std::nothrow) TQObjectInputStream(handle, budget, unicode);
+    return r_stream != nullptr;
 }
 
-bool TQModeCreateObjectOutputStream(TQFileHandle *, TQObjectOutputStream *&r_stream)
+bool TQModeCreateObjectOutputStream(TQFileHandle *handle, TQObjectOutputStream *&r_stream)
 {
-    r_stream = nullptr;
-    return false;
+    r_stream = new (std::nothrow) TQObjectOutputStream(handle);
+    return r_stream != nullptr;
 }
 
 uint32_t TQModeReadBytes(void *buffer, uint32_t count, TQFileHandle *handle)

@@ -26,9 +26,10 @@ extern bool g_command_line_script;
 [[nodiscard]] bool TQModeCreateStack(TQStack *&r_stack);
 // A new stack made as a copy of the given one; false when it cannot be made.
 [[nodiscard]] bool TQModeCopyStack(TQStack *stack, TQStack *&r_copy);
-// The object record streams over a file handle. This deployment makes none:
-// the readers and writers set up their streams themselves.
-[[nodiscard]] bool TQModeCreateObjectInputStream(TQFileHandle *handle, uint32_t version, bool flag,
+// The streams of an object record's extended block over a file handle, the
+// caller's to delete; false out of memory. The input reads at most budget
+// bytes, as UTF-8 strings when unicode is set.
+[[nodiscard]] bool TQModeCreateObjectInputStream(TQFileHandle *handle, uint32_t budget, bool unicode,
                                                  TQObjectInputStream *&r_stream);
 [[nodiscard]] bool TQModeCreateObjectOutputStream(TQFileHandle *handle, TQObjectOutputStream *&r_stream);
 // Exactly count bytes: 0, or 2 when fewer came.

@@ -310,13 +310,15 @@ void TQChunkGetVideoClipById(TQExecContext &ctxt, TQObject *stack, uint32_t part
 {
     ClipById(ctxt, stack, part_id, id, kTQChunkVideoClip, r_object);
 }
-// Players found by name come with the player class.
 void TQChunkGetVideoClipByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
                                TQObjectPart &r_object)
 {
     TQStack *t_stack = AsStack(stack);
-    Result(ctxt, t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr, part_id,
-           kTQExecErrorNoSuchControl, r_object);
+    TQObject *t_clip = t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr;
+    // A clip being played answers to its name from anywhere.
+    if (t_clip == nullptr && g_dispatch != nullptr)
+        t_clip = g_dispatch->findPlayingVideoClip(name);
+    Result(ctxt, t_clip, part_id, kTQExecErrorNoSuchControl, r_object);
 }
 
 // ---- backgrounds ----

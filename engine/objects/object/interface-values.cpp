@@ -2,6 +2,7 @@
 // the interface globals.
 #include "engine/objects/object/interface-values.h"
 
+#include "engine/objects/object/object.h"
 #include "engine/runtime/colour.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
@@ -32,6 +33,7 @@ bool g_underlinelinks;
 TQObjectHandle *g_defaultmenubar = nullptr;
 uint32_t g_icon = 0;
 TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
+TQPattern *g_backdrop_pattern = nullptr;
 uint32_t g_statusicon = 0;
 TQStringRef g_iconmenu = nullptr;
 TQStringRef g_statusiconmenu = nullptr;
@@ -411,6 +413,7 @@ void TQInterfaceFinalizeGlobals()
     TQGlobalReleaseHandle(g_defaultmenubar);
     TQBackdropFree(g_backdrop);
     g_backdrop.kind = kTQBackdropNone;
+    TQObject::releasePattern(g_backdrop_pattern);
     ReleaseString(g_iconmenu);
     ReleaseString(g_statusiconmenu);
     ReleaseString(g_statusicontooltip);

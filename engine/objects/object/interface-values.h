@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+struct TQPattern;
+
 class TQExecContext;
 
 // The browse tool's code, the "tool" at start.
@@ -90,6 +92,8 @@ void TQInterfaceFinalizeGlobals();
 
 extern uint32_t g_icon;
 extern TQBackdropValue g_backdrop;
+// The pattern a pattern backdrop shows, acquired from the pattern cache.
+extern TQPattern *g_backdrop_pattern;
 extern uint32_t g_statusicon;
 extern TQStringRef g_iconmenu;
 extern TQStringRef g_statusiconmenu;

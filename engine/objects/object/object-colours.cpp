@@ -6,6 +6,7 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 
 namespace
 {
@@ -16,11 +17,10 @@ constexpr TQObjectColor kBlack = {0, 0, 0};
 constexpr TQObjectColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr TQObjectColor kGray = {0x8080, 0x8080, 0x8080};
 constexpr TQObjectColor kLightGray = {0xC0C0, 0xC0C0, 0xC0C0};
-// The engine's hilite colour and the buttons' until the platform's system
-// colours are read; the accent colour without a system colour record is the
-// buttons' hilite colour.
-constexpr TQObjectColor kHilite = {0, 0, 0x8080};
-constexpr TQObjectColor kButtonHilite = {0, 0, 0x8080};
+TQObjectColor FromSystem(const TQColor &colour)
+{
+    return TQObjectColor{colour.red, colour.green, colour.blue};
+}
 
 // The colour index each role asks for.
 constexpr uint16_t kRoleIndex[15] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 0, 1, 2, 0, 1};
@@ -36,14 +36,31 @@ TQObjectColor DefaultColor(uint16_t role, const TQObject *drawing_object)
     {
     case 1: case 9: case 11: case 14: return kLightGray;
     case 2: case 12:
-        return drawing_object != nullptr && drawing_object->getType() == kTQObjectTypeButton ? kButtonHilite : kHilite;
+        return drawing_object != nullptr && drawing_object->getType() == kTQObjectTypeButton ? g_default_button_hilite
+                                                                                               : g_default_hilite;
     case 4: return kWhite;
-    case 7: return kButtonHilite;
+    case 7: return g_default_accent;
     default: return kBlack;
     }
 }
 
 }  // namespace
+
+// Until the platform's system colours are read; the accent colour without a
+// system colour record is the buttons' hilite colour.
+TQObjectColor g_default_hilite = {0, 0, 0x8080};
+TQObjectColor g_default_button_hilite = {0, 0, 0x8080};
+TQObjectColor g_default_accent = {0, 0, 0x8080};
+
+void TQObject::refreshSystemColors()
+{
+    const TQSystemColors *t_colours = g_ui_driver != nullptr ? g_ui_driver->getSystemColors() : nullptr;
+    if (t_colours == nullptr)
+        return;
+    g_default_hilite = FromSystem(t_colours->hilite);
+    g_default_button_hilite = FromSystem(t_colours->button_hilite);
+    g_default_accent = FromSystem(t_colours->accent);
+}
 
 bool TQObject::getColorOrPattern(uint16_t role, bool theme, TQObjectColor &r_color, void *&r_pattern,
                                  int16_t &r_origin_x, int16_t &r_origin_y, const TQObject *drawing_object,

@@ -206,20 +206,48 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
             return true;
     }
 
-    if ((m_state & kTQObjectStateMenuOpen) != 0 && TQObjectGetOpenMenuStack() != nullptr)
+    TQObject *t_menu = (m_state & kTQObjectStateMenuOpen) != 0 ? TQObjectGetOpenMenuStack() : nullptr;
+    if (t_menu != nullptr)
     {
         if (key == kKeyEscape)
         {
             closeMenu(true, true);
             return true;
         }
-        // The pick from a key and menu mnemonics come with menu stacks.
-        if (key == kKeyReturn || key == 0x20 || key == kKeyEnter)
+        TQObject *t_item = nullptr;
+        if (key != kKeyReturn && key != 0x20 && key != kKeyEnter)
         {
-            closeMenu(false, true);
-            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
-            return true;
+            t_item = t_menu->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_menu)->findMnemonic(key)
+                                                             : nullptr;
+            if (t_item == nullptr)
+                return false;
         }
+        // The menu stack is let go first: the pick and the item's own
+        // action run with the pointer free, and their scripts may delete
+        // any of the three objects.
+        const auto t_retain = [](TQObject *object) {
+            return object != nullptr && object->getHandle() != nullptr ? object->getHandle()->retain() : nullptr;
+        };
+        TQObjectHandle *t_hold = t_retain(t_menu);
+        TQObjectHandle *t_item_hold = t_retain(t_item);
+        TQObjectHandle *t_self = t_retain(this);
+        closeMenu(false, true);
+        if (t_hold != nullptr && t_hold->isValid() && t_menu->getType() == kTQObjectTypeStack)
+        {
+            TQStringRef t_pick = nullptr;
+            uint16_t t_number = 0;
+            (void)static_cast<TQStack *>(t_menu)->menuPickFromKey(text, key, t_pick, t_number);
+            if (t_pick != nullptr)
+                TQValueRelease(t_pick);
+        }
+        if (t_item_hold != nullptr && t_item_hold->isValid())
+            (void)t_item->activate(key);
+        if (t_self != nullptr && t_self->isValid())
+            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, 1);
+        for (TQObjectHandle *t_handle : {t_hold, t_item_hold, t_self})
+            if (t_handle != nullptr)
+                t_handle->release();
+        return true;
     }
     return false;
 }

@@ -443,27 +443,6 @@ void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t p
     r_mark.finish = TQStringGetLength(t_text);
 }
 
-void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t part_id, uint32_t,
-                                  TQReferenceTextMark &r_mark)
-{
-    r_mark = TQReferenceTextMark();
-    if (field == nullptr || field->getType() != kTQObjectTypeField)
-    {
-        r_mark.text = TQValueRetain(kTQEmptyString);
-        return;
-    }
-    // The whole text is the range: the click, mouse, found and selection
-    // ranges are not told apart here.
-    TQStringRef t_text = nullptr;
-    if (!field->getStringProperty(ctxt, part_id, kTQPropertyText, false, t_text))
-    {
-        r_mark.text = TQValueRetain(kTQEmptyString);
-        return;
-    }
-    r_mark.text = t_text;
-    r_mark.finish = TQStringGetLength(t_text);
-}
-
 namespace
 {
 

@@ -80,12 +80,6 @@ struct TQReferenceTextMark
 // The "text" of buttons, fields, images and clips; 94 for anything else.
 void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t part_id, TQReferenceTextMark &r_mark);
 
-// For a chunk function whose value is a range of a field's text: the
-// field's whole text as the mark, whatever the function; anything but a
-// field gives an empty mark.
-void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t part_id, uint32_t function_id,
-                                  TQReferenceTextMark &r_mark);
-
 // An image (type 54) by id or name relative to an object: the stacks of
 // the object's owners' behaviours, then its own stack. "it" becomes the
 // image's long id, or empty when none is found.

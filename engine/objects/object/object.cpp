@@ -897,23 +897,24 @@ bool TQObject::getPatternId(uint16_t index, uint32_t &r_id) const
 
 uint32_t TQObject::getEffectivePixel(uint16_t index) const
 {
+    const auto t_pixel = [](const TQObjectColor &color) {
+        return 0xFF000000u + (uint32_t(color.blue >> 8) << 16) + (uint32_t(color.green >> 8) << 8) + (color.red >> 8);
+    };
     const TQObject *t_root = g_dispatch;
     for (const TQObject *t_object = this; t_object != nullptr && t_object != t_root; t_object = t_object->getOwner())
     {
         TQObjectColor t_color;
         if (t_object->getColor(index, t_color))
-            return 0xFF000000u + (uint32_t(t_color.blue >> 8) << 16) + (uint32_t(t_color.green >> 8) << 8) +
-                   (t_color.red >> 8);
+            return t_pixel(t_color);
     }
-    // Light gray, and the engine's and buttons' hilite colours before the
-    // platform's system colours are read.
     switch (index)
     {
     case 1:
         return 0xFFC0C0C0u;
     case 2:
+        return t_pixel(g_default_hilite);
     case 7:
-        return 0xFF800000u;
+        return t_pixel(g_default_button_hilite);
     default:
         return 0;
     }

@@ -159,6 +159,12 @@ struct TQObjectColor
     uint16_t red, green, blue;
 };
 
+// The defaults at the end of an owner chain for the hilite roles (index 2,
+// and 2 of a button) and the focus role (index 7).
+extern TQObjectColor g_default_hilite;
+extern TQObjectColor g_default_button_hilite;
+extern TQObjectColor g_default_accent;
+
 struct TQObjectPattern
 {
     uint32_t id;
@@ -325,6 +331,13 @@ public:
     // "keyDown" ...), the edit shortcuts and the keys of an open menu; true
     // when taken.
     virtual bool keyDown(TQStringRef text, uint32_t key);
+    // Keyboard activation, as a click without the pointer; false when the
+    // key is left to others (all but buttons leave it).
+    virtual bool activate(uint32_t key)
+    {
+        (void)key;
+        return false;
+    }
     // "rawKeyUp", then "keyUp" for a printable key; true when handled.
     virtual bool keyUp(TQStringRef text, uint32_t key);
     // "dragStart"; the object then becomes the drag source.
@@ -563,6 +576,9 @@ public:
     // Colour i as 0xFF000000 + blue << 16 + green << 8 + red, from the
     // nearest object of the owner chain that sets it, else the default.
     uint32_t getEffectivePixel(uint16_t index) const;
+    // Takes the engine's default hilite and accent colours from the UI
+    // driver's system colours, when it has them.
+    static void refreshSystemColors();
     uint16_t getColorPatternMask() const { return m_mask; }
     // The colour or pattern a role (0-7 the colour indexes; 8-14 the draw
     // routines' variants) is drawn with: the object's own, gray for the fore

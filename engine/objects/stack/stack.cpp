@@ -5,15 +5,18 @@
 #include "engine/objects/button/button.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/control/native-layer.h"
+#include "engine/objects/control/selection-list.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/video-clip.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-id-cache.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/stack-support.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/render/tile-cache.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/exec-errors.h"
@@ -1120,7 +1123,11 @@ void TQStack::startEditingBackground(TQGroup *group)
     if (m_editing != nullptr)
         stopEditingBackground();
     else
+    {
+        // Selected objects of the card would stay selected out of sight.
+        g_selection_list.clear(true);
         focusOut();
+    }
 
     TQObject *t_card = m_current_card;
     if (t_card != nullptr)
@@ -1168,6 +1175,7 @@ void TQStack::stopEditingBackground()
     if (m_editing == nullptr)
         return;
     TQCard *t_editing = static_cast<TQCard *>(m_current_card);
+    g_selection_list.clear(true);
     t_editing->close();
 
     // The children come back in the temporary card's layer order; anything
@@ -1216,6 +1224,10 @@ void TQStack::stopEditingBackground()
     focusIn();
     setState(true, kTQStackStateTitleStale);
     g_pending_actions |= kTQPendingActionWindowUpdates;
+    // The background just edited stays in hand for the pointer tool.
+    if (getEffectiveTool(t_group) == kTQToolPointer && getWindowMode() == kTQWindowModeToplevel &&
+        (t_group->getOptionBits() & 1) == 0 && t_group->getHandle() != nullptr)
+        g_selection_list.add(t_group, true);
 }
 
 void TQStack::endBackgroundEditing()

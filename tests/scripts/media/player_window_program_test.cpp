@@ -4,6 +4,7 @@
 // "playStopped", while other children keep their exit codes. A video clip
 // plays from a temporary file that is gone once its player stopped.
 
+#include "tests/scripts/printing/pdf-probe-support.h"
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/xvfb.h"
 
@@ -70,6 +71,19 @@ std::string FilmOnQuiz(const std::string &movie)
            "  set the fileName of player \"Film\" to \"" + movie + "\"\n";
 }
 
+// Stack "Quiz" with the film of a red movie (Y 81, Cb 90, Cr 240) of forty
+// frames, eight seconds. On opening the stack announces its window, starts
+// the player paused, then runs on_open; handlers follow.
+std::string RedFilmStack(const std::string &folder, const std::string &on_open, const std::string &handlers)
+{
+    std::string t_movie = folder + "/red.y4m";
+    WriteMovie(t_movie, 40, 81, 90, 240);
+    return MakeStack(folder, FilmOnQuiz(t_movie),
+                     std::string("on openStack\n") + kAnnounceLine +
+                         "  start player \"Film\"\n"
+                         "  set the paused of player \"Film\" to true\n" + on_open + "end openStack\n" + handlers);
+}
+
 class PlayerWindowProgram : public desktop_run::ProgramTest
 {
 protected:
@@ -93,26 +107,18 @@ protected:
 
 TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
 {
-    // Red: Y 81, Cb 90, Cr 240; forty frames, eight seconds.
-    std::string t_movie = m_folder.path + "/red.y4m";
-    WriteMovie(t_movie, 40, 81, 90, 240);
-    std::string t_file = MakeStack(m_folder.path,
-                                   FilmOnQuiz(t_movie),
-                                   std::string("on openStack\n") + kAnnounceLine +
-                                       "  start player \"Film\"\n"
-                                       "  set the paused of player \"Film\" to true\n"
-                                       "  put the paused of player \"Film\" into tPaused\n"
-                                       "  set the paused of player \"Film\" to false\n"
-                                       // A child of the shell ends while the player's runs: its
-                                       // exit code is the shell's own, not lost to the player.
-                                       "  get shell(\"exit 3\")\n"
-                                       "  put the result into tShell\n"
-                                       "  write \"playing \" & tPaused && the paused of player \"Film\" && "
-                                       "(the duration of player \"Film\" > 0) && tShell & return to stdout\n"
-                                       "end openStack\n"
-                                       "on playStopped\n"
-                                       "  write \"stopped \" & the short name of the target & return to stdout\n"
-                                       "end playStopped\n");
+    std::string t_file = RedFilmStack(m_folder.path,
+                                      "  put the paused of player \"Film\" into tPaused\n"
+                                      "  set the paused of player \"Film\" to false\n"
+                                      // A child of the shell ends while the player's runs: its
+                                      // exit code is the shell's own, not lost to the player.
+                                      "  get shell(\"exit 3\")\n"
+                                      "  put the result into tShell\n"
+                                      "  write \"playing \" & tPaused && the paused of player \"Film\" && "
+                                      "(the duration of player \"Film\" > 0) && tShell & return to stdout\n",
+                                      "on playStopped\n"
+                                      "  write \"stopped \" & the short name of the target & return to stdout\n"
+                                      "end playStopped\n");
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
@@ -162,6 +168,30 @@ TEST_F(PlayerWindowProgram, AStackTakingOverTheWindowClosesItsPlayers)
     EXPECT_EQ(PixelNear(t_run, t_window, 20, 20, Rgb{0, 0, 255}, 8), "near");
 }
 
+// The movie plays in a window of its own, so a printed card would show the
+// player's empty face without its picture: the print shows the movie.
+TEST_F(PlayerWindowProgram, APrintedCardShowsTheMovieInThePlayer)
+{
+    std::string t_pdf = m_folder.path + "/card.pdf";
+    std::string t_file = RedFilmStack(m_folder.path, "",
+                                      "on mouseUp\n"
+                                      "  set the printerOutput to \"file:" + t_pdf + "\"\n"
+                                      "  print this card\n"
+                                      "  write \"printed [\" & the result & \"]\" & return to stdout\n"
+                                      "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
+    script_run::CommandOutput("xdotool mousemove 370 270 click 1");
+    ASSERT_EQ(t_run.awaitLine("printed ").value_or(""), "[]");
+    Rgb t_printed;
+    std::string t_main = pdf_probe::MainColourOfPage(t_pdf, 1);
+    ASSERT_EQ(std::sscanf(t_main.c_str(), "%d,%d,%d", &t_printed.red, &t_printed.green, &t_printed.blue), 3)
+        << t_main;
+    EXPECT_TRUE(Near(t_printed, Rgb{255, 0, 0}, 48)) << t_main;
+}
+
 TEST_F(PlayerWindowProgram, AStoredVideoClipLeavesNoTemporaryFile)
 {
     std::string t_movie = m_folder.path + "/green.y4m";
@@ -200,6 +230,9 @@ TEST_F(PlayerWindowProgram, PlayStopEndsTheNewestVideoClipAtOnce)
                                        "  put the fileName of player 1 into gFile\n"
                                        "  play pause videoclip gFile\n"
                                        "  write \"paused \" & the paused of player 1 & return to stdout\n"
+                                       // The clip that plays answers to its name as a video clip.
+                                       "  write \"named \" & (the long id of videoclip gFile is "
+                                       "the long id of player 1) & return to stdout\n"
                                        "  play stop videoclip\n"
                                        "  write \"after \" & the number of players && the result & return to stdout\n"
                                        "end openStack\n"
@@ -211,6 +244,7 @@ TEST_F(PlayerWindowProgram, PlayStopEndsTheNewestVideoClipAtOnce)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     EXPECT_EQ(t_run.awaitLine("paused ").value_or(""), "true");
+    EXPECT_EQ(t_run.awaitLine("named ").value_or(""), "true");
     // A movie file of its own is not the play command's to delete.
     EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "true true");
     EXPECT_EQ(t_run.awaitLine("after ").value_or(""), "0 ");

@@ -3,6 +3,8 @@
 #include "tests/engine/objects/stack_fixture.h"
 
 #include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/object/object-stream.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/script/variable.h"
 #include "foundation/error.h"
 
@@ -65,8 +67,6 @@ TEST_F(StackFixture, ConstantAnswers)
     EXPECT_FALSE(TQModeMainStackIsHome());
     EXPECT_EQ(TQModeExtraCommand(1), nullptr);
     EXPECT_EQ(TQModeExtraFunction(1), nullptr);
-    TQObjectInputStream *t_in = nullptr;
-    EXPECT_FALSE(TQModeCreateObjectInputStream(nullptr, 8100, false, t_in));
 
     EXPECT_FALSE(TQModeDoInBrowser());
     EXPECT_EQ(ErrorText(), "702,0,0");
@@ -133,6 +133,37 @@ TEST_F(StackFixture, ByteHooksReadExactlyAndTextMustDecode)
         t_handle->close();
     }
     EXPECT_FALSE(TQErrorIsPending());
+}
+
+// The streams the hooks make write and read through the handle, and the
+// input stops at its budget: a reader never runs into the next block.
+TEST(ModeHooks, ObjectStreamsMeetOverTheHandleWithinTheBudget)
+{
+    TQMemoryFileHandle t_handle;
+    TQObjectOutputStream *t_out = nullptr;
+    ASSERT_TRUE(TQModeCreateObjectOutputStream(&t_handle, t_out));
+    EXPECT_EQ(t_out->writeU32(0x01020304), 0u);
+    EXPECT_EQ(t_out->writeStringRef(TQSTR("h\xE9llo"), true), 0u);
+    EXPECT_EQ(t_out->writeU8(9), 0u);
+    EXPECT_EQ(t_out->flush(true), 0u);
+    delete t_out;
+    const uint32_t t_block = 4 + TQObjectOutputStream::measureStringRef(TQSTR("h\xE9llo"), true);
+    ASSERT_EQ(t_handle.getSize(), t_block + 1);
+
+    ASSERT_TRUE(t_handle.seek(0, 1));
+    TQObjectInputStream *t_in = nullptr;
+    ASSERT_TRUE(TQModeCreateObjectInputStream(&t_handle, t_block, true, t_in));
+    EXPECT_TRUE(t_in->isUnicode());
+    uint32_t t_word = 0;
+    EXPECT_EQ(t_in->readU32(t_word), 0u);
+    EXPECT_EQ(t_word, 0x01020304u);
+    TQStringRef t_text = nullptr;
+    ASSERT_EQ(t_in->readStringRef(t_text, true), 0u);
+    EXPECT_TRUE(TQStringIsEqualTo(t_text, TQSTR("h\xE9llo"), kTQStringCompareExact));
+    TQValueRelease(t_text);
+    uint8_t t_past = 0;
+    EXPECT_EQ(t_in->readU8(&t_past), 3u);
+    delete t_in;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
@@ -775,6 +776,42 @@ TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
     EXPECT_EQ(button->getEffectivePixel(3), 0xFF332211u);
     EXPECT_EQ(button->getEffectivePixel(1), 0xFFC0C0C0u);
     EXPECT_EQ(button->getEffectivePixel(4), 0u);
+}
+
+// A platform without system colours keeps the defaults; one with them
+// gives the hilite roles and the focus role their colours.
+TEST_F(PathFixture, SystemColoursBecomeTheDefaultsAtTheEndOfTheChain)
+{
+    struct ColourDriver : TQUIDriver
+    {
+        const TQSystemColors *colours = nullptr;
+        const TQSystemColors *getSystemColors() override { return colours; }
+    } t_driver;
+    TQUIDriver *t_saved_driver = g_ui_driver;
+    const TQObjectColor t_saved[3] = {g_default_hilite, g_default_button_hilite, g_default_accent};
+    g_ui_driver = &t_driver;
+    TQObject::refreshSystemColors();
+    EXPECT_EQ(button->getEffectivePixel(2), 0xFF800000u);
+
+    const TQSystemColors t_colours = {{0x1100, 0x2200, 0x3300}, {0x4400, 0x5500, 0x6600}, {0x7700, 0x8800, 0x9900}};
+    t_driver.colours = &t_colours;
+    TQObject::refreshSystemColors();
+    EXPECT_EQ(button->getEffectivePixel(2), 0xFF332211u);
+    EXPECT_EQ(button->getEffectivePixel(7), 0xFF665544u);
+    TQObjectColor t_color{};
+    void *t_pattern = nullptr;
+    int16_t t_x = 0, t_y = 0;
+    ASSERT_TRUE(card->getColorOrPattern(2, false, t_color, t_pattern, t_x, t_y, button, false));
+    EXPECT_EQ(t_color.blue, 0x6600);
+    ASSERT_TRUE(card->getColorOrPattern(2, false, t_color, t_pattern, t_x, t_y, card, false));
+    EXPECT_EQ(t_color.blue, 0x3300);
+    ASSERT_TRUE(card->getColorOrPattern(7, false, t_color, t_pattern, t_x, t_y, card, false));
+    EXPECT_EQ(t_color.blue, 0x9900);
+
+    g_default_hilite = t_saved[0];
+    g_default_button_hilite = t_saved[1];
+    g_default_accent = t_saved[2];
+    g_ui_driver = t_saved_driver;
 }
 
 TEST_F(PathFixture, QueuedEventsReachOnlyObjectsThatStillExist)
