@@ -79,6 +79,8 @@ TQCard *CurrentCardOf(TQButton *button)
 
 bool TQButton::mouseDown(uint16_t button)
 {
+    if (holdsPoppedUpMenu())
+        return TQObject::mouseDown(button);
     if (isMenuOpen())
         return m_menu_mouse_button == 0 || m_menu_mouse_button == button ? menuMouseDown(button) : false;
     TQButtonTraits t_traits = TraitsOf(this);
@@ -149,6 +151,8 @@ bool TQButton::mouseDown(uint16_t button)
 
 bool TQButton::mouseMove(int16_t x, int16_t y)
 {
+    if (holdsPoppedUpMenu())
+        return TQObject::mouseMove(x, y);
     if (isMenuOpen())
         return menuMouseMove(x, y);
     if (!isShown())
@@ -263,6 +267,8 @@ void TQButton::mouseLeave()
 
 bool TQButton::mouseUp(uint16_t button, bool release)
 {
+    if (holdsPoppedUpMenu())
+        return TQObject::mouseUp(button, release);
     if (isMenuOpen())
     {
         if (m_menu_mouse_button != 0 && m_menu_mouse_button != button && button != 0)
@@ -383,6 +389,8 @@ bool TQButton::keyDown(TQStringRef text, uint32_t key)
         return m_entry_field->keyDown(text, key);
     if (TQObject::keyDown(text, key))
         return true;
+    if (holdsPoppedUpMenu())
+        return false;
     if (isMenuOpen())
         return menuKeyDown(text, key);
     // Keys open a focused option menu or pulldown.

@@ -581,7 +581,7 @@ bool TQButton::openMenu(bool grab)
 
 void TQButton::closeMenu(bool remove_focus, bool disarm)
 {
-    if ((getState() & kTQControlStateGrabbed) != 0)
+    if ((getState() & kTQControlStateGrabbed) != 0 || holdsPoppedUpMenu())
     {
         TQObject::closeMenu(remove_focus, disarm);
         return;

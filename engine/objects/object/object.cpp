@@ -416,6 +416,12 @@ bool TQObject::openMenu(TQObject *menu_stack)
     return true;
 }
 
+bool TQObject::holdsPoppedUpMenu() const
+{
+    return (m_state & kTQObjectStateMenuOpen) != 0 && s_open_menu_stack != nullptr && s_menu_owner != nullptr &&
+           s_menu_owner->get() == this;
+}
+
 TQObject *TQObjectGetOpenMenuStack()
 {
     return s_open_menu_stack;

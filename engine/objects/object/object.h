@@ -358,6 +358,9 @@ public:
     virtual void closeMenu(bool lose_focus, bool second);
     // Opens the menu stack over the driver's pointer grab.
     bool openMenu(TQObject *menu_stack);
+    // While a stack popped up by a script is this object's menu: objects
+    // with menus of their own hand the pointer and keys to the base then.
+    bool holdsPoppedUpMenu() const;
     // The second press and release of a double click; false when not taken.
     virtual bool mouseDoubleDown(uint16_t button);
     virtual bool mouseDoubleUp(uint16_t button);
