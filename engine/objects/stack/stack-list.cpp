@@ -342,31 +342,35 @@ TQWindowId AttachedWindow(TQStack *stack)
     return t_parent != nullptr && HasOpenWindow(t_parent) ? t_parent->getWindow() : 0;
 }
 
-// Whether the sheet's chain of attached windows leads to the stack.
-bool SheetCovers(TQStack *sheet, TQStack *stack)
+// Whether the chain of attached windows from one stack leads to the other.
+bool LeadsTo(TQStack *from, TQStack *to)
 {
     // A chain that comes back on itself ends when it has passed every open
     // stack.
     uint32_t t_steps = g_open_stacks.getCount();
-    for (TQStack *t_link = StackOfWindow(AttachedWindow(sheet)); t_link != nullptr && t_steps-- != 0;
+    for (TQStack *t_link = StackOfWindow(AttachedWindow(from)); t_link != nullptr && t_steps-- != 0;
          t_link = StackOfWindow(AttachedWindow(t_link)))
-        if (t_link == stack)
+        if (t_link == to)
             return true;
     return false;
 }
 
-// A shown modal stack blocks every stack behind it, and so does a window
-// attached to one; a sheet blocks the windows it hangs from.
+// A sheet blocks the windows it hangs from. A shown modal stack blocks every
+// stack behind it, and so does a window attached to one; but the modal stack
+// and the windows hanging from it are one dialog, whose parts never block
+// each other.
 bool Blocks(TQStack *front, TQStack *stack)
 {
     if (!IsShown(front) || !front->hasWindow())
         return false;
-    if (front->getWindowMode() == kTQWindowModeModal)
+    if (front->getWindowMode() == kTQWindowModeSheet && LeadsTo(front, stack))
         return true;
-    TQStack *t_parent = StackOfWindow(AttachedWindow(front));
-    if (t_parent != nullptr && t_parent->getWindowMode() == kTQWindowModeModal)
-        return true;
-    return front->getWindowMode() == kTQWindowModeSheet && SheetCovers(front, stack);
+    TQStack *t_modal = front;
+    if (t_modal->getWindowMode() != kTQWindowModeModal)
+        t_modal = StackOfWindow(AttachedWindow(front));
+    if (t_modal == nullptr || t_modal->getWindowMode() != kTQWindowModeModal)
+        return false;
+    return stack != t_modal && !LeadsTo(stack, t_modal);
 }
 
 }  // namespace

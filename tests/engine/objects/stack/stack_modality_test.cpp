@@ -112,8 +112,12 @@ TEST_F(StackModality, AWindowAttachedToAModalStackBlocksLikeIt)
     Open("A", kTQWindowModeToplevel);
     TQStack *t_modal = Open("M", kTQWindowModeModal);
     TQStack *t_drawer = Open("D", kTQWindowModeDrawer, t_modal);
-    // Even the modal stack it hangs from.
-    EXPECT_EQ(Blocked(), "A M");
+    // Not the modal stack it hangs from: the two are one dialog.
+    EXPECT_EQ(Blocked(), "A");
+    // Nor does the modal stack, in front again, block its drawer.
+    g_open_stacks.bringToTop(t_modal);
+    g_open_stacks.updateModality(t_modal->getWindow(), false);
+    EXPECT_EQ(Blocked(), "A");
     t_drawer->close();
     EXPECT_EQ(Blocked(), "A");
 }
