@@ -6,6 +6,7 @@
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/window-mode.h"
 #include "engine/render/redraw.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -381,6 +382,7 @@ void TQStackList::updateModality(TQWindowId window, bool ignore)
     TQStackListEntry *t_entry = m_stacks;
     if (t_entry == nullptr)
         return;
+    TQStack *t_left = nullptr;
     do
     {
         TQStack *t_stack = t_entry->getStack();
@@ -394,11 +396,18 @@ void TQStackList::updateModality(TQWindowId window, bool ignore)
                 if (!(ignore && t_other == t_owner))
                     t_blocked = Blocks(t_other, t_stack);
             }
-            (void)t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
+            bool t_changed = t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
             TQPlatformSetWindowInputEnabled(t_stack, !t_blocked);
+            if (t_changed && t_blocked && g_mouse_stack == t_stack)
+                t_left = t_stack;
         }
         t_entry = t_entry->nextEntry();
     } while (t_entry != m_stacks);
+    // A blocked window hears the pointer no more: as far as its controls
+    // know, the pointer has left, so no hover look stays. Its messages may
+    // change the list, hence only now.
+    if (t_left != nullptr)
+        t_left->mouseLeave();
 }
 
 void TQStackList::setPalettesHidden(bool hidden)

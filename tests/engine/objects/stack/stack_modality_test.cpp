@@ -7,6 +7,7 @@
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/window-mode.h"
+#include "engine/runtime/event-queue.h"
 
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@ protected:
         for (TQStack *t_stack : m_opened)
             if (t_stack->getOpenCount() != 0)
                 t_stack->close();
+        g_mouse_stack = nullptr;
         TQStackSetPlatformSeam(nullptr);
         g_ui_driver = m_saved_driver;
         CardFixture::TearDown();
@@ -120,6 +122,17 @@ TEST_F(StackModality, AWindowAttachedToAModalStackBlocksLikeIt)
     EXPECT_EQ(Blocked(), "A");
     t_drawer->close();
     EXPECT_EQ(Blocked(), "A");
+}
+
+// Blocked, a window hears the pointer no more: its stack is left, so that no
+// control keeps a hover look it could not lose.
+TEST_F(StackModality, TheStackUnderThePointerIsLeftWhenItIsBlocked)
+{
+    TQStack *t_behind = Open("A", kTQWindowModeToplevel);
+    g_mouse_stack = t_behind;
+    Open("M", kTQWindowModeModal);
+    EXPECT_EQ(Blocked(), "A");
+    EXPECT_EQ(g_mouse_stack, nullptr);
 }
 
 TEST_F(StackModality, ASheetBlocksOnlyTheWindowsItHangsFrom)
