@@ -24,11 +24,6 @@ add_custom_command(OUTPUT ${RUNVANE_APP_STACK}
             ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_STACK}
     DEPENDS runvane ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_SCRIPTS}
     COMMENT "Main stack of the application")
-# The dialog stacks in the order the capsule carries them.
-set(RUNVANE_APP_DIALOGS)
-foreach(dialog answer-dialog ask-dialog file-selector color-chooser print-dialog page-setup-dialog)
-    list(APPEND RUNVANE_APP_DIALOGS ${PROJECT_SOURCE_DIR}/app/dialogs/${dialog}.kwxs)
-endforeach()
 set(RUNVANE_APP_DIALOG_OPTIONS)
 foreach(dialog IN LISTS RUNVANE_APP_DIALOGS)
     list(APPEND RUNVANE_APP_DIALOG_OPTIONS --script-stack ${dialog})
@@ -65,6 +60,7 @@ function(runvane_program target section)
 endfunction()
 
 runvane_program(runvane ${CMAKE_BINARY_DIR}/project/word-0.S)
+runvane_dialog_stacks_beside(runvane)
 runvane_program(runvane-dat ${CMAKE_BINARY_DIR}/project/word-dat.S)
 runvane_program(runvane_app ${CMAKE_BINARY_DIR}/project/word-app.S)
 set_target_properties(runvane_app PROPERTIES OUTPUT_NAME runvane RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)

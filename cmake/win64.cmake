@@ -129,6 +129,7 @@ endif()
 # command line). The deliverable with its capsule is the windowed program's.
 add_executable(runvane platform/windows/main.cpp)
 target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
+runvane_dialog_stacks_beside(runvane)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane)
 endif()

@@ -43,12 +43,12 @@ struct Outcome
     bool timed_out = false;
 };
 
-// Runs the program on the text written to a file in `folder`, which the
-// caller owns. With `until`, the run is ended once standard error holds that
-// text.
+// Runs the program (or another build of it) on the text written to a file
+// in `folder`, which the caller owns. With `until`, the run is ended once
+// standard error holds that text.
 inline Outcome RunScriptIn(const std::string &folder, const std::string &text, const char *until = nullptr,
                            const char *file_name = "script.kwxs",
-                           const std::vector<std::string> &options = {"-ui"})
+                           const std::vector<std::string> &options = {"-ui"}, const std::string &program = "")
 {
     Outcome t_outcome;
     std::string t_file = folder + "/" + file_name;
@@ -58,7 +58,7 @@ inline Outcome RunScriptIn(const std::string &folder, const std::string &text, c
     fwrite(text.data(), 1, text.size(), t_stream);
     fclose(t_stream);
 
-    std::string t_program = ProgramPath();
+    std::string t_program = program.empty() ? ProgramPath() : program;
     std::vector<std::string> t_options = options;
     std::vector<char *> t_argv = {t_program.data()};
     for (std::string &t_option : t_options)

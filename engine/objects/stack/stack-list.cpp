@@ -6,6 +6,7 @@
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/window-mode.h"
 #include "engine/render/redraw.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -342,31 +343,35 @@ TQWindowId AttachedWindow(TQStack *stack)
     return t_parent != nullptr && HasOpenWindow(t_parent) ? t_parent->getWindow() : 0;
 }
 
-// Whether the sheet's chain of attached windows leads to the stack.
-bool SheetCovers(TQStack *sheet, TQStack *stack)
+// Whether the chain of attached windows from one stack leads to the other.
+bool LeadsTo(TQStack *from, TQStack *to)
 {
     // A chain that comes back on itself ends when it has passed every open
     // stack.
     uint32_t t_steps = g_open_stacks.getCount();
-    for (TQStack *t_link = StackOfWindow(AttachedWindow(sheet)); t_link != nullptr && t_steps-- != 0;
+    for (TQStack *t_link = StackOfWindow(AttachedWindow(from)); t_link != nullptr && t_steps-- != 0;
          t_link = StackOfWindow(AttachedWindow(t_link)))
-        if (t_link == stack)
+        if (t_link == to)
             return true;
     return false;
 }
 
-// A shown modal stack blocks every stack behind it, and so does a window
-// attached to one; a sheet blocks the windows it hangs from.
+// A sheet blocks the windows it hangs from. A shown modal stack blocks every
+// stack behind it, and so does a window attached to one; but the modal stack
+// and the windows hanging from it are one dialog, whose parts never block
+// each other.
 bool Blocks(TQStack *front, TQStack *stack)
 {
     if (!IsShown(front) || !front->hasWindow())
         return false;
-    if (front->getWindowMode() == kTQWindowModeModal)
+    if (front->getWindowMode() == kTQWindowModeSheet && LeadsTo(front, stack))
         return true;
-    TQStack *t_parent = StackOfWindow(AttachedWindow(front));
-    if (t_parent != nullptr && t_parent->getWindowMode() == kTQWindowModeModal)
-        return true;
-    return front->getWindowMode() == kTQWindowModeSheet && SheetCovers(front, stack);
+    TQStack *t_modal = front;
+    if (t_modal->getWindowMode() != kTQWindowModeModal)
+        t_modal = StackOfWindow(AttachedWindow(front));
+    if (t_modal == nullptr || t_modal->getWindowMode() != kTQWindowModeModal)
+        return false;
+    return stack != t_modal && !LeadsTo(stack, t_modal);
 }
 
 }  // namespace
@@ -377,6 +382,7 @@ void TQStackList::updateModality(TQWindowId window, bool ignore)
     TQStackListEntry *t_entry = m_stacks;
     if (t_entry == nullptr)
         return;
+    TQStack *t_left = nullptr;
     do
     {
         TQStack *t_stack = t_entry->getStack();
@@ -390,11 +396,18 @@ void TQStackList::updateModality(TQWindowId window, bool ignore)
                 if (!(ignore && t_other == t_owner))
                     t_blocked = Blocks(t_other, t_stack);
             }
-            (void)t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
+            bool t_changed = t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
             TQPlatformSetWindowInputEnabled(t_stack, !t_blocked);
+            if (t_changed && t_blocked && g_mouse_stack == t_stack)
+                t_left = t_stack;
         }
         t_entry = t_entry->nextEntry();
     } while (t_entry != m_stacks);
+    // A blocked window hears the pointer no more: as far as its controls
+    // know, the pointer has left, so no hover look stays. Its messages may
+    // change the list, hence only now.
+    if (t_left != nullptr)
+        t_left->mouseLeave();
 }
 
 void TQStackList::setPalettesHidden(bool hidden)

@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
 {
 
 using desktop_run::DesktopRun;
+using desktop_run::kAnnounce;
 using desktop_run::MakeStack;
+using desktop_run::PixelOf;
 using desktop_run::ScriptExpression;
 using script_run::CommandOutput;
 using script_run::ScratchFolder;
@@ -127,6 +130,137 @@ TEST_F(DialogStackProgram, ClicksBehindTheOpenDialogReachNothingUntilItCloses)
         xdotool(kHit);
         EXPECT_EQ(t_run.awaitLine("").value_or("(none)"), "hit");
     }
+}
+
+// A 20 x 20 image of one colour, hidden, to be a button's icon.
+std::string IconImage(const std::string &name, const std::string &rgb)
+{
+    return "  create image \"" + name + "\"\n"
+           "  set the rect of image \"" + name + "\" to 300,0,320,20\n"
+           "  put empty into tPixels\n"
+           "  repeat 400 times\n"
+           "    put numToByte(0) & " + rgb + " after tPixels\n"
+           "  end repeat\n"
+           "  set the imageData of image \"" + name + "\" to tPixels\n"
+           "  set the visible of image \"" + name + "\" to false\n";
+}
+
+// "Hover" at (10, 10)-(90, 40) of "Quiz" shows a red icon, green while the
+// pointer is on it; a click asks through the dialog centred over "Quiz".
+const std::string kHoverSetup =
+    "  set the defaultStack to \"Quiz\"\n" + IconImage("Rot", "numToByte(255) & numToByte(0) & numToByte(0)") +
+    IconImage("Gruen", "numToByte(0) & numToByte(255) & numToByte(0)") +
+    "  create button \"Hover\"\n"
+    "  set the rect of button \"Hover\" to 10,10,90,40\n"
+    "  set the showName of button \"Hover\" to false\n"
+    "  set the icon of button \"Hover\" to the id of image \"Rot\"\n"
+    "  set the hoverIcon of button \"Hover\" to the id of image \"Gruen\"\n"
+    "  set the script of button \"Hover\" to " +
+    ScriptExpression("on mouseUp\n"
+                     "  answer \"Weiter?\" with \"Ja\"\n"
+                     "  write \"answered \" & it & return to stdout\n"
+                     "end mouseUp") +
+    "\n"
+    "  set the script of stack \"Answer Dialog\" to " +
+    ScriptExpression("on openStack\n"
+                     "  write \"dialog \" & the windowId of this stack && the mode of this stack & return to stdout\n"
+                     "end openStack\n"
+                     "on keyDown\n"
+                     "  set the dialogData to \"Ja\"\n"
+                     "  close this stack\n"
+                     "end keyDown") +
+    "\n";
+
+// While the dialog is up the pointer moves off the button in the blocked
+// window, which hears nothing of it: the button drops its hover look when
+// the dialog opens and has not taken it back once the dialog, closed by a
+// key, has gone.
+TEST_F(DialogStackProgram, TheHoverLookDoesNotOutlastTheDialog)
+{
+    std::string t_file = MakeStack(m_folder.path, kSetup + kHoverSetup, kAnnounce);
+    DesktopRun t_run(t_file);
+    std::string t_quiz = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_quiz, "");
+    xdotool("mousemove --window " + t_quiz + " 200 150 mousemove --window " + t_quiz + " 50 25");
+    ASSERT_EQ(PixelOf(t_run, m_server.display(), t_quiz, 50, 25, "srgb(0,255,0)"), "srgb(0,255,0)");
+    xdotool("click 1");
+    std::string t_dialog = t_run.awaitLine("dialog ").value_or("");
+    ASSERT_NE(t_dialog, "");
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_quiz, 50, 25, "srgb(255,0,0)"), "srgb(255,0,0)");
+    xdotool("mousemove --window " + t_quiz + " 250 180");
+    xdotool("key --window " + t_dialog.substr(0, t_dialog.find(' ')) + " space");
+    EXPECT_EQ(t_run.awaitLine("answered ").value_or("(none)"), "Ja");
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_quiz, 50, 25, "srgb(255,0,0)"), "srgb(255,0,0)");
+}
+
+// A drawer opened by the modal dialog belongs to it: it takes clicks while
+// the stack behind the dialog hears none.
+TEST_F(DialogStackProgram, TheDrawerOfTheModalDialogTakesClicks)
+{
+    const std::string kDrawer =
+        "  create stack \"Fach\" in stack \"Quiz\"\n"
+        "  set the rect of stack \"Fach\" to 0,0,200,60\n"
+        "  set the defaultStack to \"Fach\"\n"
+        "  create button \"Zu\"\n"
+        "  set the rect of button \"Zu\" to 10,10,90,40\n"
+        "  set the script of button \"Zu\" to " +
+        ScriptExpression("on mouseUp\n  write \"drawer hit\" & return to stdout\nend mouseUp") +
+        "\n"
+        "  set the script of stack \"Fach\" to " +
+        ScriptExpression("on openStack\n"
+                         "  write \"drawer \" & the windowId of this stack && the mode of this stack & return to stdout\n"
+                         "end openStack") +
+        "\n"
+        "  set the script of stack \"Answer Dialog\" to " +
+        ScriptExpression("on openStack\n"
+                         "  set the defaultStack to \"Answer Dialog\"\n"
+                         "  drawer stack \"Fach\" at \"bottom\"\n"
+                         "  write \"dialog \" & the windowId of this stack && the mode of this stack & return to stdout\n"
+                         "end openStack") +
+        "\n";
+    std::string t_file = MakeStack(m_folder.path, kSetup + kBehindSetup + kDrawer, kModalScript);
+    DesktopRun t_run(t_file);
+    std::string t_quiz = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_quiz, "");
+    std::string t_drawer = t_run.awaitLine("drawer ").value_or("");
+    ASSERT_EQ(t_drawer.substr(t_drawer.find(' ') + 1), "13");
+    std::string t_dialog = t_run.awaitLine("dialog ").value_or("");
+    ASSERT_NE(t_dialog, "");
+    // Behind the dialog nothing; on the drawer the button; then the dialog
+    // closes: a click that went astray would show in the order.
+    xdotool("mousemove --window " + t_quiz + " 50 25 click 1");
+    xdotool("mousemove --window " + t_drawer.substr(0, t_drawer.find(' ')) + " 50 25 click 1");
+    xdotool("mousemove --window " + t_dialog.substr(0, t_dialog.find(' ')) + " 50 30 click 1");
+    EXPECT_EQ(t_run.awaitLine("").value_or("(none)"), "drawer hit");
+    EXPECT_EQ(t_run.awaitLine("").value_or("(none)"), "modal closed");
+}
+
+// A stack of the user's own, run from a folder that holds nothing else, asks
+// through the application's answer dialog, which the program finds beside
+// itself; its default button is the answer.
+TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
+{
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+                                   "on openStack\n"
+                                   "  send \"showDialog\" to me in 10 milliseconds\n"
+                                   "end openStack\n"
+                                   "on showDialog\n"
+                                   "  answer \"Hallo\"\n"
+                                   "  write \"answered \" & it & \"/\" & the result & return to stdout\n"
+                                   "end showDialog\n");
+    std::filesystem::path t_saved = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.path);
+    DesktopRun t_run(t_file);
+    std::filesystem::current_path(t_saved);
+    std::string t_dialog = desktop_run::AwaitOutput(
+        t_run,
+        "xwininfo -display " + m_server.display() + " -root -children | grep '\"Answer Dialog\"' | awk '{print $1}'",
+        [](const std::string &output) { return !output.empty(); });
+    ASSERT_NE(t_dialog, "");
+    t_dialog.erase(t_dialog.find('\n'));
+    // Its one button, "OK", lies at (314, 116)-(404, 146).
+    xdotool("mousemove --window " + t_dialog + " 359 131 click 1");
+    EXPECT_EQ(t_run.awaitLine("answered ").value_or("(none)"), "OK/");
 }
 
 }  // namespace

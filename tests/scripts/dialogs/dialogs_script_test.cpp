@@ -6,7 +6,10 @@
 #include "tests/support/script-run-support.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -117,9 +120,21 @@ TEST(DialogsScript, EachFormSendsItsRequestAndReadsTheReplyBack)
     ExpectCleanRun(t_outcome, t_expected);
 }
 
+// The program's own dialog stacks lie beside it, and the tests run in its
+// folder: the same program linked into a folder of its own, run there, finds
+// none.
 TEST(DialogsScript, WithoutADialogStackNothingIsChosen)
 {
-    Outcome t_outcome = RunScript(StartUp("  answer \"Weiter?\" with \"Ja\"\n"
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_program = t_folder.path + "/runvane";
+    std::error_code t_error;
+    if (link(ProgramPath().c_str(), t_program.c_str()) != 0)
+        std::filesystem::copy_file(ProgramPath(), t_program, t_error);
+    ASSERT_FALSE(t_error) << t_error.message();
+    std::filesystem::path t_saved = std::filesystem::current_path();
+    std::filesystem::current_path(t_folder.path);
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp("  answer \"Weiter?\" with \"Ja\"\n"
                                           "  report it, the result\n"
                                           "  put \"x\" into it\n"
                                           "  ask \"Name?\" with \"Bob\"\n"
@@ -127,7 +142,9 @@ TEST(DialogsScript, WithoutADialogStackNothingIsChosen)
                                           "  answer color\n"
                                           "  report it, the result\n"
                                           "  quit 0\n",
-                                          kShow));
+                                          kShow),
+                                    nullptr, "script.kwxs", {"-ui"}, t_program);
+    std::filesystem::current_path(t_saved);
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome, "/Cancel//answer plain^^Weiter?^Ja^false\n"
                               "/Cancel//ask plain^^Name?^Bob^false\n"

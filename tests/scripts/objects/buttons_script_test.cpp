@@ -201,6 +201,39 @@ TEST(ButtonsScript, StacksOfButtonsSaveByteExact)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// A button saved as the default is the card's default button as soon as the
+// stack opens from its file, and Return activates it.
+TEST(ButtonsScript, SavedDefaultButtonIsTheCardsDefaultWhenItOpens)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_file = t_folder.path + "/default.kwx";
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create stack \"Fragen\"\n"
+                    "  set the defaultStack to \"Fragen\"\n"
+                    "  create button \"Abbrechen\"\n"
+                    "  create button \"OK\"\n"
+                    "  set the script of it to \"on mouseUp\" & return & \"put \" & quote & \"OK pressed\""
+                    " & quote & return & \"end mouseUp\"\n"
+                    "  set the default of it to true\n"
+                    "  save stack \"Fragen\" as \"" + t_file + "\"\n"
+                    "  delete stack \"Fragen\"\n"
+                    "  go stack \"" + t_file + "\"\n"
+                    "  put the default of button \"OK\" && the short name of the defaultButton of this card\n"
+                    "  type return\n"
+                    "  set the default of button \"OK\" to false\n"
+                    "  put \"[\" & the defaultButton of this card & \"]\"\n"
+                    "  type return\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "true OK\n"
+                             "OK pressed\n"
+                             "[]\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // Menu choices report "menuPick"; enable, disable, hilite and unhilite work
 // on buttons and on their menu lines.
 TEST(ButtonsScript, MenuPicksAndMenuItemCommands)

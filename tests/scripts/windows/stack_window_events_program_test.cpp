@@ -143,7 +143,8 @@ TEST_F(StackWindowEvents, AStyleChangeGivesTheOpenStackANewWindow)
               "gone\n");
 }
 
-// A button with a tooltip at (120, 120)-(200, 144) of the screen.
+// A button with a tooltip at (120, 120)-(200, 144) of the screen, whose
+// stack's card lies at (100, 100).
 std::string TooltipStack(const std::string &folder, int delay)
 {
     return MakeStack(folder,
@@ -178,6 +179,11 @@ TEST_F(StackWindowEvents, TheTooltipOpensAfterItsDelayWithItsText)
     // Its yellow background inside a black border.
     EXPECT_EQ(PixelOf(t_run, m_server.display(), t_tip, 2, 2, "srgb(255,255,207)"), "srgb(255,255,207)");
     EXPECT_EQ(PixelOf(t_run, m_server.display(), t_tip, 0, 0, "srgb(0,0,0)"), "srgb(0,0,0)");
+    // On the screen just below the pointer's 16 x 16 square at (131, 131),
+    // not at the pointer's place in the window.
+    EXPECT_EQ(CommandOutput("xwininfo -display " + m_server.display() + " -id " + t_tip +
+                            " | awk '/Absolute upper-left/ {print $4}'"),
+              "131\n147\n");
 }
 
 TEST_F(StackWindowEvents, ATooltipDelayOfZeroShowsNoTooltip)

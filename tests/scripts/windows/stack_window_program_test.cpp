@@ -61,6 +61,46 @@ protected:
     ScratchFolder m_folder;
 };
 
+// A plain run says nothing on the terminal. GTK's accessibility bridge is
+// kept from looking for a bus where there is none (it would complain), which
+// the program's own processes see; a user's setting, or a session bus, is
+// left as it is.
+TEST_F(StackWindowProgram, APlainRunIsQuietAndTriesNoAccessibilityBus)
+{
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+                                   "on openStack\n"
+                                   "  write \"bridge [\" & $NO_AT_BRIDGE & \"]\" & return to stdout\n"
+                                   "  send \"bye\" to me in 10 milliseconds\n"
+                                   "end openStack\n"
+                                   "on bye\n"
+                                   "  quit 0\n"
+                                   "end bye\n");
+    struct Case
+    {
+        const char *environment;  // for env
+        const char *bridge;
+    } const kCases[] = {
+        {"-u NO_AT_BRIDGE -u AT_SPI_BUS_ADDRESS -u DBUS_SESSION_BUS_ADDRESS", "[1]"},
+        {"-u DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE=0", "[0]"},
+        {"-u NO_AT_BRIDGE DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "[]"},
+    };
+    std::string t_errors = m_folder.path + "/errors.txt";
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.environment);
+        DesktopRun t_run("/bin/sh", {"-c", std::string("exec env ") + t_case.environment + " " + ProgramPath() + " " +
+                                               t_file + " 2>" + t_errors});
+        EXPECT_EQ(t_run.awaitLine("bridge ").value_or("(none)"), t_case.bridge);
+        int t_status = -1;
+        ASSERT_TRUE(t_run.awaitExit(t_status));
+        EXPECT_EQ(t_status, 0);
+        std::ifstream t_in(t_errors);
+        std::string t_text((std::istreambuf_iterator<char>(t_in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(t_text.find("Gtk-"), std::string::npos) << t_text;
+        EXPECT_EQ(t_text.find("dbind"), std::string::npos) << t_text;
+    }
+}
+
 TEST_F(StackWindowProgram, PaintsTheCardIntoItsWindow)
 {
     std::string t_file = MakeStack(m_folder.path,
@@ -77,6 +117,40 @@ TEST_F(StackWindowProgram, PaintsTheCardIntoItsWindow)
     // Opaque red, not the blue of another channel order or a blend.
     EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(255,0,0)"), "srgb(255,0,0)");
     EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 199, 99, "srgb(255,0,0)"), "srgb(255,0,0)");
+}
+
+// The window manager's size hints hold the stack's place and size, and its
+// limits: without limits of its own, the widest for a resizable stack; its
+// size for a fixed one.
+TEST_F(StackWindowProgram, SizeHintsHoldThePlaceTheSizeAndTheLimits)
+{
+    struct Case
+    {
+        const char *resizable;
+        const char *hints;
+    } const kCases[] = {
+        {"true", "program specified minimum size: 32 by 32\n"
+                 "\t\tprogram specified maximum size: 65535 by 65535\n"},
+        {"false", "program specified minimum size: 200 by 100\n"
+                  "\t\tprogram specified maximum size: 200 by 100\n"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.resizable);
+        std::string t_file = MakeStack(m_folder.path,
+                                       "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                       "  set the resizable of stack \"Quiz\" to " +
+                                           std::string(t_case.resizable) + "\n",
+                                       kAnnounce);
+        DesktopRun t_run(t_file);
+        std::string t_window = t_run.awaitLine("window ").value_or("");
+        ASSERT_NE(t_window, "");
+        EXPECT_EQ(prop(t_window, "WM_NORMAL_HINTS"), std::string("WM_NORMAL_HINTS(WM_SIZE_HINTS):\n"
+                                                                 "\t\tuser specified location: 100, 100\n"
+                                                                 "\t\tuser specified size: 200 by 100\n"
+                                                                 "\t\t") +
+                                                         t_case.hints + "\t\twindow gravity: Static\n");
+    }
 }
 
 TEST_F(StackWindowProgram, ZeroSizedStackGetsTheDefaultWindowSize)

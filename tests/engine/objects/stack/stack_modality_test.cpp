@@ -7,6 +7,7 @@
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/window-mode.h"
+#include "engine/runtime/event-queue.h"
 
 #include <map>
 #include <string>
@@ -39,6 +40,7 @@ protected:
         for (TQStack *t_stack : m_opened)
             if (t_stack->getOpenCount() != 0)
                 t_stack->close();
+        g_mouse_stack = nullptr;
         TQStackSetPlatformSeam(nullptr);
         g_ui_driver = m_saved_driver;
         CardFixture::TearDown();
@@ -112,10 +114,25 @@ TEST_F(StackModality, AWindowAttachedToAModalStackBlocksLikeIt)
     Open("A", kTQWindowModeToplevel);
     TQStack *t_modal = Open("M", kTQWindowModeModal);
     TQStack *t_drawer = Open("D", kTQWindowModeDrawer, t_modal);
-    // Even the modal stack it hangs from.
-    EXPECT_EQ(Blocked(), "A M");
+    // Not the modal stack it hangs from: the two are one dialog.
+    EXPECT_EQ(Blocked(), "A");
+    // Nor does the modal stack, in front again, block its drawer.
+    g_open_stacks.bringToTop(t_modal);
+    g_open_stacks.updateModality(t_modal->getWindow(), false);
+    EXPECT_EQ(Blocked(), "A");
     t_drawer->close();
     EXPECT_EQ(Blocked(), "A");
+}
+
+// Blocked, a window hears the pointer no more: its stack is left, so that no
+// control keeps a hover look it could not lose.
+TEST_F(StackModality, TheStackUnderThePointerIsLeftWhenItIsBlocked)
+{
+    TQStack *t_behind = Open("A", kTQWindowModeToplevel);
+    g_mouse_stack = t_behind;
+    Open("M", kTQWindowModeModal);
+    EXPECT_EQ(Blocked(), "A");
+    EXPECT_EQ(g_mouse_stack, nullptr);
 }
 
 TEST_F(StackModality, ASheetBlocksOnlyTheWindowsItHangsFrom)
