@@ -1,6 +1,14 @@
 #include "platform/linux/desktop-libraries.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 TQX11Functions g_x11;
 TQGObjectFunctions g_gobject;
@@ -44,6 +52,83 @@ template <size_t N> constexpr TQBinderLibrary Table(const char *name, const char
 }
 
 const char kGtkFile[] = "libgtk-x11-2.0.so.0";
+
+// Whether a unix socket at that name (a leading NUL for the abstract space)
+// takes a connection.
+bool UnixSocketAnswers(const std::string &name)
+{
+    sockaddr_un t_address{};
+    if (name.empty() || name.size() >= sizeof t_address.sun_path)
+        return false;
+    t_address.sun_family = AF_UNIX;
+    memcpy(t_address.sun_path, name.data(), name.size());
+    int t_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (t_socket < 0)
+        return false;
+    bool t_answers = connect(t_socket, reinterpret_cast<sockaddr *>(&t_address),
+                             socklen_t(offsetof(sockaddr_un, sun_path) + name.size())) == 0;
+    close(t_socket);
+    return t_answers;
+}
+
+// One D-Bus address entry: only unix sockets are tried; any other transport
+// is taken to answer, as it cannot be told without speaking to it.
+bool BusAddressAnswers(const std::string &entry)
+{
+    if (entry.compare(0, 5, "unix:") != 0)
+        return true;
+    size_t t_start = 5;
+    while (t_start <= entry.size())
+    {
+        size_t t_end = entry.find(',', t_start);
+        if (t_end == std::string::npos)
+            t_end = entry.size();
+        std::string t_pair = entry.substr(t_start, t_end - t_start);
+        if (t_pair.compare(0, 5, "path=") == 0)
+            return UnixSocketAnswers(t_pair.substr(5));
+        if (t_pair.compare(0, 9, "abstract=") == 0)
+            return UnixSocketAnswers(std::string(1, '\0') + t_pair.substr(9));
+        if (t_pair.compare(0, 4, "dir=") == 0 || t_pair.compare(0, 7, "tmpdir=") == 0 ||
+            t_pair.compare(0, 8, "runtime=") == 0)
+            return true;
+        t_start = t_end + 1;
+    }
+    return false;
+}
+
+bool SessionBusAnswers()
+{
+    const char *t_address = getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (t_address == nullptr || *t_address == '\0')
+    {
+        // Without an address the bus library looks in the user's run-time
+        // folder.
+        const char *t_runtime = getenv("XDG_RUNTIME_DIR");
+        return t_runtime != nullptr && *t_runtime != '\0' && UnixSocketAnswers(std::string(t_runtime) + "/bus");
+    }
+    std::string t_list = t_address;
+    size_t t_start = 0;
+    while (t_start < t_list.size())
+    {
+        size_t t_end = t_list.find(';', t_start);
+        if (t_end == std::string::npos)
+            t_end = t_list.size();
+        if (BusAddressAnswers(t_list.substr(t_start, t_end - t_start)))
+            return true;
+        t_start = t_end + 1;
+    }
+    return false;
+}
+
+// GTK's accessibility bridge looks for its bus at start and complains on the
+// terminal when there is none. The user's own choice, an accessibility bus
+// named outright or a session bus that answers leave it to look.
+void KeepAccessibilityFromMissingBus()
+{
+    if (getenv("NO_AT_BRIDGE") != nullptr || getenv("AT_SPI_BUS_ADDRESS") != nullptr || SessionBusAnswers())
+        return;
+    (void)setenv("NO_AT_BRIDGE", "1", 0);
+}
 
 }  // namespace
 
@@ -90,6 +175,7 @@ bool TQDesktopBindGtk()
 
 bool TQDesktopStartGtk()
 {
+    KeepAccessibilityFromMissingBus();
     bool t_started = g_gtk.gtk_init_check(nullptr, nullptr);
     std::setlocale(LC_NUMERIC, "C");
     return t_started;

@@ -14,7 +14,7 @@
     F(gdk_cairo_region) F(gdk_x11_drawable_get_xdisplay) F(gdk_window_get_state)                            \
     F(gdk_bitmap_create_from_data)
 
-#define TQ_STACK_WINDOW_X11_FUNCTIONS(F) F(XSetClassHint)
+#define TQ_STACK_WINDOW_X11_FUNCTIONS(F) F(XSetClassHint) F(XGetWMNormalHints) F(XSetWMNormalHints)
 #define TQ_STACK_WINDOW_GLIB_FUNCTIONS(F) F(g_free)
 
 struct TQStackWindowFunctions

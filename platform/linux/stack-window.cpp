@@ -106,8 +106,9 @@ TQRectangle CurrentWindowRect(GdkWindow *window)
     return t_rect;
 }
 
+// With a place the window's position and size are marked as the user's.
 void SetGeometryHints(GdkWindow *window, uint16_t min_width, uint16_t min_height, uint16_t max_width,
-                      uint16_t max_height, bool user_placed)
+                      uint16_t max_height, const TQRectangle *user_place)
 {
     GdkGeometry t_geometry{};
     t_geometry.min_width = min_width;
@@ -116,9 +117,24 @@ void SetGeometryHints(GdkWindow *window, uint16_t min_width, uint16_t min_height
     t_geometry.max_height = max_height;
     t_geometry.win_gravity = GDK_GRAVITY_STATIC;
     uint32_t t_mask = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_WIN_GRAVITY;
-    if (user_placed)
+    if (user_place != nullptr)
         t_mask |= GDK_HINT_USER_POS | GDK_HINT_USER_SIZE;
     g_stack_window.gdk_window_set_geometry_hints(window, &t_geometry, GdkWindowHints(t_mask));
+    if (user_place == nullptr)
+        return;
+    // GDK marks the place and size as given but leaves their values unset:
+    // the window manager would read whatever its stack held.
+    Display *t_display = g_stack_window.gdk_x11_drawable_get_xdisplay(window);
+    Window t_window = g_gdk.gdk_x11_drawable_get_xid(window);
+    XSizeHints t_hints{};
+    long t_supplied = 0;
+    if (g_stack_window.XGetWMNormalHints(t_display, t_window, &t_hints, &t_supplied) == 0)
+        return;
+    t_hints.x = user_place->x;
+    t_hints.y = user_place->y;
+    t_hints.width = user_place->width;
+    t_hints.height = user_place->height;
+    g_stack_window.XSetWMNormalHints(t_display, t_window, &t_hints);
 }
 
 TQRectangle SetWindowRectWithLimits(TQStack *stack, const TQRectangle &rect, uint16_t min_width, uint16_t min_height,
@@ -134,9 +150,9 @@ TQRectangle SetWindowRectWithLimits(TQStack *stack, const TQRectangle &rect, uin
     if (!t_placed_by_manager)
     {
         if (IsResizable(stack))
-            SetGeometryHints(t_window, min_width, min_height, max_width, max_height, true);
+            SetGeometryHints(t_window, min_width, min_height, max_width, max_height, &rect);
         else
-            SetGeometryHints(t_window, rect.width, rect.height, rect.width, rect.height, true);
+            SetGeometryHints(t_window, rect.width, rect.height, rect.width, rect.height, &rect);
         if (rect.x == t_old.x && rect.y == t_old.y)
         {
             if (t_resized)
@@ -246,11 +262,11 @@ void ApplySizeHints(TQStack *stack)
         return;
     if (IsResizable(stack))
         SetGeometryHints(t_window, stack->getMinWidth(), stack->getMinHeight(), stack->getMaxWidth(),
-                         stack->getMaxHeight(), false);
+                         stack->getMaxHeight(), nullptr);
     else
     {
         TQRectangle t_rect = g_ui_driver->logicalToScreenRect(stack->getRect());
-        SetGeometryHints(t_window, t_rect.width, t_rect.height, t_rect.width, t_rect.height, false);
+        SetGeometryHints(t_window, t_rect.width, t_rect.height, t_rect.width, t_rect.height, nullptr);
     }
 }
 

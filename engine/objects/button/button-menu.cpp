@@ -94,12 +94,6 @@ TQPoint ScreenToCard(TQStack *stack, TQPoint point)
         TQPoint{int16_t(point.x - stack->getRect().x), int16_t(point.y - stack->getRect().y)});
 }
 
-TQRectangle CardRectToScreen(TQStack *stack, const TQRectangle &rect)
-{
-    TQPoint t_origin = CardToScreen(stack, TQPoint{rect.x, rect.y});
-    return TQRectangle{t_origin.x, t_origin.y, rect.width, rect.height};
-}
-
 bool ScreenRectContains(TQStack *stack, TQPoint point)
 {
     return stack != nullptr && stack->getOpenCount() != 0 &&
@@ -501,7 +495,8 @@ bool TQButton::openMenu(bool grab)
             g_dispatch->setActivePopupMenu(this);
     }
 
-    TQRectangle t_rect = CardRectToScreen(t_own, getRect());
+    // Mapped as a tooltip's pointer square is.
+    TQRectangle t_rect = t_own->cardRectToGlobalRect(getRect());
     uint16_t t_item_offset = 0;
     if (m_menu_mode == kTQMenuModeOption && g_lookandfeel != kTQLookAndFeelWindows95)
     {

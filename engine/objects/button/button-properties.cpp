@@ -457,7 +457,7 @@ void SetDefault(TQExecContext &, const TQPropertyTarget &target, const void *nat
         return;
     if (t_on == ((t_button->getState() & kTQButtonStateDrawnAsDefault) != 0))
         return;
-    TQCard *t_card = static_cast<TQCard *>(t_button->getStackCurrentCard());
+    TQCard *t_card = t_button->getDefaultButtonCard();
     if (t_card != nullptr)
     {
         if (t_on)

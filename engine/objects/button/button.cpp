@@ -163,6 +163,15 @@ void TQButton::open()
         refreshHiliteState();
     if (getOpenCount() == 1)
     {
+        // The card makes its designated default the current one once all
+        // its controls are open.
+        TQCard *t_card = (getFlags() & kTQButtonFlagDefault) != 0 ? getDefaultButtonCard() : nullptr;
+        if (t_card != nullptr)
+        {
+            t_card->setDesignatedDefaultButton(this);
+            t_card->setCurrentDefaultButton(this);
+            setState(true, kTQButtonStateDrawnAsDefault);
+        }
         registerAccelerator();
         registerMnemonic();
         // A pulldown's items answer their accelerators while it is closed.
@@ -178,7 +187,7 @@ void TQButton::close()
     if (getOpenCount() == 1)
     {
         setState(false, kTQButtonStateDrawnAsDefault);
-        if (TQCard *t_card = getOwnerCard())
+        if (TQCard *t_card = getDefaultButtonCard())
             t_card->forgetDefaultButton(this);
     }
     bool t_last = getOpenCount() == 1;
@@ -193,6 +202,15 @@ void TQButton::close()
         freeMenu(true);
     if (t_last)
         destroyEntryField();
+}
+
+TQCard *TQButton::getDefaultButtonCard()
+{
+    if (TQCard *t_card = getOwnerCard())
+        return t_card;
+    TQObject *t_current = getStackCurrentCard();
+    return t_current != nullptr && t_current->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_current)
+                                                                             : nullptr;
 }
 
 // ---- finding and counting: a pulldown also answers as a menu ----

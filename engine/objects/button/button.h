@@ -285,6 +285,9 @@ public:
     int32_t getTabsWidth();
     // Hilited and mixed from the current card's record.
     void refreshHiliteState();
+    // The card whose default button this button can be: its own, or for a
+    // grouped button the card its stack shows.
+    TQCard *getDefaultButtonCard();
 
     // ---- keyboard accelerators and mnemonics (stack-accelerators.cpp) ----
     // An open button's accelerator entry follows its key and modifiers

@@ -217,7 +217,8 @@ void TQTooltip::show()
     // to open, and opening headless would pretend to show it.
     if (!TQStackPlatformSeamIsInstalled())
         return;
-    TQRectangle t_open = TQStack::MapRect(t_stack->getCardToWindowTransform(), TQRectangleMake(m_x, m_y, 16, 16));
+    // The window opens on the screen: the pointer's square is taken there.
+    TQRectangle t_open = t_stack->cardRectToGlobalRect(TQRectangleMake(m_x, m_y, 16, 16));
 
     if (g_dispatch != nullptr)
         setOwner(g_dispatch);

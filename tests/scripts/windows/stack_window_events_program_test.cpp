@@ -97,6 +97,32 @@ TEST_F(StackWindowEvents, ArrowKeysWalkTheCardsAndTheRecentCards)
     play(t_run, kSteps);
 }
 
+// A button saved as the default answers Return and keypad Enter as soon as
+// its stack opens from the file.
+TEST_F(StackWindowEvents, ReturnAndEnterPressTheSavedDefaultButton)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  create button \"Abbrechen\"\n"
+                                   "  set the rect of button \"Abbrechen\" to 20,60,100,84\n"
+                                   "  create button \"OK\"\n"
+                                   "  set the rect of button \"OK\" to 110,60,190,84\n"
+                                   "  set the default of button \"OK\" to true\n",
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "end openStack\n"
+                                       "on mouseUp\n"
+                                       "  write \"pressed \" & the short name of the target & return to stdout\n"
+                                       "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 150 110 key Return", "pressed ", "OK"},
+        {"key KP_Enter", "pressed ", "OK"},
+    };
+    play(t_run, kSteps);
+}
+
 TEST_F(StackWindowEvents, TheStackHearsIdleWhileItHasTheFocus)
 {
     std::string t_file = MakeStack(m_folder.path, kCards,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -62,11 +65,22 @@ protected:
 };
 
 // A plain run says nothing on the terminal. GTK's accessibility bridge is
-// kept from looking for a bus where there is none (it would complain), which
-// the program's own processes see; a user's setting, or a session bus, is
-// left as it is.
+// kept from looking for a bus where none answers (it would complain), which
+// the program's own processes see; a user's setting, or a session bus that
+// answers, is left as it is.
 TEST_F(StackWindowProgram, APlainRunIsQuietAndTriesNoAccessibilityBus)
 {
+    // A socket that takes connections stands for a session bus.
+    std::string t_bus = m_folder.path + "/bus";
+    int t_listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(t_listener, 0);
+    sockaddr_un t_address{};
+    t_address.sun_family = AF_UNIX;
+    ASSERT_LT(t_bus.size(), sizeof t_address.sun_path);
+    memcpy(t_address.sun_path, t_bus.c_str(), t_bus.size() + 1);
+    ASSERT_EQ(bind(t_listener, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address), 0);
+    ASSERT_EQ(listen(t_listener, 8), 0);
+
     std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
                                    "on openStack\n"
                                    "  write \"bridge [\" & $NO_AT_BRIDGE & \"]\" & return to stdout\n"
@@ -77,12 +91,13 @@ TEST_F(StackWindowProgram, APlainRunIsQuietAndTriesNoAccessibilityBus)
                                    "end bye\n");
     struct Case
     {
-        const char *environment;  // for env
+        std::string environment;  // for env
         const char *bridge;
     } const kCases[] = {
-        {"-u NO_AT_BRIDGE -u AT_SPI_BUS_ADDRESS -u DBUS_SESSION_BUS_ADDRESS", "[1]"},
-        {"-u DBUS_SESSION_BUS_ADDRESS NO_AT_BRIDGE=0", "[0]"},
-        {"-u NO_AT_BRIDGE DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "[]"},
+        {"-u NO_AT_BRIDGE -u AT_SPI_BUS_ADDRESS -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR", "[1]"},
+        {"-u AT_SPI_BUS_ADDRESS -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR NO_AT_BRIDGE=0", "[0]"},
+        {"-u NO_AT_BRIDGE -u AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent", "[1]"},
+        {"-u NO_AT_BRIDGE -u AT_SPI_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS=unix:path=" + t_bus, "[]"},
     };
     std::string t_errors = m_folder.path + "/errors.txt";
     for (const Case &t_case : kCases)
@@ -99,6 +114,7 @@ TEST_F(StackWindowProgram, APlainRunIsQuietAndTriesNoAccessibilityBus)
         EXPECT_EQ(t_text.find("Gtk-"), std::string::npos) << t_text;
         EXPECT_EQ(t_text.find("dbind"), std::string::npos) << t_text;
     }
+    close(t_listener);
 }
 
 TEST_F(StackWindowProgram, PaintsTheCardIntoItsWindow)
