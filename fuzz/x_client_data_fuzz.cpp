@@ -7,9 +7,9 @@
 //
 // Input: a selector byte (bit 0: the reply's type is ATOM; bits 1-2: format
 // 8, 16, 32 or 24); four signed 32-bit items of the working area, twelve of
-// the strut, and the screen's width and height (16 bits each); the TARGETS
-// reply (a 16-bit big-endian length, then its bytes); then each target's
-// data in the same form.
+// the strut, and the screen's width and height (15 bits of 16 each); the
+// TARGETS reply (a 16-bit big-endian length, then its bytes); then each
+// target's data in the same form.
 #include "fuzz/clipboard-fuzz.h"
 
 #include "platform/linux/gdk-driver-screens.h"
@@ -42,8 +42,13 @@ void CheckWorkareas(fuzz::Input &x_input)
         t_item = Item(x_input);
     for (long &t_item : t_strut)
         t_item = Item(x_input);
-    uint16_t t_width = uint16_t(x_input.Byte() << 8 | x_input.Byte());
-    uint16_t t_height = uint16_t(x_input.Byte() << 8 | x_input.Byte());
+    // Screens fit the engine's rectangles, whose origins are 16-bit signed.
+    auto t_extent = [&] {
+        uint16_t t_high = x_input.Byte();
+        return uint16_t((t_high << 8 | x_input.Byte()) & 0x7fff);
+    };
+    uint16_t t_width = t_extent();
+    uint16_t t_height = t_extent();
     TQRectangle t_viewport = {0, 0, t_width, t_height};
     TQDisplay t_displays[2] = {{0, t_viewport, t_viewport, 1.0f}, {1, t_viewport, t_viewport, 1.0f}};
     t_displays[0].workarea = TQGdkWorkareaFromProperty(t_workarea, t_viewport);
