@@ -7,8 +7,7 @@
 //
 // Input: the picture's length (two bytes, big-endian) and bytes, the mask's
 // length and bytes, a byte of options (bit 0: dither, bit 1: keep
-// transparency; the rest picks how many colours are asked for), then the
-// palette text.
+// transparency), then the palette text.
 #include "fuzz/fuzz-support.h"
 #include "fuzz/image-fuzz.h"
 
@@ -38,8 +37,8 @@ void CheckQuantized(const TQImageBitmap *bitmap, const std::string &text, uint8_
     TQColor *t_colors = nullptr;
     if (TQImagePaletteParseLines(t_text, t_count, t_colors))
     {
-        static const uint32_t kRequested[] = {1, 2, 4, 16, 256, 3, 0, 300};
-        TQImagePaletteSpec t_spec = {kTQImagePaletteGiven, t_colors, t_count, kRequested[(options >> 2) & 7]};
+        // As the export command asks: every colour the palette gives.
+        TQImagePaletteSpec t_spec = {kTQImagePaletteGiven, t_colors, t_count, t_count};
         TQImageIndexed *t_raster = nullptr;
         if (TQImageQuantize(bitmap, t_spec, (options & 1) != 0, (options & 2) != 0, t_raster))
         {
