@@ -15,6 +15,7 @@
 #include "foundation/string.h"
 #include "platform/linux/clipboard-types.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +104,22 @@ inline ForeignContents ReadContents(Input &x_input)
     return t_contents;
 }
 
-// Every conversion the engine makes of the board's first item. A copy that
-// fails leaves nothing pending and its out-value unset.
+// Each copy in turn: one that fails leaves nothing pending and its
+// out-value unset.
+template <typename Value>
+inline void CopyAs(TQClipboard &board, std::initializer_list<bool (TQClipboard::*)(Value &)> copies)
+{
+    for (auto t_copy : copies)
+    {
+        Value t_value = nullptr;
+        bool t_copied = (board.*t_copy)(t_value);
+        Check(t_copied || t_value == nullptr, "a failed copy gave a value");
+        TQValueRelease(t_value);
+        TQErrorReset();
+    }
+}
+
+// Every conversion the engine makes of the board's first item.
 inline void CopyEveryKind(TQClipboard &board)
 {
     TQClipboardLock t_lock(board);
@@ -114,47 +129,16 @@ inline void CopyEveryKind(TQClipboard &board)
     (void)board.hasFileList();
     (void)board.getLeadingKind();
     (void)TQClipboardPrincipalFormat(board);
-    auto t_string = [](bool ok, TQStringRef value) {
-        Check(ok || value == nullptr, "a failed copy gave a value");
-        TQValueRelease(value);
-        TQErrorReset();
-    };
-    auto t_data = [](bool ok, TQDataRef value) {
-        Check(ok || value == nullptr, "a failed copy gave a value");
-        TQValueRelease(value);
-        TQErrorReset();
-    };
-    TQStringRef t_text = nullptr;
-    t_string(board.copyAsText(t_text), t_text);
-    t_text = nullptr;
-    t_string(board.copyAsFileList(t_text), t_text);
-    t_text = nullptr;
-    t_string(board.copyAsHTMLText(t_text), t_text);
-    t_text = nullptr;
-    t_string(board.copyAsHTML(t_text), t_text);
-    TQDataRef t_bytes = nullptr;
-    t_data(board.copyAsStyledText(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsRTFText(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsRTF(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsImage(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsObjects(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsPNG(t_bytes), t_bytes);
-    t_bytes = nullptr;
-    t_data(board.copyAsBMP(t_bytes), t_bytes);
-    TQArrayRef t_array = nullptr;
-    bool t_copied = board.copyAsStyledTextArray(t_array);
-    Check(t_copied || t_array == nullptr, "a failed copy gave a value");
-    TQValueRelease(t_array);
-    TQErrorReset();
+    CopyAs<TQStringRef>(board, {&TQClipboard::copyAsText, &TQClipboard::copyAsFileList, &TQClipboard::copyAsHTMLText,
+                                &TQClipboard::copyAsHTML});
+    CopyAs<TQDataRef>(board, {&TQClipboard::copyAsStyledText, &TQClipboard::copyAsRTFText, &TQClipboard::copyAsRTF,
+                              &TQClipboard::copyAsImage, &TQClipboard::copyAsObjects, &TQClipboard::copyAsPNG,
+                              &TQClipboard::copyAsBMP});
+    CopyAs<TQArrayRef>(board, {&TQClipboard::copyAsStyledTextArray});
 }
 
-// One accessor's answer: a value or an error in the context, never both
-// missing without a word, and nothing left pending.
+// One accessor's answer: never a value with an error, and nothing left
+// pending.
 template <typename Get>
 inline void ReadKey(Get get, TQNameRef key)
 {
@@ -229,6 +213,28 @@ inline void ReadAsScripts(bool drag_board, const std::string &extra_key)
     for (KeyGetter t_get : {t_plain, t_full, t_raw})
         ReadKey(t_get, t_key);
     TQValueRelease(t_key);
+}
+
+// One input on the system clipboard or the drag board: a key first, then
+// the other program's contents, read by the engine and by scripts.
+inline int ReadBoard(const char *target, const uint8_t *data, size_t size, bool drag_board)
+{
+    if (!Begin(target, size, 1 << 16))
+        return 0;
+    static const bool s_started = StartClipboardEngine();
+    Check(s_started, "engine start failed");
+    Input t_input(data, size);
+    std::string t_key = t_input.Piece();
+    ForeignRawClipboard::Contents() = ReadContents(t_input);
+    TQClipboard &t_board = drag_board ? *TQClipboardGetDragBoard() : *TQClipboardGetSystem();
+    // The drag board re-reads only when told: a drop enters. The system
+    // clipboard re-reads at its lock.
+    if (drag_board)
+        Check(t_board.pullUpdates(), "the drop not read");
+    CopyEveryKind(t_board);
+    ReadAsScripts(drag_board, t_key);
+    ForeignRawClipboard::Contents().clear();
+    return Finish();
 }
 
 }  // namespace fuzz

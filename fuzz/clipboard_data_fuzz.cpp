@@ -10,19 +10,7 @@
 // byte) and its bytes (a 16-bit big-endian length, then the bytes).
 #include "fuzz/clipboard-fuzz.h"
 
-using fuzz::Check;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!fuzz::Begin("clipboard_data_fuzz", size, 1 << 16))
-        return 0;
-    static const bool s_started = fuzz::StartClipboardEngine();
-    Check(s_started, "engine start failed");
-    fuzz::Input t_input(data, size);
-    std::string t_key = t_input.Piece();
-    fuzz::ForeignRawClipboard::Contents() = fuzz::ReadContents(t_input);
-    fuzz::CopyEveryKind(*TQClipboardGetSystem());
-    fuzz::ReadAsScripts(false, t_key);
-    fuzz::ForeignRawClipboard::Contents().clear();
-    return fuzz::Finish();
+    return fuzz::ReadBoard("clipboard_data_fuzz", data, size, false);
 }

@@ -12,6 +12,7 @@
 // foreign handlers, each a type index and a binding; then pairs of a 16-bit
 // offset and a byte XORed into the written module there.
 #include "fuzz/fuzz-support.h"
+#include "fuzz/module-fuzz.h"
 
 #include "foundation/string-encoding.h"
 #include "script-vm/foreign-binding.h"
@@ -175,29 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         t_bytes[t_at % t_bytes.size()] ^= t_input.Byte();
     }
 
-    TQScriptModuleRef t_module = nullptr;
-    if (TQScriptCreateModuleFromBytes(t_bytes.data(), uindex_t(t_bytes.size()), t_module))
-    {
-        TQNameRef t_name = TQValueRetain(TQScriptGetNameOfModule(t_module));
-        TQStreamRef t_interface = nullptr;
-        Check(TQMemoryOutputStreamCreate(t_interface), "stream not made");
-        if (!TQScriptWriteInterfaceOfModule(t_interface, t_module))
-            TQErrorReset();
-        TQValueRelease(t_interface);
-        if (TQScriptEnsureModuleIsUsable(t_module))
-        {
-            for (uint32_t i = 0; i < t_module->record.type_count; i++)
-                Check(TQScriptModuleGetTypeInfo(t_module, i) != nullptr, "a type of a usable module unresolved");
-            BindEach(t_module);
-        }
-        else
-            Check(TQErrorIsPending(), "a module refused without an error");
-        TQErrorReset();
-        TQScriptReleaseModule(t_module);
-        TQScriptModuleRef t_left = nullptr;
-        Check(!TQScriptLookupModule(t_name, t_left), "module still loaded after its release");
-        TQValueRelease(t_name);
-    }
-    TQErrorReset();
+    fuzz::ReadModule(t_bytes.data(), t_bytes.size(), [](TQScriptModuleRef module) {
+        for (uint32_t i = 0; i < module->record.type_count; i++)
+            Check(TQScriptModuleGetTypeInfo(module, i) != nullptr, "a type of a usable module unresolved");
+        BindEach(module);
+    });
     return fuzz::Finish();
 }
