@@ -7,8 +7,7 @@
 //
 // Input: a byte saying where the first cut falls, then the child's output.
 #include "fuzz/fuzz-support.h"
-
-#include "platform/linux/media-player.h"
+#include "fuzz/media-fuzz.h"
 
 #include <cmath>
 #include <string>
@@ -63,15 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("media_property_fuzz", size, 1 << 16) || size == 0)
         return 0;
-    const char *t_bytes = reinterpret_cast<const char *>(data) + 1;
-    size_t t_count = size - 1;
-    size_t t_cut = t_count == 0 ? 0 : data[0] % (t_count + 1);
     TQMediaAnswerReader t_reader;
     Answers t_answers;
-    t_reader.feed(t_bytes, t_cut);
-    Take(t_reader, t_answers);
-    t_reader.feed(t_bytes + t_cut, t_count - t_cut);
-    Take(t_reader, t_answers);
+    fuzz::FeedInTwoPieces(t_reader, data, size, [&] { Take(t_reader, t_answers); });
     if (t_answers.have_length)
         Check(TQMediaTimeScale(t_answers.have_stream_length ? t_answers.stream_length : 0, t_answers.length) >= 0,
               "a negative time scale");
