@@ -33,7 +33,7 @@ run_one() {
     local name=$1 seconds=$2
     local work=$out/corpus/$name findings=$out/findings/$name log=$out/logs/$name.log
     rm -rf "$findings"
-    mkdir -p "$work" "$findings"
+    mkdir -p "$work" "$findings" "$out/logs"
     cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
     echo "== $name: fuzzing for $seconds s"
     # A slow input (10 s) and one that needs more than 2 GiB are findings like

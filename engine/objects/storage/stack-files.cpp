@@ -1,8 +1,8 @@
 // Reading and saving stack files, script-only stacks, the search for a stack
 // file by name, and the deployed start-up.
 #include "engine/objects/storage/stack-files.h"
-#include "engine/objects/card/card.h"
 
+#include "engine/objects/card/card.h"
 #include "engine/objects/image/image-cursors.h"
 
 #include "engine/objects/hypercard/hypercard-import.h"
@@ -207,9 +207,6 @@ TQObject *DefaultOwner()
     return t_first != nullptr ? static_cast<TQObject *>(t_first) : static_cast<TQObject *>(g_dispatch);
 }
 
-// Steps after the header: the leading bytes, the stack, its substacks and
-// the end byte. On failure the stack made is destroyed and the text says
-// why.
 // A flipped id in a damaged file parts a control from the card entry that
 // showed it: the control is on no card and the entry names nothing. The
 // stack reads all the same, so each such loss is named; groups may rightly
@@ -274,6 +271,9 @@ std::string DroppedObjectsReport(TQStack *stack)
     return t_report;
 }
 
+// Steps after the header: the leading bytes, the stack, its substacks and
+// the end byte. On failure the stack made is destroyed and the text says
+// why.
 bool ReadBinaryBody(TQFileHandle *handle, uint32_t version, TQObject *owner, TQStringRef file_name,
                     TQStack *&r_stack, const char *&r_error)
 {
