@@ -207,11 +207,25 @@ inline void ReadAsScripts(bool drag_board, const std::string &extra_key)
             TQValueRelease(t_key);
         }
     }
+    // The whole plain view, as the property without a key reads it.
+    ReadKey([drag_board](TQExecContext &ctxt, TQNameRef, TQValueRef &r_value) {
+        if (drag_board)
+            TQPasteboardGetDragData(ctxt, r_value);
+        else
+            TQPasteboardGetClipboardData(ctxt, r_value);
+    }, nullptr);
     TQStringRef t_extra = Text(extra_key, true);
     TQNameRef t_key = nullptr;
     Check(TQNameCreateAndRelease(t_extra, t_key), "no key");
     for (KeyGetter t_get : {t_plain, t_full, t_raw})
         ReadKey(t_get, t_key);
+    for (TQClipboardView t_view : {kTQClipboardViewPlain, kTQClipboardViewFull, kTQClipboardViewRaw})
+    {
+        TQExecContext t_ctxt;
+        bool t_among = false;
+        TQPasteboardEvalIsAmongTheKeysOf(t_ctxt, drag_board, t_view, t_key, t_among);
+        TQErrorReset();
+    }
     TQValueRelease(t_key);
 }
 
