@@ -109,6 +109,15 @@ private:
     const uint8_t *m_end;
 };
 
+// Bytes of any kind, zeros among them: a 16-bit length (big-endian), then
+// that many bytes or as many as are left.
+inline std::string Block(Input &x_input)
+{
+    size_t t_length = size_t(x_input.Byte()) << 8;
+    t_length |= x_input.Byte();
+    return x_input.Take(t_length);
+}
+
 // Unit by unit, whatever each string stores.
 inline bool SameText(TQStringRef a, TQStringRef b)
 {

@@ -4,7 +4,7 @@
 // lines must give back the bytes up to the last line feed, and a value must
 // be the rest of its line.
 #include "fuzz/fuzz-support.h"
-#include "platform/linux/media-player.h"
+#include "fuzz/media-fuzz.h"
 
 #include <string>
 
@@ -14,9 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("media_answer_fuzz", size, 1 << 16) || size == 0)
         return 0;
-    const char *t_bytes = reinterpret_cast<const char *>(data) + 1;
-    size_t t_count = size - 1;
-    size_t t_cut = t_count == 0 ? 0 : data[0] % (t_count + 1);
     TQMediaAnswerReader t_reader;
     std::string t_lines, t_line, t_value;
     const std::string t_prefix = "ANS_stream_length=";
@@ -31,11 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       "the value is not the rest of its line");
         }
     };
-    t_reader.feed(t_bytes, t_cut);
-    t_take();
-    t_reader.feed(t_bytes + t_cut, t_count - t_cut);
-    t_take();
-    std::string t_input(t_bytes, t_count);
+    fuzz::FeedInTwoPieces(t_reader, data, size, t_take);
+    std::string t_input(reinterpret_cast<const char *>(data) + 1, size - 1);
     size_t t_last = t_input.rfind('\n');
     Check(t_lines == (t_last == std::string::npos ? std::string() : t_input.substr(0, t_last + 1)),
           "the lines do not give the bytes back");

@@ -3,6 +3,7 @@
 // budget: crafted modules are refused or run, never crash, and leave nothing
 // loaded behind.
 #include "fuzz/fuzz-support.h"
+#include "fuzz/module-fuzz.h"
 
 #include "script-vm/script-vm.h"
 
@@ -43,26 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool s_types = TQScriptCreateErrorTypes();
     Check(s_types, "error types not made");
 
-    TQScriptModuleRef t_module = nullptr;
-    if (TQScriptCreateModuleFromBytes(data, uindex_t(size), t_module))
-    {
-        TQNameRef t_name = TQValueRetain(TQScriptGetNameOfModule(t_module));
-        TQProperListRef t_names = nullptr;
-        if (TQScriptListHandlerNamesOfModule(t_module, t_names))
-            TQValueRelease(t_names);
-        TQStreamRef t_interface = nullptr;
-        Check(TQMemoryOutputStreamCreate(t_interface), "stream not made");
-        if (!TQScriptWriteInterfaceOfModule(t_interface, t_module))
-            TQErrorReset();
-        TQValueRelease(t_interface);
-        if (TQScriptEnsureModuleIsUsable(t_module))
-            RunParameterlessHandlers(t_module);
-        TQErrorReset();
-        TQScriptReleaseModule(t_module);
-        TQScriptModuleRef t_left = nullptr;
-        Check(!TQScriptLookupModule(t_name, t_left), "module still loaded after its release");
-        TQValueRelease(t_name);
-    }
-    TQErrorReset();
+    fuzz::ReadModule(data, size, RunParameterlessHandlers);
     return fuzz::Finish();
 }

@@ -22,7 +22,7 @@ max_len() {
         object_pickle_fuzz|typed_value_fuzz|array_decode_fuzz|handler_list_fuzz|script_parse_fuzz|module_fuzz|\
         qdct_fuzz|png_fuzz|gif_fuzz|jpeg_fuzz|bmp_fuzz|netpbm_fuzz|xbm_fuzz|xpm_fuzz|xwd_fuzz|image_load_fuzz|\
         image_record_fuzz|kxd_fuzz|gzip_fuzz|file_load_fuzz|file_read_fuzz|charset_fuzz|datagram_fuzz|\
-        certificate_fuzz) echo 65536 ;;
+        certificate_fuzz|hypercard_import_fuzz|hypercard_build_fuzz) echo 65536 ;;
         patterns_fuzz|chunk_walk_fuzz|process_fuzz) echo 16384 ;;
         *) echo 4096 ;;
     esac
@@ -32,8 +32,8 @@ max_len() {
 run_one() {
     local name=$1 seconds=$2
     local work=$out/corpus/$name findings=$out/findings/$name log=$out/logs/$name.log
-    rm -rf "$findings"
-    mkdir -p "$work" "$findings"
+    rm -rf "$findings" "$out/logs/$name.status"
+    mkdir -p "$work" "$findings" "$out/logs"
     cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
     echo "== $name: fuzzing for $seconds s"
     # A slow input (10 s) and one that needs more than 2 GiB are findings like

@@ -4,8 +4,10 @@
 #include "script-vm/bytecode.h"
 #include "script-vm/script-object.h"
 
+#include "foundation/array.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/properlist.h"
 
 #include <vector>
 
@@ -199,11 +201,53 @@ bool DefinitionsAreValid(TQScriptModule *module)
     return true;
 }
 
+// Every value a handler holds is typed when it is stored, and a type info
+// has no type of its own: the byte code may encode one as a constant, but no
+// constant may be one, nor hold one among its elements.
+bool IsHoldable(TQValueRef value)
+{
+    if (value == nullptr)
+        return true;
+    switch (TQValueGetTypeCode(value))
+    {
+    case kTQValueTypeCodeTypeInfo:
+        return false;
+    case kTQValueTypeCodeArray:
+    {
+        uindex_t t_cursor = 0;
+        TQNameRef t_key = nullptr;
+        TQValueRef t_element = nullptr;
+        while (TQArrayIterate(static_cast<TQArrayRef>(value), t_cursor, t_key, t_element))
+            if (!IsHoldable(t_element))
+                return false;
+        return true;
+    }
+    case kTQValueTypeCodeProperList:
+    {
+        TQProperListRef t_list = static_cast<TQProperListRef>(value);
+        for (uindex_t i = 0; i < TQProperListGetLength(t_list); i++)
+            if (!IsHoldable(TQProperListFetchElementAtIndex(t_list, i)))
+                return false;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+bool ConstantsAreValid(TQScriptModule *module)
+{
+    for (uint32_t i = 0; i < module->record.value_count; i++)
+        if (!IsHoldable(module->record.values[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool TQScriptValidateModule(TQScriptModuleRef module)
 {
-    if (DefinitionsAreValid(module))
+    if (ConstantsAreValid(module) && DefinitionsAreValid(module))
         return true;
     return TQErrorThrowGenericWithMessage(TQSTR("%{name} is not valid - malformed bytecode"), "name",
                                           static_cast<TQValueRef>(module->record.name),

@@ -177,8 +177,20 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
     else if (visibility == kTQGoVisibilityInvisible)
         t_stack->setFlag(false, kTQObjectFlagVisible);
 
+    // Go cleared the result before finding the card: what is there now came
+    // of the finding (the losses of a damaged stack file it read), and
+    // outlives the messages of the open, which clear the result.
+    TQValueRef t_found = nullptr;
+    if (!ResultIsEmpty() && !TQresult->copyValue(t_found))
+        t_found = nullptr;
     uint16_t t_old_width = t_stack->getRect().width, t_old_height = t_stack->getRect().height;
     bool t_ok = t_stack->gotoCardIfAllowed(card, true, true) && t_stack->openInMode(mode);
+    if (t_found != nullptr)
+    {
+        if (ResultIsEmpty())
+            (void)TQresult->setValue(t_found);  // best effort: only a message
+        TQValueRelease(t_found);
+    }
     g_tracing = t_tracing;
     if (t_taken != nullptr)
     {

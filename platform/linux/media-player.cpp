@@ -424,6 +424,28 @@ void TQMediaPlayer::sendCommand(const char *text)
     }
 }
 
+bool TQMediaAnswerNumber(const std::string &value, int kind, double &r_value)
+{
+    const char_t *t_chars = reinterpret_cast<const char_t *>(value.data());
+    if (kind == 1)
+    {
+        int32_t t_integer;
+        uindex_t t_remaining = 0;
+        if (!TQTypeConvertNativeCharsToInteger(t_chars, uindex_t(value.size()), false, t_integer, t_remaining) ||
+            t_remaining != 0)
+            return false;
+        r_value = t_integer;
+        return true;
+    }
+    return TQTypeConvertNativeCharsToReal(t_chars, uindex_t(value.size()), false, r_value);
+}
+
+int32_t TQMediaTimeScale(int32_t stream_length, double seconds)
+{
+    double t_scale = seconds == 0 ? 0 : std::floor(double(stream_length) / seconds);
+    return t_scale >= 2147483647.0 || !(t_scale >= 0) ? 0 : int32_t(t_scale);
+}
+
 bool TQMediaPlayer::readAnswer(const std::string &prefix, std::string &r_value)
 {
     if (m_window == nullptr || m_answer_fd < 0)
@@ -478,18 +500,7 @@ bool TQMediaPlayer::getProperty(const char *name, int kind, double &r_value)
     std::string t_value;
     if (!readAnswer(std::string("ANS_") + name + "=", t_value))
         return false;
-    const char_t *t_chars = reinterpret_cast<const char_t *>(t_value.data());
-    if (kind == 1)
-    {
-        int32_t t_integer;
-        uindex_t t_remaining = 0;
-        if (!TQTypeConvertNativeCharsToInteger(t_chars, uindex_t(t_value.size()), false, t_integer, t_remaining) ||
-            t_remaining != 0)
-            return false;
-        r_value = t_integer;
-        return true;
-    }
-    return TQTypeConvertNativeCharsToReal(t_chars, uindex_t(t_value.size()), false, r_value);
+    return TQMediaAnswerNumber(t_value, kind, r_value);
 }
 
 bool TQMediaPlayer::getIntegerProperty(const char *name, int32_t &r_value)
@@ -533,8 +544,7 @@ uint32_t TQMediaPlayer::getTimeScale()
         int32_t t_length = 0;
         m_stream_length = getIntegerProperty("stream_length", t_length) ? t_length : 0;
     }
-    double t_scale = t_seconds == 0 ? 0 : std::floor(double(m_stream_length) / t_seconds);
-    m_time_scale = t_scale >= 2147483647.0 || !(t_scale >= 0) ? 0 : int32_t(t_scale);
+    m_time_scale = TQMediaTimeScale(m_stream_length, t_seconds);
     return uint32_t(m_time_scale);
 }
 

@@ -41,6 +41,13 @@ enum TQMediaAnswerKind
 // value after the prefix, the child's failure line, or something else.
 TQMediaAnswerKind TQMediaAnswerMatch(const std::string &line, const std::string &prefix, std::string &r_value);
 
+// An answer's value as a number: kind 1 a whole integer (nothing may
+// follow it), else a real. False when it is none.
+bool TQMediaAnswerNumber(const std::string &value, int kind, double &r_value);
+// Time units per second of a stream of the length that lasts the seconds:
+// 0 for no length of time, or a scale beyond the 32-bit range or negative.
+int32_t TQMediaTimeScale(int32_t stream_length, double seconds);
+
 // ---- the window the movie is drawn into ----
 
 class TQMediaWindowHost

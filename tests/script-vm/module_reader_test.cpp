@@ -2,6 +2,8 @@
 
 #include "tests/script-vm/vm-test-support.h"
 
+#include "foundation/array.h"
+
 #include <gtest/gtest.h>
 
 namespace vmtest
@@ -214,6 +216,57 @@ TEST_F(ModuleReaderTest, ValidationChecksWhatDefinitionsName)
         EXPECT_FALSE(TQScriptEnsureModuleIsUsable(t_module)) << t_case.what;
         EXPECT_EQ(TakeMessage(), "test.kinds is not valid - malformed bytecode") << t_case.what;
         ReleaseLoaded();
+    }
+}
+
+// A type info has no type of its own, so a handler cannot hold one: a
+// constant that is one, or holds one, makes the module unusable before any
+// handler stores it in a typed register.
+TEST_F(ModuleReaderTest, ValidationRefusesTypeInfosAmongTheConstants)
+{
+    // Each takes over the element's reference.
+    auto t_list = [](TQValueRef element) {
+        TQProperListRef t_made = nullptr;
+        EXPECT_TRUE(TQProperListCreate(&element, 1, t_made));
+        TQValueRelease(element);
+        return static_cast<TQValueRef>(t_made);
+    };
+    auto t_array = [](TQValueRef element) {
+        TQArrayRef t_made = nullptr;
+        EXPECT_TRUE(TQArrayCreateMutable(t_made));
+        EXPECT_TRUE(TQArrayStoreValue(t_made, false, TQNAME("k"), element));
+        TQValueRelease(element);
+        return static_cast<TQValueRef>(t_made);
+    };
+    struct Case
+    {
+        const char *what;
+        TQValueRef constant;
+        bool usable;
+    };
+    const Case t_cases[] = {
+        {"a type info", TQValueRetain(kTQNumberTypeInfo), false},
+        {"a list holding a type info", t_list(TQValueRetain(kTQStringTypeInfo)), false},
+        {"an array of a list holding a type info", t_array(t_list(TQValueRetain(kTQAnyTypeInfo))), false},
+        {"a list of an array of a boolean", t_list(t_array(TQValueRetain(kTQTrue))), true},
+    };
+    int t_index = 0;
+    for (const Case &t_case : t_cases)
+    {
+        std::string t_name = "test.constants" + std::to_string(t_index++);
+        ModuleBuilder t_builder(t_name.c_str());
+        uint32_t t_any = t_builder.ForeignType("TQAnyTypeInfo");
+        uint32_t t_constant = t_builder.Value(t_case.constant);
+        t_builder.Handler(t_builder.HandlerType({}, t_any), "f",
+                          Code().Op(kTQScriptOpcodeAssignConstant, {0, t_constant}).Op(kTQScriptOpcodeReturn, {0}),
+                          {t_any});
+        TQScriptModuleRef t_module = Load(t_builder.Write());
+        ASSERT_NE(t_module, nullptr) << t_case.what;
+        EXPECT_EQ(TQScriptEnsureModuleIsUsable(t_module), t_case.usable) << t_case.what;
+        if (!t_case.usable)
+        {
+            EXPECT_EQ(TakeMessage(), t_name + " is not valid - malformed bytecode") << t_case.what;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // file by name, and the deployed start-up.
 #include "engine/objects/storage/stack-files.h"
 
+#include "engine/objects/card/card.h"
 #include "engine/objects/image/image-cursors.h"
 
 #include "engine/objects/hypercard/hypercard-import.h"
@@ -31,12 +32,15 @@
 #include "foundation/system.h"
 #include "foundation/text-utilities.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +205,70 @@ TQObject *DefaultOwner()
 {
     TQStack *t_first = FirstStack();
     return t_first != nullptr ? static_cast<TQObject *>(t_first) : static_cast<TQObject *>(g_dispatch);
+}
+
+// A flipped id in a damaged file parts a control from the card entry that
+// showed it: the control is on no card and the entry names nothing. The
+// stack reads all the same, so each such loss is named; groups may rightly
+// be on no card.
+void NoteDroppedObjects(TQStack *stack, std::vector<std::string> &x_losses)
+{
+    char t_line[96];
+    std::vector<TQObject *> t_shown;
+    TQObject *t_cards = stack->getCards();
+    for (TQObject *t_card = t_cards; t_card != nullptr;)
+    {
+        TQObjectRef *t_first = static_cast<TQCard *>(t_card)->getObjects();
+        for (TQObjectRef *t_entry = t_first; t_entry != nullptr;)
+        {
+            TQObject *t_control = t_entry->getObject();
+            if (t_control != nullptr)
+                t_shown.push_back(t_control);
+            else
+            {
+                snprintf(t_line, sizeof t_line, "card id %u lists no object of id %u", unsigned(t_card->getId()),
+                         unsigned(t_entry->getId()));
+                x_losses.push_back(t_line);
+            }
+            t_entry = t_entry->nextRef() != t_first ? t_entry->nextRef() : nullptr;
+        }
+        t_card = t_card->next() != t_cards ? static_cast<TQObject *>(t_card->next()) : nullptr;
+    }
+    TQObject *t_controls = stack->getControls();
+    for (TQObject *t_control = t_controls; t_control != nullptr;)
+    {
+        if (t_control->getType() != kTQObjectTypeGroup &&
+            std::find(t_shown.begin(), t_shown.end(), t_control) == t_shown.end())
+        {
+            snprintf(t_line, sizeof t_line, "%s id %u is on no card", t_control->getTypeName(),
+                     unsigned(t_control->getId()));
+            x_losses.push_back(t_line);
+        }
+        t_control = t_control->next() != t_controls ? static_cast<TQObject *>(t_control->next()) : nullptr;
+    }
+    TQStack *t_substacks = stack->getSubstacks();
+    for (TQStack *t_substack = t_substacks; t_substack != nullptr;)
+    {
+        NoteDroppedObjects(t_substack, x_losses);
+        t_substack = t_substack->next() != t_substacks ? static_cast<TQStack *>(t_substack->next()) : nullptr;
+    }
+}
+
+// The losses of a stack just read, for the result; empty for none.
+std::string DroppedObjectsReport(TQStack *stack)
+{
+    std::vector<std::string> t_losses;
+    NoteDroppedObjects(stack, t_losses);
+    if (t_losses.empty())
+        return std::string();
+    std::string t_report = "stack is corrupted, check for ~ backup file:";
+    // A badly damaged file names its first few losses.
+    const size_t kShown = 10;
+    for (size_t i = 0; i < t_losses.size() && i < kShown; i++)
+        t_report += (i == 0 ? " " : ", ") + t_losses[i];
+    if (t_losses.size() > kShown)
+        t_report += ", and " + std::to_string(t_losses.size() - kShown) + " more";
+    return t_report;
 }
 
 // Steps after the header: the leading bytes, the stack, its substacks and
@@ -814,7 +882,13 @@ uint32_t TQDispatch::readStackFile(TQStringRef file_name, TQStringRef stack_name
         }
         return readCommandLineScript(handle, r_stack);
     }
-    r_stack = addLoadedStack(file_name, t_stack);
+    // Only a binary file can lose objects; the report is made before an open
+    // stack of the same name takes the new one's place.
+    std::string t_losses = t_stack->isScriptOnly() ? std::string() : DroppedObjectsReport(t_stack);
+    TQStack *t_loaded = addLoadedStack(file_name, t_stack);
+    if (!t_losses.empty() && t_loaded == t_stack)
+        SetResult(t_losses.c_str());
+    r_stack = t_loaded;
     return 0;
 }
 
