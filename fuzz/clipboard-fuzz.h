@@ -26,8 +26,10 @@ namespace fuzz
 // Another program's contents: each type with its bytes, in its order.
 typedef std::vector<std::pair<std::string, std::string>> ForeignContents;
 
-// A raw clipboard another program owns: every pull reads the contents set
-// last into a new read-only item, as a selection transfer fills one.
+// A raw clipboard as the X selection behaves: while the engine owns it a
+// pull finds nothing newer; once another program took it, every pull reads
+// the contents set last into a new read-only item, as a selection transfer
+// fills one.
 class ForeignRawClipboard : public TQLocalRawClipboard
 {
 public:
@@ -39,6 +41,8 @@ public:
 
     bool pullUpdates() override
     {
+        if (isOwned())
+            return true;
         TQRawClipboardItem *t_item = beginExternalItem();
         Check(t_item != nullptr, "no item");
         for (const auto &[t_type, t_bytes] : Contents())
@@ -63,6 +67,17 @@ inline TQRawClipboard *CreateForeignRawClipboard()
     return new ForeignRawClipboard;
 }
 
+inline TQClipboard &BoardOf(bool drag_board)
+{
+    return drag_board ? *TQClipboardGetDragBoard() : *TQClipboardGetSystem();
+}
+
+// The seam makes every board's raw clipboard a foreign one.
+inline ForeignRawClipboard &RawOf(TQClipboard &board)
+{
+    return *static_cast<ForeignRawClipboard *>(board.getRawClipboard());
+}
+
 // The engine as far as the clipboards need, with the field's conversions and
 // the platform's type names.
 inline bool StartClipboardEngine()
@@ -79,17 +94,21 @@ inline bool StartClipboardEngine()
 
 // The type strings other programs offer, the engine's own among them; the
 // input chooses one by a byte, or names its own.
-inline std::string ChooseType(Input &x_input)
+// Null past the known ones.
+inline const char *KnownType(uint8_t choice)
 {
     static const char *const kTypes[] = {
         "UTF8_STRING", "text/plain;charset=utf-16", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8",
         "text/rtf", "application/rtf", "text/html", "image/png", "image/gif", "image/jpeg", "image/bmp",
         "application/x-kwexland", "text/x-kwexland-styled", "text/uri-list", "x-special/gnome-copied-files",
         "TARGETS"};
-    uint8_t t_choice = x_input.Byte();
-    if (t_choice < sizeof kTypes / sizeof kTypes[0])
-        return kTypes[t_choice];
-    return x_input.Piece();
+    return choice < sizeof kTypes / sizeof kTypes[0] ? kTypes[choice] : nullptr;
+}
+
+inline std::string ChooseType(Input &x_input)
+{
+    const char *t_type = KnownType(x_input.Byte());
+    return t_type != nullptr ? std::string(t_type) : x_input.Piece();
 }
 
 // Pairs of a type and a block of bytes until the input runs out.
@@ -167,7 +186,7 @@ inline void ReadAsScripts(bool drag_board, const std::string &extra_key)
         drag_board ? TQInterfaceEvalKeysOfDragData : TQInterfaceEvalKeysOfClipboardData,
         drag_board ? TQInterfaceEvalKeysOfFullDragData : TQInterfaceEvalKeysOfFullClipboardData,
         drag_board ? TQInterfaceEvalKeysOfRawDragData : TQInterfaceEvalKeysOfRawClipboardData};
-    TQClipboard &t_board = drag_board ? *TQClipboardGetDragBoard() : *TQClipboardGetSystem();
+    TQClipboard &t_board = BoardOf(drag_board);
     TQClipboardLock t_lock(t_board);
     for (KeyList t_list : t_lists)
     {
@@ -229,24 +248,40 @@ inline void ReadAsScripts(bool drag_board, const std::string &extra_key)
     TQValueRelease(t_key);
 }
 
+// Starts the engine on the first input, and says whether this one is worth
+// trying.
+inline bool BeginBoard(const char *target, size_t size)
+{
+    if (!Begin(target, size, 1 << 16))
+        return false;
+    static const bool s_started = StartClipboardEngine();
+    Check(s_started, "engine start failed");
+    return true;
+}
+
+// Everything the engine and scripts read of one board.
+inline void ReadBack(bool drag_board, const std::string &extra_key)
+{
+    CopyEveryKind(BoardOf(drag_board));
+    ReadAsScripts(drag_board, extra_key);
+}
+
 // One input on the system clipboard or the drag board: a key first, then
 // the other program's contents, read by the engine and by scripts.
 inline int ReadBoard(const char *target, const uint8_t *data, size_t size, bool drag_board)
 {
-    if (!Begin(target, size, 1 << 16))
+    if (!BeginBoard(target, size))
         return 0;
-    static const bool s_started = StartClipboardEngine();
-    Check(s_started, "engine start failed");
     Input t_input(data, size);
     std::string t_key = t_input.Piece();
     ForeignRawClipboard::Contents() = ReadContents(t_input);
-    TQClipboard &t_board = drag_board ? *TQClipboardGetDragBoard() : *TQClipboardGetSystem();
+    TQClipboard &t_board = BoardOf(drag_board);
+    RawOf(t_board).lostOwnership();
     // The drag board re-reads only when told: a drop enters. The system
     // clipboard re-reads at its lock.
     if (drag_board)
         Check(t_board.pullUpdates(), "the drop not read");
-    CopyEveryKind(t_board);
-    ReadAsScripts(drag_board, t_key);
+    ReadBack(drag_board, t_key);
     ForeignRawClipboard::Contents().clear();
     return Finish();
 }
