@@ -135,6 +135,7 @@ namespace
     F(gtk_widget_get_window) F(gtk_events_pending) F(gtk_main_iteration)                                     \
     F(gtk_file_chooser_get_current_folder) F(gtk_file_chooser_get_filter) F(gtk_file_filter_get_name)        \
     F(gtk_print_unix_dialog_set_manual_capabilities) F(gtk_printer_get_name) F(gtk_print_settings_get)       \
+    F(gtk_printer_is_virtual)                                                                               \
     F(gtk_page_setup_unix_dialog_new) F(gtk_page_setup_unix_dialog_get_page_setup)                           \
     F(gtk_page_setup_get_paper_width) F(gtk_page_setup_get_paper_height) F(gtk_page_setup_get_orientation)   \
     F(gtk_message_dialog_new) F(gtk_message_dialog_format_secondary_text) F(g_timeout_add)                  \
@@ -634,12 +635,14 @@ bool TQGtkAnswerColor(TQStringRef title, const TQColor &initial, bool &r_chosen,
     return true;
 }
 
-bool TQGtkPrinterChoiceFrom(const char *printer_name, const char *output_uri, TQGtkPrinterChoice &r_choice)
+bool TQGtkPrinterChoiceFrom(const char *printer_name, bool is_virtual, const char *output_uri,
+                            TQGtkPrinterChoice &r_choice)
 {
-    r_choice = {nullptr, 1, nullptr};
+    r_choice = {nullptr, 1, nullptr, false, {612, 792, 0}};
     if (printer_name == nullptr)
         printer_name = "";
-    if (strcmp(printer_name, "Print to File") == 0)
+    // A virtual printer without an output URI (such as a command's) spools.
+    if (is_virtual && output_uri != nullptr)
     {
         r_choice.output_file = LocalFileOfUri(output_uri);
         if (r_choice.output_file == nullptr)
@@ -650,7 +653,7 @@ bool TQGtkPrinterChoiceFrom(const char *printer_name, const char *output_uri, TQ
     if (r_choice.printer_name == nullptr)
     {
         free(r_choice.output_file);
-        r_choice = {nullptr, 1, nullptr};
+        r_choice = {nullptr, 1, nullptr, false, {612, 792, 0}};
         return false;
     }
     return true;
@@ -674,7 +677,7 @@ TQGtkPaperChoice TQGtkPaperChoiceFrom(double width, double height, int32_t gtk_o
 
 TQGtkDialogOutcome TQGtkPrinterSetup(TQGtkPrinterChoice &r_choice)
 {
-    r_choice = {nullptr, 1, nullptr};
+    r_choice = {nullptr, 1, nullptr, false, {612, 792, 0}};
     if (!TQGtkInitialize())
         return kTQGtkDialogFailed;
     GtkWidget *t_dialog = g_gtk.gtk_print_unix_dialog_new("Printer setup", nullptr);
@@ -690,11 +693,20 @@ TQGtkDialogOutcome TQGtkPrinterSetup(TQGtkPrinterChoice &r_choice)
         GtkPrintSettings *t_settings = g_gtk.gtk_print_unix_dialog_get_settings(t_print);
         const gchar *t_uri =
             t_settings != nullptr ? s_gtk_dialogs.gtk_print_settings_get(t_settings, "output-uri") : nullptr;
-        t_outcome = TQGtkPrinterChoiceFrom(t_printer != nullptr ? s_gtk_dialogs.gtk_printer_get_name(t_printer)
-                                                                : nullptr,
-                                           t_uri, r_choice)
+        t_outcome = TQGtkPrinterChoiceFrom(
+                        t_printer != nullptr ? s_gtk_dialogs.gtk_printer_get_name(t_printer) : nullptr,
+                        t_printer != nullptr && s_gtk_dialogs.gtk_printer_is_virtual(t_printer), t_uri, r_choice)
                         ? kTQGtkDialogChosen
                         : kTQGtkDialogFailed;
+        // The dialog's own page setup; the dialog keeps it.
+        GtkPageSetup *t_setup = g_gtk.gtk_print_unix_dialog_get_page_setup(t_print);
+        if (t_outcome == kTQGtkDialogChosen && t_setup != nullptr)
+        {
+            r_choice.paper = TQGtkPaperChoiceFrom(s_gtk_dialogs.gtk_page_setup_get_paper_width(t_setup, GTK_UNIT_POINTS),
+                                                  s_gtk_dialogs.gtk_page_setup_get_paper_height(t_setup, GTK_UNIT_POINTS),
+                                                  s_gtk_dialogs.gtk_page_setup_get_orientation(t_setup));
+            r_choice.has_paper = true;
+        }
         if (t_settings != nullptr)
             g_gobject.g_object_unref(t_settings);
     }

@@ -36,14 +36,6 @@ bool TQGtkAnswerFolder(TQStringRef prompt, TQStringRef title, TQStringRef initia
                        TQStringRef &r_folder);
 bool TQGtkAnswerColor(TQStringRef title, const TQColor &initial, bool &r_chosen, TQColor &r_colour);
 
-// What the printer setup chose. The texts are the caller's (free()).
-struct TQGtkPrinterChoice
-{
-    char *printer_name;
-    // 1 the spooler, 2 a file.
-    int32_t output_kind;
-    char *output_file;
-};
 // What the page setup chose: the paper upright in points and the
 // orientation (0 portrait, 1 reverse portrait, 2 landscape, 3 reverse
 // landscape).
@@ -52,6 +44,17 @@ struct TQGtkPaperChoice
     int32_t width;
     int32_t height;
     int32_t orientation;
+};
+// What the printer setup chose. The texts are the caller's (free()).
+struct TQGtkPrinterChoice
+{
+    char *printer_name;
+    // 1 the spooler, 2 a file.
+    int32_t output_kind;
+    char *output_file;
+    // The paper of the dialog's page setup, when it gave one.
+    bool has_paper;
+    TQGtkPaperChoice paper;
 };
 enum TQGtkDialogOutcome
 {
@@ -62,9 +65,10 @@ enum TQGtkDialogOutcome
 TQGtkDialogOutcome TQGtkPrinterSetup(TQGtkPrinterChoice &r_choice);
 TQGtkDialogOutcome TQGtkPageSetup(TQGtkPaperChoice &r_choice);
 
-// The printer the dialog chose and its output: "Print to File" writes the
-// local file of the output URI. False when that URI names no local file.
-[[nodiscard]] bool TQGtkPrinterChoiceFrom(const char *printer_name, const char *output_uri,
+// The printer the dialog chose and its output. GTK's file printer is known by
+// being virtual (its name is translated): it writes the local file of the
+// output URI, and fails when that URI names none.
+[[nodiscard]] bool TQGtkPrinterChoiceFrom(const char *printer_name, bool is_virtual, const char *output_uri,
                                           TQGtkPrinterChoice &r_choice);
 // GTK's paper size for the orientation (GtkPageOrientation) brought upright.
 TQGtkPaperChoice TQGtkPaperChoiceFrom(double width, double height, int32_t gtk_orientation);

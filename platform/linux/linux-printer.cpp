@@ -171,6 +171,12 @@ public:
         {
             free(m_name);
             m_name = t_choice.printer_name;
+            // The printout is laid out to the paper the pupil chose there.
+            if (t_choice.has_paper)
+            {
+                setPageSize(t_choice.paper.width, t_choice.paper.height);
+                setPageOrientation(t_choice.paper.orientation);
+            }
             bool t_set = setDeviceOutput(t_choice.output_kind, t_choice.output_file);
             free(t_choice.output_file);
             if (!t_set)

@@ -116,31 +116,33 @@ TEST(GtkDialogs, PageSetupGivesTheUprightPaperAndTheOrientation)
     }
 }
 
-// A printer prints through the spooler; "Print to File" writes the local
-// file its URI names, escapes decoded.
+// A printer prints through the spooler; GTK's file printer, virtual under
+// whatever name the locale gives it, writes the local file its URI names,
+// escapes decoded.
 TEST(GtkDialogs, PrinterSetupGivesThePrinterAndItsOutput)
 {
     struct Case
     {
         const char *printer;
+        bool is_virtual;
         const char *uri;
         bool made;
         int32_t kind;
         // Null: no file.
         const char *file;
     } const kCases[] = {
-        {"Laser im Flur", "file:///tmp/unused.pdf", true, 1, nullptr},
-        {"Print to File", "file:///tmp/output.pdf", true, 2, "/tmp/output.pdf"},
-        {"Print to File", "file:///tmp/mit%20Leerzeichen%25.pdf", true, 2, "/tmp/mit Leerzeichen%.pdf"},
-        {"Print to File", "smb://host/share/a.pdf", false, 1, nullptr},
-        {"Print to File", nullptr, false, 1, nullptr},
-        {"print to file", nullptr, true, 1, nullptr},
+        {"Laser im Flur", false, "file:///tmp/unused.pdf", true, 1, nullptr},
+        {"Print to File", true, "file:///tmp/output.pdf", true, 2, "/tmp/output.pdf"},
+        {"In Datei drucken", true, "file:///tmp/mit%20Leerzeichen%25.pdf", true, 2, "/tmp/mit Leerzeichen%.pdf"},
+        {"Print to File", true, "smb://host/share/a.pdf", false, 1, nullptr},
+        {"Print to File", false, "file:///tmp/output.pdf", true, 1, nullptr},
+        {"Befehl", true, nullptr, true, 1, nullptr},
     };
     for (const Case &t_case : kCases)
     {
         SCOPED_TRACE(std::string(t_case.printer) + " " + (t_case.uri != nullptr ? t_case.uri : "(none)"));
         TQGtkPrinterChoice t_choice;
-        ASSERT_EQ(TQGtkPrinterChoiceFrom(t_case.printer, t_case.uri, t_choice), t_case.made);
+        ASSERT_EQ(TQGtkPrinterChoiceFrom(t_case.printer, t_case.is_virtual, t_case.uri, t_choice), t_case.made);
         EXPECT_EQ(t_choice.output_kind, t_case.kind);
         EXPECT_EQ(t_choice.output_file != nullptr ? std::string(t_choice.output_file) : std::string("(none)"),
                   t_case.file != nullptr ? t_case.file : "(none)");
