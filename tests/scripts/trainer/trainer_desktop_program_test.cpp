@@ -6,6 +6,7 @@
 // ImageMagick) see is looked at until it matches or the run's 30 seconds are
 // up.
 
+#include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/script-run-support.h"
 #include "tests/support/xvfb.h"
@@ -26,84 +27,11 @@ using desktop_run::AwaitOutput;
 using desktop_run::DesktopRun;
 using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
-
-std::string DeliverablePath()
-{
-    std::string t_program = script_run::ProgramPath();
-    return t_program.substr(0, t_program.rfind('/')) + "/app/runvane";
-}
-
-// The id of the shown window with exactly this title, once there is one.
-std::string AwaitWindow(DesktopRun &run, const std::string &title)
-{
-    std::string t_search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
-    std::string t_window = AwaitOutput(run, t_search, [](const std::string &out) { return !out.empty(); });
-    if (!t_window.empty())
-        t_window.pop_back();
-    return t_window;
-}
-
-// "Start", the whole window scaled down to the reference's size.
-double AwaitStart(DesktopRun &run, const std::string &window)
-{
-    return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
-}
-
-// The seed the tests start the deliverable with, and the first task of
-// "Addition Stufe 1" it gives, worked out by a headless run that seeds the
-// built main stack alike: "a + b =" and the sum.
-const char kSeed[] = "7";
-
-struct Task
-{
-    std::string text;
-    std::string answer;
-};
-
-Task FirstAdditionTask()
-{
-    std::string t_stack = script_run::ProgramPath();
-    t_stack = t_stack.substr(0, t_stack.rfind('/')) + "/project/Kopfrechentrainer.kwx";
-    script_run::Outcome t_outcome = script_run::RunScript(
-        "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
-        script_run::StartUp("  go stack \"" + t_stack + "\"\n"
-                            "  set the randomSeed to " + std::string(kSeed) + "\n"
-                            "  go card \"Addition Stufe 1\" of stack \"Kopfrechentrainer\"\n"
-                            "  put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "  put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
-                            "word 3 of field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "  quit 0\n"));
-    EXPECT_EQ(t_outcome.error, "");
-    size_t t_break = t_outcome.out.find('\n');
-    if (t_break == std::string::npos || t_outcome.out.back() != '\n')
-        return {};
-    return {t_outcome.out.substr(0, t_break), t_outcome.out.substr(t_break + 1, t_outcome.out.size() - t_break - 2)};
-}
-
-// The deliverable with the known seed, its window found.
-class TrainerRun
-{
-public:
-    TrainerRun()
-    {
-        setenv("KOPFRECHEN_SEED", kSeed, 1);
-        m_run = std::make_unique<DesktopRun>(DeliverablePath(), std::vector<std::string>{});
-        unsetenv("KOPFRECHEN_SEED");
-        window = AwaitWindow(*m_run, "Kopfrechentrainer");
-    }
-    DesktopRun &run() { return *m_run; }
-    void click(int x, int y, const std::string &in_window)
-    {
-        CommandOutput("xdotool mousemove --window " + in_window + " " + std::to_string(x) + " " +
-                      std::to_string(y) + " click 1");
-    }
-    void click(int x, int y) { click(x, y, window); }
-
-    std::string window;
-
-private:
-    std::unique_ptr<DesktopRun> m_run;
-};
+using trainer_desktop::AwaitStart;
+using trainer_desktop::AwaitWindow;
+using trainer_desktop::FirstAdditionTask;
+using trainer_desktop::Task;
+using trainer_desktop::TrainerRun;
 
 // "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
 // dialog, a window of its own whose first button, "Stufe 1", sits at

@@ -3,6 +3,7 @@
 // stack with a fixed random seed: headless, but for printing, which needs the
 // desktop printer.
 
+#include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/script-run-support.h"
 #include "tests/support/xvfb.h"
 
@@ -419,7 +420,7 @@ TEST(TrainerDialogs, AnswerDialogShowsTheSignOfItsKind)
     ExpectCleanRun(t_outcome, t_expected);
 }
 
-// "Ergebnisse drucken" asks the print dialog, then prints the results card.
+// "Ergebnisse drucken" asks the print dialog, then prints the results.
 // The system printer writes "file:" output only with a desktop, so the driver
 // runs with windows on a private X server and says when it is done.
 TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
@@ -429,35 +430,16 @@ TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
     ScratchFolder t_folder;
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_pdf = t_folder.path + "/ergebnisse.pdf";
-    std::string t_driver = Utf8Script(
-        "script \"Treiber\"\n"
-        "on openStack\n"
-        "  send \"drucke\" to me in 10 milliseconds\n"
-        "end openStack\n"
-        "on drucke\n"
-        "  go stack \"" + TrainerStackPath() + "\"\n"
-        "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/print-dialog.kwxs\"\n"
-        "  set the defaultStack to \"Kopfrechentrainer\"\n"
-        "  set the randomSeed to 4711\n"
-        "  set the printerOutput to \"file:" + t_pdf + "\"\n"
-        // The capsule's own print dialog, not GTK's.
-        "  set the systemPrintSelector to false\n"
-        "  go card \"Subtraktion Stufe 1\"\n"
-        "  put word 1 of field \"Aufgabe\" - word 3 of field \"Aufgabe\" into field \"Antwort\"\n"
-        "  send \"returnInField\" to field \"Antwort\"\n"
-        "  send \"mouseUp\" to button \"Zur Übersicht\"\n"
-        "  send \"mouseUp\" to button \"Drucken\" of stack \"Print Dialog\" in 20 milliseconds\n"
-        "  send \"mouseUp\" to button \"Ergebnisse drucken\" of card \"Start\" of stack \"Kopfrechentrainer\"\n"
-        "  write \"gedruckt \" & the result & return to stdout\n"
-        "  quit 0\n"
-        "end drucke\n");
-    Outcome t_outcome = RunScriptIn(t_folder.path, t_driver, nullptr, "treiber.kwxs", {});
-    EXPECT_EQ(t_outcome.out, "gedruckt \n");
+    Outcome t_outcome =
+        RunScriptIn(t_folder.path, trainer_desktop::PrintingDriver(t_pdf, "", ""), nullptr, "treiber.kwxs", {});
+    EXPECT_EQ(t_outcome.out, "gedruckt\n");
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
     std::string t_text = CommandOutput("pdftotext " + t_pdf + " - 2>/dev/null");
     EXPECT_NE(t_text.find("Subtraktion Stufe 1: Richtig: 1, Falsch: 0"), std::string::npos) << t_text;
-    EXPECT_NE(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;
+    // The title and the list, not the card's buttons.
+    EXPECT_NE(t_text.find("Ergebnisse vom"), std::string::npos) << t_text;
+    EXPECT_EQ(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;
     EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:           1\n"), std::string::npos);
 }
 

@@ -1,0 +1,138 @@
+// For the trainer's whole-program tests: the deliverable on a private X server
+// with a known seed (its window found by title, clicks into it, the first task
+// the seed gives), and a driver that prints the results of the built stack.
+#pragma once
+
+#include "tests/support/desktop-run-support.h"
+#include "tests/support/script-run-support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trainer_desktop
+{
+
+using desktop_run::AwaitImage;
+using desktop_run::AwaitOutput;
+using desktop_run::DesktopRun;
+using script_run::CommandOutput;
+
+inline std::string DeliverableFolder()
+{
+    std::string t_program = script_run::ProgramPath();
+    return t_program.substr(0, t_program.rfind('/'));
+}
+
+inline std::string DeliverablePath()
+{
+    return DeliverableFolder() + "/app/runvane";
+}
+
+// The id of the shown window with exactly this title, once there is one.
+inline std::string AwaitWindow(DesktopRun &run, const std::string &title)
+{
+    std::string t_search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
+    std::string t_window = AwaitOutput(run, t_search, [](const std::string &out) { return !out.empty(); });
+    if (!t_window.empty())
+        t_window.pop_back();
+    return t_window;
+}
+
+// "Start", the whole window scaled down to the reference's size.
+inline double AwaitStart(DesktopRun &run, const std::string &window)
+{
+    return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
+}
+
+// The seed the tests start the deliverable with, and the first task of
+// "Addition Stufe 1" it gives, worked out by a headless run that seeds the
+// built main stack alike: "a + b =" and the sum.
+inline const char kSeed[] = "7";
+
+struct Task
+{
+    std::string text;
+    std::string answer;
+};
+
+inline Task FirstAdditionTask()
+{
+    std::string t_stack = script_run::ProgramPath();
+    t_stack = t_stack.substr(0, t_stack.rfind('/')) + "/project/Kopfrechentrainer.kwx";
+    script_run::Outcome t_outcome = script_run::RunScript(
+        "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
+        script_run::StartUp("  go stack \"" + t_stack + "\"\n"
+                            "  set the randomSeed to " + std::string(kSeed) + "\n"
+                            "  go card \"Addition Stufe 1\" of stack \"Kopfrechentrainer\"\n"
+                            "  put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "  put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
+                            "word 3 of field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    size_t t_break = t_outcome.out.find('\n');
+    if (t_break == std::string::npos || t_outcome.out.back() != '\n')
+        return {};
+    return {t_outcome.out.substr(0, t_break), t_outcome.out.substr(t_break + 1, t_outcome.out.size() - t_break - 2)};
+}
+
+// The deliverable with the known seed, its window found.
+class TrainerRun
+{
+public:
+    TrainerRun()
+    {
+        setenv("KOPFRECHEN_SEED", kSeed, 1);
+        m_run = std::make_unique<DesktopRun>(DeliverablePath(), std::vector<std::string>{});
+        unsetenv("KOPFRECHEN_SEED");
+        window = AwaitWindow(*m_run, "Kopfrechentrainer");
+    }
+    DesktopRun &run() { return *m_run; }
+    void click(int x, int y, const std::string &in_window)
+    {
+        CommandOutput("xdotool mousemove --window " + in_window + " " + std::to_string(x) + " " +
+                      std::to_string(y) + " click 1");
+    }
+    void click(int x, int y) { click(x, y, window); }
+
+    std::string window;
+
+private:
+    std::unique_ptr<DesktopRun> m_run;
+};
+
+// A driver on the built stack: one subtraction answered, then "Ergebnisse
+// drucken" through the capsule's print dialog to `output`, `setup` said
+// before; it writes what it saw and ends.
+inline std::string PrintingDriver(const std::string &output, const std::string &setup, const std::string &handlers)
+{
+    return "\xEF\xBB\xBFscript \"Treiber\"\n"
+           "on openStack\n"
+           "  send \"drucke\" to me in 10 milliseconds\n"
+           "end openStack\n"
+           "on drucke\n"
+           "  go stack \"" + DeliverableFolder() + "/project/Kopfrechentrainer.kwx\"\n"
+           "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/print-dialog.kwxs\"\n"
+           "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n"
+           "  set the defaultStack to \"Kopfrechentrainer\"\n"
+           "  set the randomSeed to 4711\n"
+           "  set the printerOutput to \"file:" + output + "\"\n"
+           // The capsule's own print dialog, not GTK's.
+           "  set the systemPrintSelector to false\n" +
+           setup +
+           "  go card \"Subtraktion Stufe 1\"\n"
+           "  put word 1 of field \"Aufgabe\" - word 3 of field \"Aufgabe\" into field \"Antwort\"\n"
+           "  send \"returnInField\" to field \"Antwort\"\n"
+           "  send \"mouseUp\" to button \"Zur Übersicht\"\n"
+           "  send \"mouseUp\" to button \"Drucken\" of stack \"Print Dialog\" in 20 milliseconds\n"
+           "  send \"mouseUp\" to button \"Ergebnisse drucken\" of card \"Start\" of stack \"Kopfrechentrainer\"\n"
+           "  write \"gedruckt\" & return to stdout\n"
+           "  quit 0\n"
+           "end drucke\n" +
+           handlers;
+}
+
+}  // namespace trainer_desktop
