@@ -175,12 +175,10 @@ TEST(TrainerPrint, TheDesktopPrintsToTheFilePrinterInEitherLanguage)
                 AwaitOutput(t_trainer.run(), t_search, [](const std::string &out) { return !out.empty(); });
             return t_found.substr(0, t_found.find('\n'));
         };
-        auto t_gone = [&](const std::string &window) {
-            return AwaitOutput(t_trainer.run(),
-                               "xdotool search --onlyvisible --name '.' 2>/dev/null | grep -x '" + window + "'",
-                               [](const std::string &out) { return out.empty(); })
-                .empty();
+        auto t_listed = [](const std::string &window) {
+            return "xdotool search --onlyvisible --name '.' 2>/dev/null | grep -x '" + window + "'";
         };
+        auto t_shows = [&](const std::string &window) { return !CommandOutput(t_listed(window)).empty(); };
 
         ASSERT_LT(AwaitStart(t_trainer.run(), t_trainer.window), desktop_run::kImageTolerance);
         t_trainer.click(120, 145);
@@ -188,7 +186,9 @@ TEST(TrainerPrint, TheDesktopPrintsToTheFilePrinterInEitherLanguage)
         ASSERT_FALSE(t_level.empty()) << "no level choice";
         // "Stufe 1" at 114,116 to 204,146 of the level choice.
         t_trainer.click(159, 131, t_level);
-        ASSERT_TRUE(t_gone(t_level));
+        ASSERT_EQ(AwaitOutput(t_trainer.run(), t_listed(t_level), [](const std::string &out) { return out.empty(); }),
+                  "")
+            << "the level choice stays open";
         t_trainer.click(390, 65);
         CommandOutput("xdotool type --delay 20 '" + t_task.answer + "'");
         CommandOutput("xdotool key Return");
@@ -199,13 +199,17 @@ TEST(TrainerPrint, TheDesktopPrintsToTheFilePrinterInEitherLanguage)
         std::string t_print = t_dialog();
         ASSERT_FALSE(t_print.empty()) << "no print dialog";
 
-        // Drawn before the file printer's row (80,94) is chosen.
-        AwaitOutput(t_trainer.run(),
-                    "import -window " + t_print + " png:- 2>/dev/null | convert png:- -format '%[pixel:p{80,94}]' "
-                    "info: 2>/dev/null",
-                    [](const std::string &out) { return !out.empty() && out != "srgb(0,0,0)" && out != "gray(0)"; });
-        CommandOutput("xdotool windowfocus --sync " + t_print + " mousemove --window " + t_print +
-                      " 80 94 click 1 key " + t_desktop.print_key);
+        // GTK fills its dialog in while it already shows, so input sent too
+        // early can go nowhere: it is sent again while the dialog stays.
+        for (int t_attempt = 0; t_attempt < 3 && t_shows(t_print) && t_trainer.run().timeLeft(); t_attempt++)
+        {
+            CommandOutput("xdotool windowfocus --sync " + t_print + " mousemove --window " + t_print +
+                          " 80 94 click 1 key " + t_desktop.print_key);
+            const time_t t_limit = time(nullptr) + 6;
+            while (time(nullptr) < t_limit && t_shows(t_print))
+            {
+            }
+        }
         std::string t_find_pdf = "find '" + t_folder.path + "' -name '*.pdf' | head -1";
         std::string t_text =
             AwaitOutput(t_trainer.run(), t_find_pdf + " | xargs -r -I{} pdftotext {} - 2>/dev/null",
