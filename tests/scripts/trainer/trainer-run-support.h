@@ -32,6 +32,12 @@ inline std::string DeliverablePath()
     return DeliverableFolder() + "/app/runvane";
 }
 
+// The main stack the deliverable's capsule carries, as the build saved it.
+inline std::string BuiltStackPath()
+{
+    return DeliverableFolder() + "/project/Kopfrechentrainer.kwx";
+}
+
 // The id of the shown window with exactly this title, once there is one.
 inline std::string AwaitWindow(DesktopRun &run, const std::string &title)
 {
@@ -61,8 +67,7 @@ struct Task
 
 inline Task FirstAdditionTask()
 {
-    std::string t_stack = script_run::ProgramPath();
-    t_stack = t_stack.substr(0, t_stack.rfind('/')) + "/project/Kopfrechentrainer.kwx";
+    std::string t_stack = BuiltStackPath();
     script_run::Outcome t_outcome = script_run::RunScript(
         "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
         script_run::StartUp("  go stack \"" + t_stack + "\"\n"
@@ -114,7 +119,7 @@ inline std::string PrintingDriver(const std::string &output, const std::string &
            "  send \"drucke\" to me in 10 milliseconds\n"
            "end openStack\n"
            "on drucke\n"
-           "  go stack \"" + DeliverableFolder() + "/project/Kopfrechentrainer.kwx\"\n"
+           "  go stack \"" + BuiltStackPath() + "\"\n"
            "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/print-dialog.kwxs\"\n"
            "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n"
            "  set the defaultStack to \"Kopfrechentrainer\"\n"
