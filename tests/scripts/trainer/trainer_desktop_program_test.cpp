@@ -6,126 +6,17 @@
 // ImageMagick) see is looked at until it matches or the run's 30 seconds are
 // up.
 
-#include "tests/support/desktop-run-support.h"
-#include "tests/support/script-run-support.h"
+#include "tests/scripts/trainer/trainer-desktop-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
 
-using desktop_run::AwaitCrop;
-using desktop_run::AwaitImage;
-using desktop_run::AwaitOutput;
-using desktop_run::DesktopRun;
-using desktop_run::kImageTolerance;
-using script_run::CommandOutput;
-
-std::string DeliverablePath()
-{
-    std::string t_program = script_run::ProgramPath();
-    return t_program.substr(0, t_program.rfind('/')) + "/app/runvane";
-}
-
-// The id of the shown window with exactly this title, once there is one.
-std::string AwaitWindow(DesktopRun &run, const std::string &title)
-{
-    std::string t_search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
-    std::string t_window = AwaitOutput(run, t_search, [](const std::string &out) { return !out.empty(); });
-    if (!t_window.empty())
-        t_window.pop_back();
-    return t_window;
-}
-
-// "Start", the whole window scaled down to the reference's size.
-double AwaitStart(DesktopRun &run, const std::string &window)
-{
-    return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
-}
-
-// The seed the tests start the deliverable with, and the first task of
-// "Addition Stufe 1" it gives, worked out by a headless run that seeds the
-// built main stack alike: "a + b =" and the sum.
-const char kSeed[] = "7";
-
-struct Task
-{
-    std::string text;
-    std::string answer;
-};
-
-Task FirstAdditionTask()
-{
-    std::string t_stack = script_run::ProgramPath();
-    t_stack = t_stack.substr(0, t_stack.rfind('/')) + "/project/Kopfrechentrainer.kwx";
-    script_run::Outcome t_outcome = script_run::RunScript(
-        "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
-        script_run::StartUp("  go stack \"" + t_stack + "\"\n"
-                            "  set the randomSeed to " + std::string(kSeed) + "\n"
-                            "  go card \"Addition Stufe 1\" of stack \"Kopfrechentrainer\"\n"
-                            "  put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "  put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
-                            "word 3 of field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "  quit 0\n"));
-    EXPECT_EQ(t_outcome.error, "");
-    size_t t_break = t_outcome.out.find('\n');
-    if (t_break == std::string::npos || t_outcome.out.back() != '\n')
-        return {};
-    return {t_outcome.out.substr(0, t_break), t_outcome.out.substr(t_break + 1, t_outcome.out.size() - t_break - 2)};
-}
-
-// The deliverable with the known seed, its window found.
-class TrainerRun
-{
-public:
-    TrainerRun()
-    {
-        setenv("KOPFRECHEN_SEED", kSeed, 1);
-        m_run = std::make_unique<DesktopRun>(DeliverablePath(), std::vector<std::string>{});
-        unsetenv("KOPFRECHEN_SEED");
-        window = AwaitWindow(*m_run, "Kopfrechentrainer");
-    }
-    DesktopRun &run() { return *m_run; }
-    void click(int x, int y, const std::string &in_window)
-    {
-        CommandOutput("xdotool mousemove --window " + in_window + " " + std::to_string(x) + " " +
-                      std::to_string(y) + " click 1");
-    }
-    void click(int x, int y) { click(x, y, window); }
-
-    std::string window;
-
-private:
-    std::unique_ptr<DesktopRun> m_run;
-};
-
-// "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
-// dialog, a window of its own whose first button, "Stufe 1", sits at
-// 114,116 to 204,146; the exercise card then shows its task in "Aufgabe"
-// (20,40 to 320,90), as the reference drawn from the known seed has it.
-void OpenAdditionLevelOne(TrainerRun &trainer)
-{
-    // Drawn first, so the click meets the button.
-    ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
-    trainer.click(120, 145);
-    std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
-    ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
-    ASSERT_NE(t_dialog, trainer.window);
-    // The prompt and the three levels, drawn before the click.
-    ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
-    trainer.click(159, 131, t_dialog);
-    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
-                          [](const std::string &out) { return out.empty(); }),
-              "")
-        << "the dialog stays open";
-    EXPECT_LT(AwaitCrop(trainer.run(), trainer.window, 20, 40, 300, 50, "scripts/trainer/trainer-task.png"), kImageTolerance);
-}
+using namespace trainer_desktop;
 
 TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
 {
