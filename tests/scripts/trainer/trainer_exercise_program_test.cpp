@@ -68,8 +68,8 @@ TEST_P(TrainerExercise, AnswerFieldHasTheFocusOnOpeningAndAfterEachButton)
     ASSERT_EQ(t_tasks.size(), 5u);
     TrainerRun t_trainer;
     ASSERT_NO_FATAL_FAILURE(OpenAdditionLevelOne(t_trainer));
-    // Each right answer poses the next task; the buttons clicked before it
-    // each leave the focus where it was.
+    // Each right answer poses the next task; a button clicked before it
+    // hands the keyboard back to the answer field.
     struct Step
     {
         std::vector<int> clicks;
