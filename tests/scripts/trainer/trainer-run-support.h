@@ -16,9 +16,11 @@
 namespace trainer_desktop
 {
 
+using desktop_run::AwaitCrop;
 using desktop_run::AwaitImage;
 using desktop_run::AwaitOutput;
 using desktop_run::DesktopRun;
+using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
 
 inline std::string DeliverableFolder()
@@ -54,9 +56,8 @@ inline double AwaitStart(DesktopRun &run, const std::string &window)
     return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
 }
 
-// The seed the tests start the deliverable with, and the first task of
-// "Addition Stufe 1" it gives, worked out by a headless run that seeds the
-// built main stack alike: "a + b =" and the sum.
+// The seed the tests start the deliverable with; the first task of
+// "Addition Stufe 1" it gives is "3 + 5 =".
 inline const char kSeed[] = "7";
 
 struct Task
@@ -65,32 +66,54 @@ struct Task
     std::string answer;
 };
 
-inline Task FirstAdditionTask()
+// The tasks "Addition Stufe 1" shows with the seed: the first, then one
+// after each "Neue Aufgabe", worked out by a headless run that seeds the
+// built main stack alike ("a + b =" and the sum).
+inline std::vector<Task> AdditionTasks(const std::string &seed, int count)
 {
     std::string t_stack = BuiltStackPath();
     script_run::Outcome t_outcome = script_run::RunScript(
         "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
         script_run::StartUp("  go stack \"" + t_stack + "\"\n"
-                            "  set the randomSeed to " + std::string(kSeed) + "\n"
+                            "  set the randomSeed to " + seed + "\n"
                             "  go card \"Addition Stufe 1\" of stack \"Kopfrechentrainer\"\n"
-                            "  put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "  put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
+                            "  repeat " + std::to_string(count) + "\n"
+                            "    put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "    put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
                             "word 3 of field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "    send \"mouseUp\" to button \"Neue Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "  end repeat\n"
                             "  quit 0\n"));
     EXPECT_EQ(t_outcome.error, "");
-    size_t t_break = t_outcome.out.find('\n');
-    if (t_break == std::string::npos || t_outcome.out.back() != '\n')
-        return {};
-    return {t_outcome.out.substr(0, t_break), t_outcome.out.substr(t_break + 1, t_outcome.out.size() - t_break - 2)};
+    std::vector<Task> t_tasks;
+    size_t t_start = 0;
+    for (;;)
+    {
+        size_t t_text_end = t_outcome.out.find('\n', t_start);
+        size_t t_answer_end = t_text_end == std::string::npos ? t_text_end : t_outcome.out.find('\n', t_text_end + 1);
+        if (t_answer_end == std::string::npos)
+            break;
+        t_tasks.push_back({t_outcome.out.substr(t_start, t_text_end - t_start),
+                           t_outcome.out.substr(t_text_end + 1, t_answer_end - t_text_end - 1)});
+        t_start = t_answer_end + 1;
+    }
+    EXPECT_EQ(t_tasks.size(), size_t(count)) << t_outcome.out;
+    return t_tasks;
 }
 
-// The deliverable with the known seed, its window found.
+inline Task FirstAdditionTask()
+{
+    std::vector<Task> t_tasks = AdditionTasks(kSeed, 1);
+    return t_tasks.empty() ? Task{} : t_tasks.front();
+}
+
+// The deliverable with a known seed, its window found.
 class TrainerRun
 {
 public:
-    TrainerRun()
+    explicit TrainerRun(const std::string &seed = kSeed)
     {
-        setenv("KOPFRECHEN_SEED", kSeed, 1);
+        setenv("KOPFRECHEN_SEED", seed.c_str(), 1);
         m_run = std::make_unique<DesktopRun>(DeliverablePath(), std::vector<std::string>{});
         unsetenv("KOPFRECHEN_SEED");
         window = AwaitWindow(*m_run, "Kopfrechentrainer");
@@ -108,6 +131,39 @@ public:
 private:
     std::unique_ptr<DesktopRun> m_run;
 };
+
+// A part of the window and the reference it is to look like.
+struct Crop
+{
+    int x, y, width, height;
+    const char *reference;
+};
+
+// "Aufgabe" (20,40 to 320,90) with the first task of the known seed.
+inline constexpr Crop kFirstTask{20, 40, 300, 50, "scripts/trainer/trainer-task.png"};
+
+// "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
+// dialog, a window of its own whose first button, "Stufe 1", sits at
+// 114,116 to 204,146; the exercise card then shows `shown`.
+inline void OpenAdditionLevelOne(TrainerRun &trainer, const Crop &shown = kFirstTask)
+{
+    ASSERT_FALSE(trainer.window.empty());
+    // Drawn first, so the click meets the button.
+    ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
+    trainer.click(120, 145);
+    std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
+    ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
+    ASSERT_NE(t_dialog, trainer.window);
+    // The prompt and the three levels, drawn before the click.
+    ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
+    trainer.click(159, 131, t_dialog);
+    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
+                          [](const std::string &out) { return out.empty(); }),
+              "")
+        << "the dialog stays open";
+    EXPECT_LT(AwaitCrop(trainer.run(), trainer.window, shown.x, shown.y, shown.width, shown.height, shown.reference),
+              kImageTolerance);
+}
 
 // A driver on the built stack: one subtraction answered, then "Ergebnisse
 // drucken" through the capsule's print dialog to `output`, `setup` said

@@ -7,8 +7,6 @@
 // up.
 
 #include "tests/scripts/trainer/trainer-run-support.h"
-#include "tests/support/desktop-run-support.h"
-#include "tests/support/script-run-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -18,39 +16,7 @@
 namespace
 {
 
-using desktop_run::AwaitCrop;
-using desktop_run::AwaitImage;
-using desktop_run::AwaitOutput;
-using desktop_run::DesktopRun;
-using desktop_run::kImageTolerance;
-using script_run::CommandOutput;
-using trainer_desktop::AwaitStart;
-using trainer_desktop::AwaitWindow;
-using trainer_desktop::FirstAdditionTask;
-using trainer_desktop::Task;
-using trainer_desktop::TrainerRun;
-
-// "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
-// dialog, a window of its own whose first button, "Stufe 1", sits at
-// 114,116 to 204,146; the exercise card then shows its task in "Aufgabe"
-// (20,40 to 320,90), as the reference drawn from the known seed has it.
-void OpenAdditionLevelOne(TrainerRun &trainer)
-{
-    // Drawn first, so the click meets the button.
-    ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
-    trainer.click(120, 145);
-    std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
-    ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
-    ASSERT_NE(t_dialog, trainer.window);
-    // The prompt and the three levels, drawn before the click.
-    ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
-    trainer.click(159, 131, t_dialog);
-    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
-                          [](const std::string &out) { return out.empty(); }),
-              "")
-        << "the dialog stays open";
-    EXPECT_LT(AwaitCrop(trainer.run(), trainer.window, 20, 40, 300, 50, "scripts/trainer/trainer-task.png"), kImageTolerance);
-}
+using namespace trainer_desktop;
 
 TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
 {
