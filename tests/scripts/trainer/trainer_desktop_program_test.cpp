@@ -8,14 +8,12 @@
 
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/script-run-support.h"
+#include "tests/support/trainer-run-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -26,34 +24,14 @@ using desktop_run::AwaitOutput;
 using desktop_run::DesktopRun;
 using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
+using trainer_run::AwaitStart;
+using trainer_run::AwaitWindow;
+using trainer_run::kSeed;
+using trainer_run::TrainerRun;
 
-std::string DeliverablePath()
-{
-    std::string t_program = script_run::ProgramPath();
-    return t_program.substr(0, t_program.rfind('/')) + "/app/runvane";
-}
-
-// The id of the shown window with exactly this title, once there is one.
-std::string AwaitWindow(DesktopRun &run, const std::string &title)
-{
-    std::string t_search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
-    std::string t_window = AwaitOutput(run, t_search, [](const std::string &out) { return !out.empty(); });
-    if (!t_window.empty())
-        t_window.pop_back();
-    return t_window;
-}
-
-// "Start", the whole window scaled down to the reference's size.
-double AwaitStart(DesktopRun &run, const std::string &window)
-{
-    return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
-}
-
-// The seed the tests start the deliverable with, and the first task of
-// "Addition Stufe 1" it gives, worked out by a headless run that seeds the
-// built main stack alike: "a + b =" and the sum.
-const char kSeed[] = "7";
-
+// The first task of "Addition Stufe 1" the known seed gives, worked out by
+// a headless run that seeds the built main stack alike: "a + b =" and the
+// sum.
 struct Task
 {
     std::string text;
@@ -79,31 +57,6 @@ Task FirstAdditionTask()
         return {};
     return {t_outcome.out.substr(0, t_break), t_outcome.out.substr(t_break + 1, t_outcome.out.size() - t_break - 2)};
 }
-
-// The deliverable with the known seed, its window found.
-class TrainerRun
-{
-public:
-    TrainerRun()
-    {
-        setenv("KOPFRECHEN_SEED", kSeed, 1);
-        m_run = std::make_unique<DesktopRun>(DeliverablePath(), std::vector<std::string>{});
-        unsetenv("KOPFRECHEN_SEED");
-        window = AwaitWindow(*m_run, "Kopfrechentrainer");
-    }
-    DesktopRun &run() { return *m_run; }
-    void click(int x, int y, const std::string &in_window)
-    {
-        CommandOutput("xdotool mousemove --window " + in_window + " " + std::to_string(x) + " " +
-                      std::to_string(y) + " click 1");
-    }
-    void click(int x, int y) { click(x, y, window); }
-
-    std::string window;
-
-private:
-    std::unique_ptr<DesktopRun> m_run;
-};
 
 // "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
 // dialog, a window of its own whose first button, "Stufe 1", sits at
