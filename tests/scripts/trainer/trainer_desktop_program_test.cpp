@@ -67,13 +67,13 @@ void OpenAdditionLevelOne(TrainerRun &trainer)
     // Drawn first, so the click meets the button.
     ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
     trainer.click(120, 145);
-    std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
+    std::string t_dialog = AwaitWindow(trainer.run(), "Stufe wählen");
     ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
     ASSERT_NE(t_dialog, trainer.window);
     // The prompt and the three levels, drawn before the click.
     ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
     trainer.click(159, 131, t_dialog);
-    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
+    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Stufe wählen$' 2>/dev/null",
                           [](const std::string &out) { return out.empty(); }),
               "")
         << "the dialog stays open";
