@@ -680,7 +680,7 @@ TQGtkDialogOutcome TQGtkPrinterSetup(TQGtkPrinterChoice &r_choice)
     r_choice = {nullptr, 1, nullptr, false, {612, 792, 0}};
     if (!TQGtkInitialize())
         return kTQGtkDialogFailed;
-    GtkWidget *t_dialog = g_gtk.gtk_print_unix_dialog_new("Printer setup", nullptr);
+    GtkWidget *t_dialog = g_gtk.gtk_print_unix_dialog_new(nullptr, nullptr);
     if (t_dialog == nullptr)
         return kTQGtkDialogFailed;
     GtkPrintUnixDialog *t_print = reinterpret_cast<GtkPrintUnixDialog *>(t_dialog);
@@ -719,7 +719,7 @@ TQGtkDialogOutcome TQGtkPageSetup(TQGtkPaperChoice &r_choice)
     r_choice = {612, 792, 0};
     if (!TQGtkInitialize())
         return kTQGtkDialogFailed;
-    GtkWidget *t_dialog = s_gtk_dialogs.gtk_page_setup_unix_dialog_new("Page setup dialog", nullptr);
+    GtkWidget *t_dialog = s_gtk_dialogs.gtk_page_setup_unix_dialog_new(nullptr, nullptr);
     if (t_dialog == nullptr)
         return kTQGtkDialogFailed;
     PlaceAboveStack(t_dialog);

@@ -177,7 +177,7 @@ TEST_F(GtkDialogProgram, ThePageSetupSetsThePaper)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     // The paper combo has the focus: the Apply button by its mnemonic.
-    answer(awaitDialog(t_run, "Page setup dialog"), "key alt+a");
+    answer(awaitDialog(t_run, "Page Setup"), "key alt+a");
     EXPECT_EQ(t_run.awaitLine("page ").value_or("(none)"), "/");
     std::string t_paper = t_run.awaitLine("paper ").value_or("(none)");
     // Whatever paper GTK offers first: two whole numbers of points.
@@ -197,11 +197,11 @@ TEST_F(GtkDialogProgram, ThePrinterSetupChoosesPrintingToAFile)
                                           "return to stdout\n"));
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
-    std::string t_dialog = awaitDialog(t_run, "Printer setup");
+    std::string t_dialog = awaitDialog(t_run, "Print");
     ASSERT_NE(t_dialog, "");
     // The file printer is the list's first row; its file name field shows
     // once it is chosen.
-    EXPECT_EQ(answerUntilPrinted(t_run, "Printer setup",
+    EXPECT_EQ(answerUntilPrinted(t_run, "Print",
                                  {"mousemove --window " + t_dialog + " 80 94 click 1",
                                   "mousemove --window " + t_dialog + " 218 255 click 1 key ctrl+a",
                                   "type --delay 20 'mein Ergebnis.pdf'", "key alt+p"},

@@ -237,7 +237,7 @@ TEST_F(DialogStackProgram, TheDrawerOfTheModalDialogTakesClicks)
 
 // A stack of the user's own, run from a folder that holds nothing else, asks
 // through the application's answer dialog, which the program finds beside
-// itself; its default button is the answer.
+// itself, untitled shown as "Hinweis"; its default button is the answer.
 TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
 {
     std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
@@ -254,7 +254,7 @@ TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
     std::filesystem::current_path(t_saved);
     std::string t_dialog = desktop_run::AwaitOutput(
         t_run,
-        "xwininfo -display " + m_server.display() + " -root -children | grep '\"Answer Dialog\"' | awk '{print $1}'",
+        "DISPLAY=" + m_server.display() + " xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null | head -1",
         [](const std::string &output) { return !output.empty(); });
     ASSERT_NE(t_dialog, "");
     t_dialog.erase(t_dialog.find('\n'));

@@ -245,4 +245,35 @@ TEST(DialogStacks, PrintStacksSetThePrintPropertiesOnOk)
     });
 }
 
+// A request without a title shows a German one, never the stack's name; and
+// no dialog shrinks below the size its buttons are laid out to.
+TEST(DialogStacks, UntitledRequestsShowAGermanTitleAndKeepTheirSize)
+{
+    const std::string t_show = "  put the label of @D && (the minWidth of @D = the width of @D) && "
+                               "(the minHeight of @D = the height of @D)\n  send \"escapeKey\" to @D\n";
+    const std::string t_file = "z & z & \"\" & z & \"\" & z & tOrdner & z";
+    RunCases({
+        {"an answer", "answer-dialog.kwxs", "Answer Dialog", "\"answer\" & z & z & \"Fertig.\"", t_show,
+         "Hinweis true true\n[]\n"},
+        {"an error", "answer-dialog.kwxs", "Answer Dialog", "\"answer error\" & z & z & \"Fehlt.\"", t_show,
+         "Fehler true true\n[]\n"},
+        {"a question", "ask-dialog.kwxs", "Ask Dialog", "\"ask question\" & z & z & \"Name?\"", t_show,
+         "Eingabe true true\n[<0>]\n"},
+        {"a password", "ask-dialog.kwxs", "Ask Dialog", "\"ask password\" & z & z & \"Kennwort?\"", t_show,
+         "Kennwort true true\n[<0>]\n"},
+        {"a colour", "color-chooser.kwxs", "Color Chooser", "\"answer color\" & z & z & \"1,2,3\"", t_show,
+         "Farbe w\xE4hlen true true\n[]\n"},
+        {"a file to open", "file-selector.kwxs", "File Selector", "\"answer file\" & " + t_file, t_show,
+         "Datei \xF6" "ffnen true true\n[]\n"},
+        {"a file to save", "file-selector.kwxs", "File Selector", "\"ask file\" & " + t_file, t_show,
+         "Datei sichern true true\n[]\n"},
+        {"a folder", "file-selector.kwxs", "File Selector", "\"answer folder\" & " + t_file, t_show,
+         "Ordner w\xE4hlen true true\n[]\n"},
+        {"the printer", "print-dialog.kwxs", "Print Dialog", "\"answer printer\"", t_show,
+         "Drucken true true\n[Cancel]\n"},
+        {"the page", "page-setup-dialog.kwxs", "Page Setup Dialog", "\"answer pagesetup\"", t_show,
+         "Seite einrichten true true\n[Cancel]\n"},
+    });
+}
+
 }  // namespace

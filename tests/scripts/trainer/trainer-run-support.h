@@ -143,7 +143,7 @@ struct Crop
 inline constexpr Crop kFirstTask{20, 40, 300, 50, "scripts/trainer/trainer-task.png"};
 
 // "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
-// dialog, a window of its own whose first button, "Stufe 1", sits at
+// dialog, a window of its own titled "Stufe wählen" whose first button, "Stufe 1", sits at
 // 114,116 to 204,146; the exercise card then shows `shown`.
 inline void OpenAdditionLevelOne(TrainerRun &trainer, const Crop &shown = kFirstTask)
 {
@@ -151,13 +151,13 @@ inline void OpenAdditionLevelOne(TrainerRun &trainer, const Crop &shown = kFirst
     // Drawn first, so the click meets the button.
     ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
     trainer.click(120, 145);
-    std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
+    std::string t_dialog = AwaitWindow(trainer.run(), "Stufe wählen");
     ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
     ASSERT_NE(t_dialog, trainer.window);
     // The prompt and the three levels, drawn before the click.
     ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
     trainer.click(159, 131, t_dialog);
-    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
+    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Stufe wählen$' 2>/dev/null",
                           [](const std::string &out) { return out.empty(); }),
               "")
         << "the dialog stays open";
