@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -95,6 +96,31 @@ void OpenHunt(TrainerRun &trainer)
               kPlainFace);
 }
 
+// The deliverable on its own X server with the hunt open, and where the
+// seed put each number.
+struct OpenedHunt
+{
+    testsupport::XvfbServer server{24, 1024, 768};
+    std::vector<int> at;
+    std::unique_ptr<TrainerRun> trainer;
+};
+
+void StartHunt(OpenedHunt &hunt)
+{
+    ASSERT_TRUE(hunt.server.running()) << hunt.server.error();
+    hunt.at = HuntPositions();
+    ASSERT_EQ(hunt.at.size(), 25u);
+    hunt.trainer = std::make_unique<TrainerRun>();
+    ASSERT_FALSE(hunt.trainer->window.empty());
+    OpenHunt(*hunt.trainer);
+}
+
+// A click in the middle of the button at a grid position.
+void ClickAt(TrainerRun &trainer, int position)
+{
+    trainer.click(Left(position) + 37, Top(position) + 24);
+}
+
 // The tally's digit in "Falsch" (420,60 to 620,96), 470,60 to 510,96,
 // against the reference of that tally.
 double AwaitMisses(TrainerRun &trainer, int misses)
@@ -105,22 +131,19 @@ double AwaitMisses(TrainerRun &trainer, int misses)
 
 TEST(TrainerHunt, AHitNumberShowsItsColourAndTakesNoMoreClicks)
 {
-    testsupport::XvfbServer t_server{24, 1024, 768};
-    ASSERT_TRUE(t_server.running()) << t_server.error();
-    std::vector<int> t_at = HuntPositions();
-    ASSERT_EQ(t_at.size(), 25u);
-    TrainerRun t_trainer;
-    ASSERT_FALSE(t_trainer.window.empty());
-    OpenHunt(t_trainer);
+    OpenedHunt t_hunt;
+    StartHunt(t_hunt);
     if (HasFatalFailure())
         return;
-    t_trainer.click(Left(t_at[0]) + 37, Top(t_at[0]) + 24);
+    TrainerRun &t_trainer = *t_hunt.trainer;
+    const std::vector<int> &t_at = t_hunt.at;
+    ClickAt(t_trainer, t_at[0]);
     std::string t_hit = FaceProbe(t_trainer.window, t_at[0]);
     EXPECT_EQ(AwaitOutput(t_trainer.run(), t_hit, [](const std::string &out) { return out == kHitFace; }), kHitFace);
     EXPECT_EQ(CommandOutput(FaceProbe(t_trainer.window, t_at[1])), kPlainFace);
     // Another click on the hit is no miss; the wrong 3 after it is the first.
-    t_trainer.click(Left(t_at[0]) + 37, Top(t_at[0]) + 24);
-    t_trainer.click(Left(t_at[2]) + 37, Top(t_at[2]) + 24);
+    ClickAt(t_trainer, t_at[0]);
+    ClickAt(t_trainer, t_at[2]);
     EXPECT_LT(AwaitMisses(t_trainer, 1), kImageTolerance);
     // Back on "Start" ("Zur Übersicht", 240,400 to 400,440) and into a new
     // hunt, every button is plain again once the pointer has left the one it
@@ -143,17 +166,14 @@ TEST(TrainerHunt, AHitNumberShowsItsColourAndTakesNoMoreClicks)
 // Space after as many Tabs as 1's position plus one hits 1.
 TEST(TrainerHunt, TabGoesThroughTheGridRowByRow)
 {
-    testsupport::XvfbServer t_server{24, 1024, 768};
-    ASSERT_TRUE(t_server.running()) << t_server.error();
-    std::vector<int> t_at = HuntPositions();
-    ASSERT_EQ(t_at.size(), 25u);
-    // At the grid's start, 1 would be hit in the number order too.
-    ASSERT_NE(t_at[0], 0);
-    TrainerRun t_trainer;
-    ASSERT_FALSE(t_trainer.window.empty());
-    OpenHunt(t_trainer);
+    OpenedHunt t_hunt;
+    StartHunt(t_hunt);
     if (HasFatalFailure())
         return;
+    TrainerRun &t_trainer = *t_hunt.trainer;
+    const std::vector<int> &t_at = t_hunt.at;
+    // At the grid's start, 1 would be hit in the number order too.
+    ASSERT_NE(t_at[0], 0);
     CommandOutput("xdotool key shift+Tab");
     CommandOutput("xdotool key --repeat " + std::to_string(t_at[0] + 1) + " --delay 20 Tab");
     CommandOutput("xdotool key space");
@@ -177,15 +197,12 @@ class TrainerHuntDoubleClick : public testing::TestWithParam<DoubleClickCase>
 
 TEST_P(TrainerHuntDoubleClick, CountsEachClick)
 {
-    testsupport::XvfbServer t_server{24, 1024, 768};
-    ASSERT_TRUE(t_server.running()) << t_server.error();
-    std::vector<int> t_at = HuntPositions();
-    ASSERT_EQ(t_at.size(), 25u);
-    TrainerRun t_trainer;
-    ASSERT_FALSE(t_trainer.window.empty());
-    OpenHunt(t_trainer);
+    OpenedHunt t_hunt;
+    StartHunt(t_hunt);
     if (HasFatalFailure())
         return;
+    TrainerRun &t_trainer = *t_hunt.trainer;
+    const std::vector<int> &t_at = t_hunt.at;
     for (const auto &[t_number, t_count] : GetParam().clicks)
     {
         int t_position = t_at[size_t(t_number - 1)];
