@@ -50,10 +50,31 @@ inline std::string AwaitWindow(DesktopRun &run, const std::string &title)
     return t_window;
 }
 
-// "Start", the whole window scaled down to the reference's size.
+// The whole window scaled down to the size of a reference screenshot.
+inline double AwaitScreen(DesktopRun &run, const std::string &window, const std::string &reference)
+{
+    return AwaitImage(run, window, "-resize 320x240!", reference);
+}
+
+// "Start" drawn: its heading and the levels over the grid, which stay as
+// they are whatever was played and wherever the keyboard is.
 inline double AwaitStart(DesktopRun &run, const std::string &window)
 {
-    return AwaitImage(run, window, "-resize 160x120!", "scripts/trainer/trainer-start.png");
+    return AwaitCrop(run, window, 0, 0, 640, 88, "scripts/trainer/trainer-start-top.png");
+}
+
+// The colour of a window pixel as ImageMagick names it, "srgb(r,g,b)".
+inline std::string ProbeCommand(const std::string &window, int x, int y)
+{
+    return "import -window " + window + " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" +
+           std::to_string(x) + "," + std::to_string(y) + "}]' info: 2>/dev/null";
+}
+
+// The pixel once it has the colour, or its last colour when the time is up.
+inline std::string AwaitPixel(DesktopRun &run, const std::string &window, int x, int y, const std::string &colour)
+{
+    const char *t_display = getenv("DISPLAY");
+    return desktop_run::PixelOf(run, t_display != nullptr ? t_display : "", window, x, y, colour);
 }
 
 // The seed the tests start the deliverable with; the first task of
@@ -66,21 +87,29 @@ struct Task
     std::string answer;
 };
 
-// The tasks "Addition Stufe 1" shows with the seed: the first, then one
-// after each "Neue Aufgabe", worked out by a headless run that seeds the
-// built main stack alike ("a + b =" and the sum).
-inline std::vector<Task> AdditionTasks(const std::string &seed, int count)
+// The tasks an exercise card shows with the seed when it is the first card
+// opened: the first, then one after each answer or new task, worked out by a
+// headless run that seeds the built main stack alike ("a + b =" and its
+// result).
+inline std::vector<Task> ExerciseTasks(const std::string &seed, const std::string &card, int count)
 {
     std::string t_stack = BuiltStackPath();
     script_run::Outcome t_outcome = script_run::RunScript(
         "\xEF\xBB\xBFscript \"Aufgabe\"\n" +
         script_run::StartUp("  go stack \"" + t_stack + "\"\n"
                             "  set the randomSeed to " + seed + "\n"
-                            "  go card \"Addition Stufe 1\" of stack \"Kopfrechentrainer\"\n"
+                            "  go card \"" + card + "\" of stack \"Kopfrechentrainer\"\n"
                             "  repeat " + std::to_string(count) + "\n"
-                            "    put field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
-                            "    put word 1 of field \"Aufgabe\" of stack \"Kopfrechentrainer\" + "
-                            "word 3 of field \"Aufgabe\" of stack \"Kopfrechentrainer\"\n"
+                            "    put field \"Aufgabe\" of stack \"Kopfrechentrainer\" into tAufgabe\n"
+                            "    put tAufgabe\n"
+                            "    put word 1 of tAufgabe into a\n"
+                            "    put word 3 of tAufgabe into b\n"
+                            "    switch word 2 of tAufgabe\n"
+                            "      case \"+\"\n        put a + b\n        break\n"
+                            "      case \"-\"\n        put a - b\n        break\n"
+                            "      case \":\"\n        put a div b\n        break\n"
+                            "      default\n        put a * b\n"
+                            "    end switch\n"
                             "    send \"mouseUp\" to button \"Neue Aufgabe\" of stack \"Kopfrechentrainer\"\n"
                             "  end repeat\n"
                             "  quit 0\n"));
@@ -101,11 +130,22 @@ inline std::vector<Task> AdditionTasks(const std::string &seed, int count)
     return t_tasks;
 }
 
+inline std::vector<Task> AdditionTasks(const std::string &seed, int count)
+{
+    return ExerciseTasks(seed, "Addition Stufe 1", count);
+}
+
 inline Task FirstAdditionTask()
 {
     std::vector<Task> t_tasks = AdditionTasks(kSeed, 1);
     return t_tasks.empty() ? Task{} : t_tasks.front();
 }
+
+// Where the pointer finds things, in the window's (the card's) coordinates.
+struct Point
+{
+    int x, y;
+};
 
 // The deliverable with a known seed, its window found.
 class TrainerRun
@@ -125,6 +165,7 @@ public:
                       std::to_string(y) + " click 1");
     }
     void click(int x, int y) { click(x, y, window); }
+    void click(Point at) { click(at.x, at.y, window); }
 
     std::string window;
 
@@ -139,30 +180,43 @@ struct Crop
     const char *reference;
 };
 
-// "Aufgabe" (20,40 to 320,90) with the first task of the known seed.
-inline constexpr Crop kFirstTask{20, 40, 300, 50, "scripts/trainer/trainer-task.png"};
+// "Start": the cell of an operation (row 0 Addition to 3 Division) and level
+// (1 to 3); the hunt's cell below them; the buttons at the foot.
+inline Point StartCell(int operation, int level)
+{
+    return {184 + (level - 1) * 148 + 68, 88 + operation * 56 + 24};
+}
+inline constexpr Point kStartHunt{400, 336};
+inline constexpr Point kStartResults{116, 432};
+inline constexpr Point kStartPrint{320, 432};
+inline constexpr Point kStartQuit{524, 432};
 
-// "Addition" (60,120 to 180,170 of "Start") asks the level in the answer
-// dialog, a window of its own titled "Stufe wählen" whose first button, "Stufe 1", sits at
-// 114,116 to 204,146; the exercise card then shows `shown`.
-inline void OpenAdditionLevelOne(TrainerRun &trainer, const Crop &shown = kFirstTask)
+// An exercise card: "Antwort", then "Prüfen", "Neue Aufgabe" and "Zur
+// Übersicht".
+inline constexpr Point kExerciseAnswer{464, 128};
+inline constexpr Point kExerciseCheck{116, 228};
+inline constexpr Point kExerciseNewTask{320, 228};
+inline constexpr Point kExerciseBack{524, 228};
+
+// "Aufgabe" (40,84 to 360,172) with the first task of the known seed.
+inline constexpr Crop kFirstTask{40, 84, 320, 88, "scripts/trainer/trainer-task.png"};
+
+// A click on the cell of an exercise of "Start" opens its card, which then
+// shows `shown`.
+inline void OpenExercise(TrainerRun &trainer, int operation, int level, const Crop &shown)
 {
     ASSERT_FALSE(trainer.window.empty());
-    // Drawn first, so the click meets the button.
+    // Drawn first, so the click meets the cell.
     ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
-    trainer.click(120, 145);
-    std::string t_dialog = AwaitWindow(trainer.run(), "Stufe wählen");
-    ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
-    ASSERT_NE(t_dialog, trainer.window);
-    // The prompt and the three levels, drawn before the click.
-    ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "scripts/trainer/trainer-level-choice.png"), kImageTolerance);
-    trainer.click(159, 131, t_dialog);
-    EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Stufe wählen$' 2>/dev/null",
-                          [](const std::string &out) { return out.empty(); }),
-              "")
-        << "the dialog stays open";
+    Point t_cell = StartCell(operation, level);
+    trainer.click(t_cell.x, t_cell.y);
     EXPECT_LT(AwaitCrop(trainer.run(), trainer.window, shown.x, shown.y, shown.width, shown.height, shown.reference),
               kImageTolerance);
+}
+
+inline void OpenAdditionLevelOne(TrainerRun &trainer, const Crop &shown = kFirstTask)
+{
+    OpenExercise(trainer, 0, 1, shown);
 }
 
 // A driver on the built stack: one subtraction answered, then "Ergebnisse

@@ -1,10 +1,10 @@
 // The deliverable itself on a private X server: it opens the trainer from its
-// capsule, shows "Start" under its own title, draws the number hunt's
-// buttons and comes back, asks the level of an operation in the answer
-// dialog's own window and shows the task, takes a typed answer, and
-// "Beenden" ends it with status 0. What other programs (the X server,
-// ImageMagick) see is looked at until it matches or the run's 30 seconds are
-// up.
+// capsule, shows "Start" under its own title, opens an exercise straight from
+// its cell, takes a typed answer and colours the feedback, draws the number
+// hunt and comes back, and "Beenden" ends it with status 0. The start card,
+// an exercise card and the results card look like their reference
+// screenshots. What other programs (the X server, ImageMagick) see is looked
+// at until it matches or the run's 30 seconds are up.
 
 #include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/xvfb.h"
@@ -18,6 +18,9 @@ namespace
 
 using namespace trainer_desktop;
 
+// "Rückmeldung" (24,268 to 616,316), a point clear of its text.
+constexpr Point kFeedbackProbe{40, 276};
+
 TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
 {
     testsupport::XvfbServer t_server{24, 1024, 768};
@@ -26,38 +29,24 @@ TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
     const std::string &t_window = t_trainer.window;
     ASSERT_FALSE(t_window.empty());
     EXPECT_EQ(CommandOutput("xprop -id " + t_window + " WM_NAME"), "WM_NAME(STRING) = \"Kopfrechentrainer\"\n");
+    EXPECT_LT(AwaitScreen(t_trainer.run(), t_window, "scripts/trainer/trainer-start.png"), kImageTolerance);
 
-    // The card scaled down to the reference's size, against the reference.
+    // The hunt's cell opens the number hunt, whose first grid button covers
+    // 130,110, a point of the card's background on "Start".
+    EXPECT_EQ(CommandOutput(ProbeCommand(t_window, 130, 110)), "srgb(242,246,250)");
+    t_trainer.click(kStartHunt);
+    EXPECT_EQ(AwaitPixel(t_trainer.run(), t_window, 130, 110, "srgb(225,233,242)"), "srgb(225,233,242)");
+    // "Zur Übersicht" (224,408 to 416,456) goes back to "Start".
+    t_trainer.click(320, 432);
     EXPECT_LT(AwaitStart(t_trainer.run(), t_window), kImageTolerance);
 
-    // "Zahlenjagd" (60,200 to 315,250) opens the number hunt, whose
-    // shuffled buttons fill a 5 x 5 grid from 120,110; 126,172 lies in the
-    // grid's second row and between the buttons of "Start". Drawn, it is
-    // neither the card of "Start" nor black.
-    std::string t_probe = "import -window " + t_window + " png:- 2>/dev/null | convert png:- -format " +
-                          "'%[pixel:p{126,172}]' info: 2>/dev/null";
-    std::string t_start_pixel = CommandOutput(t_probe);
-    ASSERT_FALSE(t_start_pixel.empty());
-    t_trainer.click(187, 225);
-    std::string t_hunt_pixel = AwaitOutput(t_trainer.run(), t_probe, [&](const std::string &out) {
-        return !out.empty() && out != t_start_pixel && out != "srgb(0,0,0)" && out != "gray(0)";
-    });
-    EXPECT_NE(t_hunt_pixel, t_start_pixel);
-    EXPECT_NE(t_hunt_pixel, "srgb(0,0,0)");
-    EXPECT_NE(t_hunt_pixel, "gray(0)");
-    // "Zur Übersicht" (240,400 to 400,440) goes back to "Start".
-    t_trainer.click(320, 420);
-    EXPECT_EQ(AwaitOutput(t_trainer.run(), t_probe, [&](const std::string &out) { return out == t_start_pixel; }),
-              t_start_pixel);
-
-    // "Beenden" sits at 330,270 to 585,320 of the card.
-    t_trainer.click(457, 294);
+    t_trainer.click(kStartQuit);
     int t_status = -1;
     ASSERT_TRUE(t_trainer.run().awaitExit(t_status));
     EXPECT_EQ(t_status, 0);
 }
 
-TEST(TrainerDesktop, AdditionAsksTheLevelInItsOwnWindowAndShowsTheTask)
+TEST(TrainerDesktop, ACellOpensItsExerciseWithTheTask)
 {
     testsupport::XvfbServer t_server{24, 1024, 768};
     ASSERT_TRUE(t_server.running()) << t_server.error();
@@ -66,28 +55,46 @@ TEST(TrainerDesktop, AdditionAsksTheLevelInItsOwnWindowAndShowsTheTask)
     TrainerRun t_trainer;
     ASSERT_FALSE(t_trainer.window.empty());
     OpenAdditionLevelOne(t_trainer);
-    // "Zur Übersicht" (420,110 to 600,150) goes back to "Start".
-    t_trainer.click(510, 130);
+    t_trainer.click(kExerciseBack);
     EXPECT_LT(AwaitStart(t_trainer.run(), t_trainer.window), kImageTolerance);
 }
 
-// The known answer typed into "Antwort" (330,40 to 450,90) and Return give
-// "Richtig!" in "Rückmeldung" (20,170 to 620,210).
-TEST(TrainerDesktop, TypedAnswerGivesFeedback)
+// A right answer, a wrong one and letters, each typed and checked with
+// Return: the feedback's face in its colour, and the exercise card, then
+// "Start" with the cell's result and the results card, as their references
+// show them.
+TEST(TrainerDesktop, FeedbackColoursAndTheThreeCardsLookAsTheirReferences)
 {
     testsupport::XvfbServer t_server{24, 1024, 768};
     ASSERT_TRUE(t_server.running()) << t_server.error();
-    Task t_task = FirstAdditionTask();
-    ASSERT_FALSE(t_task.answer.empty());
+    std::vector<Task> t_tasks = AdditionTasks(kSeed, 2);
+    ASSERT_EQ(t_tasks.size(), 2u);
     TrainerRun t_trainer;
-    ASSERT_FALSE(t_trainer.window.empty());
-    OpenAdditionLevelOne(t_trainer);
-    if (HasFatalFailure())
-        return;
-    t_trainer.click(390, 65);
-    CommandOutput("xdotool type --delay 20 '" + t_task.answer + "'");
-    CommandOutput("xdotool key Return");
-    EXPECT_LT(AwaitCrop(t_trainer.run(), t_trainer.window, 20, 170, 600, 40, "scripts/trainer/trainer-feedback.png"), kImageTolerance);
+    ASSERT_NO_FATAL_FAILURE(OpenAdditionLevelOne(t_trainer));
+    DesktopRun &t_run = t_trainer.run();
+    const std::string &t_window = t_trainer.window;
+    struct Answer
+    {
+        std::string typed;
+        const char *face;
+    };
+    const Answer t_answers[] = {
+        {"x", "srgb(255,243,205)"},
+        {t_tasks[0].answer, "srgb(223,244,228)"},
+        {std::to_string(std::stoi(t_tasks[1].answer) + 1), "srgb(252,230,230)"},
+    };
+    for (const Answer &t_answer : t_answers)
+    {
+        CommandOutput("xdotool type --delay 20 '" + t_answer.typed + "'");
+        CommandOutput("xdotool key Return");
+        EXPECT_EQ(AwaitPixel(t_run, t_window, kFeedbackProbe.x, kFeedbackProbe.y, t_answer.face), t_answer.face)
+            << t_answer.typed;
+    }
+    EXPECT_LT(AwaitScreen(t_run, t_window, "scripts/trainer/trainer-exercise.png"), kImageTolerance);
+    t_trainer.click(kExerciseBack);
+    EXPECT_LT(AwaitScreen(t_run, t_window, "scripts/trainer/trainer-start-played.png"), kImageTolerance);
+    t_trainer.click(kStartResults);
+    EXPECT_LT(AwaitScreen(t_run, t_window, "scripts/trainer/trainer-results.png"), kImageTolerance);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The deliverable's exercise cards, played from the keyboard, on a bare X
-// server and under a window manager: the answer field has the keyboard focus when a card opens and
+// server and under a window manager: the answer field has the keyboard focus
+// when a card opens from its cell and
 // again after "Prüfen" and "Neue Aufgabe", letters get a hint and count
 // nothing, and "Neue Aufgabe" never shows the task just shown.
 
@@ -18,19 +19,19 @@ namespace
 
 using namespace trainer_desktop;
 
-// "Rückmeldung" (20,170 to 620,210) after a right answer, empty, and with
-// the hint that asks for a number; "Falsch" (240,230 to 440,266) before any
+// "Rückmeldung" (24,268 to 616,324) after a right answer, empty, and with
+// the hint that asks for a number; "Falsch" (224,344 to 416,380) before any
 // wrong answer.
-constexpr Crop kRight{20, 170, 600, 40, "scripts/trainer/trainer-feedback.png"};
-constexpr Crop kNoFeedback{20, 170, 600, 40, "scripts/trainer/trainer-no-feedback.png"};
-constexpr Crop kNumberHint{20, 170, 600, 40, "scripts/trainer/trainer-number-hint.png"};
-constexpr Crop kNoneWrong{240, 230, 200, 36, "scripts/trainer/trainer-none-wrong.png"};
+constexpr Crop kRight{24, 268, 592, 56, "scripts/trainer/trainer-feedback.png"};
+constexpr Crop kNoFeedback{24, 268, 592, 56, "scripts/trainer/trainer-no-feedback.png"};
+constexpr Crop kNumberHint{24, 268, 592, 56, "scripts/trainer/trainer-number-hint.png"};
+constexpr Crop kNoneWrong{224, 344, 192, 36, "scripts/trainer/trainer-none-wrong.png"};
 
-// "Prüfen" (20,110 to 200,150) and "Neue Aufgabe" (220,110 to 400,150).
-constexpr int kCheckX = 110, kNewTaskX = 310, kButtonY = 130;
+// "Prüfen" and "Neue Aufgabe" share a row.
+constexpr int kCheckX = kExerciseCheck.x, kNewTaskX = kExerciseNewTask.x, kButtonY = kExerciseCheck.y;
 
-// With a window manager or without: without one, nothing hands the
-// keyboard back to the window when the level's dialog closes.
+// With a window manager or without: the card opens on a click, and the
+// keyboard must still reach the answer field.
 class TrainerExercise : public testing::TestWithParam<bool>
 {
 protected:

@@ -25,10 +25,10 @@ using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
 using trainer_desktop::TrainerRun;
 
-// The buttons fill a 5 x 5 grid from 120,110, 74 x 48 each, 82 apart across
+// The buttons fill a 5 x 5 grid from 124,104, 72 x 48 each, 80 apart across
 // and 56 down; positions count row by row from 0.
-int Left(int position) { return 120 + position % 5 * 82; }
-int Top(int position) { return 110 + position / 5 * 56; }
+int Left(int position) { return 124 + position % 5 * 80; }
+int Top(int position) { return 104 + position / 5 * 56; }
 
 // The grid position of each number, 1 first, as the seed shuffles them when
 // the hunt opens.
@@ -50,7 +50,7 @@ std::vector<int> HuntPositions()
     {
         if (sscanf(t_outcome.out.c_str() + t_at, "%d,%d,%d,%d", &t_left, &t_top, &t_right, &t_bottom) != 4)
             break;
-        t_positions.push_back((t_top - 110) / 56 * 5 + (t_left - 120) / 82);
+        t_positions.push_back((t_top - 104) / 56 * 5 + (t_left - 124) / 80);
         if (t_outcome.out.find('\n', t_at) == std::string::npos)
             break;
     }
@@ -58,17 +58,10 @@ std::vector<int> HuntPositions()
     return t_positions;
 }
 
-// The colour of a window pixel as ImageMagick names it.
-std::string Probe(const std::string &window, int x, int y)
-{
-    return "import -window " + window + " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" +
-           std::to_string(x) + "," + std::to_string(y) + "}]' info: 2>/dev/null";
-}
-
 // A button's face, clear of its border and its number.
 std::string FaceProbe(const std::string &window, int position)
 {
-    return Probe(window, Left(position) + 10, Top(position) + 10);
+    return trainer_desktop::ProbeCommand(window, Left(position) + 10, Top(position) + 10);
 }
 
 // Every button's face, in grid order, one a line.
@@ -83,14 +76,14 @@ std::string AllFacesProbe(const std::string &window)
 }
 
 // A button not yet hit, and one hit.
-const char kPlainFace[] = "srgb(220,218,213)";
-const char kHitFace[] = "srgb(120,200,120)";
+const char kPlainFace[] = "srgb(225,233,242)";
+const char kHitFace[] = "srgb(60,160,90)";
 
-// The hunt, opened from "Start" ("Zahlenjagd", 60,200 to 315,250) and drawn.
+// The hunt, opened from its cell of "Start" and drawn.
 void OpenHunt(TrainerRun &trainer)
 {
     ASSERT_LT(trainer_desktop::AwaitStart(trainer.run(), trainer.window), kImageTolerance);
-    trainer.click(187, 225);
+    trainer.click(trainer_desktop::kStartHunt);
     std::string t_probe = FaceProbe(trainer.window, 0);
     ASSERT_EQ(AwaitOutput(trainer.run(), t_probe, [](const std::string &out) { return out == kPlainFace; }),
               kPlainFace);
@@ -121,11 +114,10 @@ void ClickAt(TrainerRun &trainer, int position)
     trainer.click(Left(position) + 37, Top(position) + 24);
 }
 
-// The tally's digit in "Falsch" (420,60 to 620,96), 470,60 to 510,96,
-// against the reference of that tally.
+// "Falsch" (312,22 to 464,58) against the reference of that tally.
 double AwaitMisses(TrainerRun &trainer, int misses)
 {
-    return AwaitCrop(trainer.run(), trainer.window, 470, 60, 40, 36,
+    return AwaitCrop(trainer.run(), trainer.window, 312, 22, 152, 36,
                      "scripts/trainer/trainer-hunt-misses-" + std::to_string(misses) + ".png");
 }
 
@@ -145,10 +137,10 @@ TEST(TrainerHunt, AHitNumberShowsItsColourAndTakesNoMoreClicks)
     ClickAt(t_trainer, t_at[0]);
     ClickAt(t_trainer, t_at[2]);
     EXPECT_LT(AwaitMisses(t_trainer, 1), kImageTolerance);
-    // Back on "Start" ("Zur Übersicht", 240,400 to 400,440) and into a new
+    // Back on "Start" ("Zur Übersicht", 224,408 to 416,456) and into a new
     // hunt, every button is plain again once the pointer has left the one it
     // lit.
-    t_trainer.click(320, 420);
+    t_trainer.click(320, 432);
     OpenHunt(t_trainer);
     if (HasFatalFailure())
         return;
@@ -159,6 +151,41 @@ TEST(TrainerHunt, AHitNumberShowsItsColourAndTakesNoMoreClicks)
     EXPECT_EQ(AwaitOutput(t_trainer.run(), AllFacesProbe(t_trainer.window),
                           [&](const std::string &out) { return out == t_plain; }),
               t_plain);
+}
+
+// The crops that show a finished hunt, clear of its time: the start of
+// "Meldung" ("Geschafft in"), the first line of the hunt's cell of "Start"
+// ("geschafft · 1 falsch") and the hunt's row of the results but for its time.
+constexpr trainer_desktop::Crop kDone{24, 68, 290, 28, "scripts/trainer/trainer-hunt-done.png"};
+constexpr trainer_desktop::Crop kDoneOnStart{188, 316, 424, 19, "scripts/trainer/trainer-hunt-cell.png"};
+constexpr trainer_desktop::Crop kDoneInResults{25, 100, 460, 30, "scripts/trainer/trainer-hunt-result.png"};
+
+double AwaitShown(TrainerRun &trainer, const trainer_desktop::Crop &crop)
+{
+    return AwaitCrop(trainer.run(), trainer.window, crop.x, crop.y, crop.width, crop.height, crop.reference);
+}
+
+// All 25 clicked in order with one miss after 12: the hunt says it is done,
+// and "Start" and the results show its result.
+TEST(TrainerHunt, FinishedByPointerItsResultShowsOnStartAndInTheResults)
+{
+    OpenedHunt t_hunt;
+    StartHunt(t_hunt);
+    if (HasFatalFailure())
+        return;
+    TrainerRun &t_trainer = *t_hunt.trainer;
+    for (int t_number = 1; t_number <= 25; t_number++)
+    {
+        ClickAt(t_trainer, t_hunt.at[size_t(t_number - 1)]);
+        if (t_number == 12)
+            ClickAt(t_trainer, t_hunt.at[20]);
+    }
+    EXPECT_LT(AwaitShown(t_trainer, kDone), kImageTolerance);
+    EXPECT_LT(AwaitMisses(t_trainer, 1), kImageTolerance);
+    t_trainer.click(320, 432);
+    EXPECT_LT(AwaitShown(t_trainer, kDoneOnStart), kImageTolerance);
+    t_trainer.click(trainer_desktop::kStartResults);
+    EXPECT_LT(AwaitShown(t_trainer, kDoneInResults), kImageTolerance);
 }
 
 // Shift-Tab reaches "Zur Übersicht", the last in the order, whatever had the

@@ -179,7 +179,7 @@ TEST(TrainerStack, CardsControlsAndUmlautsComeBackFromTheSavedStack)
         "  put \"Prüfen\" is in the script of group \"Übung\"\n"
         "  quit 0\n"));
     ExpectCleanRun(t_outcome, "Kopfrechentrainer\n"
-                              "Start 8 0\n"
+                              "Start 16 0\n"
                               "Zahlenjagd 26 0\n"
                               "Ergebnisse 2 0\n"
                               "Addition Stufe 1 3 1\n"
@@ -289,7 +289,7 @@ TEST(TrainerStack, RightAndWrongAnswersUpdateTheFeedbackAndTallies)
         "  send \"mouseUp\" to button \"Zur Übersicht\"\n"
         "  put the short name of this card\n"
         "  go card \"Ergebnisse\"\n"
-        "  put line 1 of field \"Liste\"\n"
+        "  put textEncode(field \"Liste\", \"UTF-8\")\n"
         "  quit 0\n"));
     ExpectCleanRun(t_outcome, "Richtig: 0|Falsch: 0|00:00|\n"
                               "Richtig!|Richtig: 1|Falsch: 0\n"
@@ -298,7 +298,8 @@ TEST(TrainerStack, RightAndWrongAnswersUpdateTheFeedbackAndTallies)
                               "true Richtig: 1|Falsch: 1\n"
                               "Richtig: 0|Falsch: 0\n"
                               "Start\n"
-                              "Addition Stufe 1: Richtig: 1, Falsch: 1, Zeit 00:00\n");
+                              "Übung\tRichtig\tFalsch\tZeit\n"
+                              "Addition – Stufe 1\t1\t1\t00:00\n");
 }
 
 // The clock counts on the engine's timers while the card is shown and stops
@@ -352,21 +353,56 @@ TEST(TrainerStack, TheNumberHuntCountsMissesAndEndsWhenAllAreHit)
                               "Falsch: 1\n");
 }
 
-TEST(TrainerStack, CancelOnTheLevelChoiceStaysOnStart)
+// Each cell of "Start" opens its exercise and, back on "Start", shows its
+// last tally and time; the hunt's cell its misses and time.
+TEST(TrainerStack, TheCellsOfStartOpenTheirExercisesAndShowTheLastResult)
 {
     Outcome t_outcome = RunScript(TrainerDriver(
-        "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n"
-        "  set the defaultStack to \"Kopfrechentrainer\"\n"
-        "  go card \"Start\"\n"
-        "  send \"escapeKey\" to stack \"Answer Dialog\" in 20 milliseconds\n"
-        "  send \"mouseUp\" to button \"Subtraktion\"\n"
-        "  put the short name of this card of stack \"Kopfrechentrainer\"\n"
-        // The buttons the cancelled choice showed take the next choice.
-        "  send \"mouseUp\" to button \"Knopf 2\" of stack \"Answer Dialog\" in 20 milliseconds\n"
-        "  send \"mouseUp\" to button \"Subtraktion\"\n"
-        "  put the short name of this card of stack \"Kopfrechentrainer\"\n"
+        "  repeat for each item tUebung in \"Subtraktion Stufe 2,Division Stufe 3,Zahlenjagd\"\n"
+        "    put textEncode(the label of button tUebung of card \"Start\", \"UTF-8\")\n"
+        "    send \"mouseUp\" to button tUebung of card \"Start\"\n"
+        "    put textEncode(the short name of this card && field \"Titel\", \"UTF-8\")\n"
+        "    if tUebung is not \"Zahlenjagd\" then\n"
+        "      put 0 into field \"Antwort\"\n"
+        "      send \"returnInField\" to field \"Antwort\"\n"
+        "    end if\n"
+        "    send \"escapeKey\" to this card\n"
+        "    put the short name of this card\n"
+        "    put textEncode(the label of button tUebung of card \"Start\", \"UTF-8\")\n"
+        "  end repeat\n"
         "  quit 0\n"));
-    ExpectCleanRun(t_outcome, "Start\nSubtraktion Stufe 2\n");
+    ExpectCleanRun(t_outcome, "noch nicht geübt\n"
+                              "Subtraktion Stufe 2 Subtraktion – Stufe 2\n"
+                              "Start\n"
+                              "0 richtig · 1 falsch\n00:00\n"
+                              "noch nicht geübt\n"
+                              "Division Stufe 3 Division – Stufe 3\n"
+                              "Start\n"
+                              "0 richtig · 1 falsch\n00:00\n"
+                              "noch nicht gespielt\n"
+                              "Zahlenjagd Zahlenjagd\n"
+                              "Start\n"
+                              "noch nicht gespielt\n");
+}
+
+// The clock shows the time since the card opened, however late its ticks
+// come: a handler that keeps the engine busy for 1.5 seconds delays the
+// ticks but takes no time off the clock.
+TEST(TrainerStack, TheClockKeepsToTheTimeWhenTicksComeLate)
+{
+    Outcome t_outcome = RunScript(TrainerDriver("  go card \"Addition Stufe 3\"\n"
+                                                "  send \"beschaeftigt\" to me in 200 milliseconds\n",
+                                                "on beschaeftigt\n"
+                                                "  put the milliseconds + 1500 into tBis\n"
+                                                "  repeat while the milliseconds < tBis\n"
+                                                "  end repeat\n"
+                                                "  send \"ablesen\" to me in 1700 milliseconds\n"
+                                                "end beschaeftigt\n"
+                                                "on ablesen\n"
+                                                "  put field \"Zeit\" of stack \"Kopfrechentrainer\"\n"
+                                                "  quit 0\n"
+                                                "end ablesen\n"));
+    ExpectCleanRun(t_outcome, "00:03\n");
 }
 
 // The colour chooser's sliders stand where the initial colour puts them, all
@@ -436,7 +472,7 @@ TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
     std::string t_text = CommandOutput("pdftotext " + t_pdf + " - 2>/dev/null");
-    EXPECT_NE(t_text.find("Subtraktion Stufe 1: Richtig: 1, Falsch: 0"), std::string::npos) << t_text;
+    EXPECT_NE(t_text.find("Subtraktion \xE2\x80\x93 Stufe 1"), std::string::npos) << t_text;
     // The title and the list, not the card's buttons.
     EXPECT_NE(t_text.find("Ergebnisse vom"), std::string::npos) << t_text;
     EXPECT_EQ(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;

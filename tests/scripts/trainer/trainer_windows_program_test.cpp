@@ -65,7 +65,7 @@ struct WindowCase
     const char *what;
     // The point of "Start" whose button opens the window; none for the
     // trainer's own window.
-    int x, y;
+    trainer_desktop::Point at;
     const char *title;
     // Our cards and dialogs are laid out to their size, so that is their
     // minimum; GTK's print dialog lays itself out within its own.
@@ -100,22 +100,20 @@ private:
 TEST_F(TrainerWindows, EveryWindowHasAGermanTitleAndKeepsItsButtonsInView)
 {
     const WindowCase t_cases[] = {
-        {"the trainer", 0, 0, "Kopfrechentrainer", true},
-        // "Addition" (60,120 to 180,170) asks for the level.
-        {"the level choice", 120, 145, "Stufe wählen", true},
-        // "Ergebnisse drucken" (60,270 to 315,320) asks for the printer.
-        {"the printer choice", 187, 295, "Drucken", false},
+        {"the trainer", {0, 0}, "Kopfrechentrainer", true},
+        // "Ergebnisse drucken" asks for the printer.
+        {"the printer choice", trainer_desktop::kStartPrint, "Drucken", false},
     };
     for (const WindowCase &c : t_cases)
     {
         SCOPED_TRACE(c.what);
         TrainerRun t_trainer;
         std::string t_window = t_trainer.window;
-        if (c.x != 0 && !t_window.empty())
+        if (c.at.x != 0 && !t_window.empty())
         {
             // Drawn first, so the click meets the button.
             EXPECT_LT(AwaitStart(t_trainer.run(), t_trainer.window), kImageTolerance);
-            t_trainer.click(c.x, c.y);
+            t_trainer.click(c.at);
             t_window = AwaitWindow(t_trainer.run(), c.title);
             EXPECT_NE(t_window, t_trainer.window);
         }
