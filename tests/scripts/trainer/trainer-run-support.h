@@ -184,9 +184,9 @@ struct Crop
 // (1 to 3); the hunt's cell below them; the buttons at the foot.
 inline Point StartCell(int operation, int level)
 {
-    return {184 + (level - 1) * 148 + 68, 88 + operation * 56 + 24};
+    return {168 + (level - 1) * 152 + 72, 88 + operation * 56 + 24};
 }
-inline constexpr Point kStartHunt{400, 336};
+inline constexpr Point kStartHunt{392, 336};
 inline constexpr Point kStartResults{116, 432};
 inline constexpr Point kStartPrint{320, 432};
 inline constexpr Point kStartQuit{524, 432};

@@ -156,9 +156,9 @@ TEST(TrainerHunt, AHitNumberShowsItsColourAndTakesNoMoreClicks)
 // The crops that show a finished hunt, clear of its time: the start of
 // "Meldung" ("Geschafft in"), the first line of the hunt's cell of "Start"
 // ("geschafft · 1 falsch") and the hunt's row of the results but for its time.
-constexpr trainer_desktop::Crop kDone{24, 68, 290, 28, "scripts/trainer/trainer-hunt-done.png"};
-constexpr trainer_desktop::Crop kDoneOnStart{188, 316, 424, 19, "scripts/trainer/trainer-hunt-cell.png"};
-constexpr trainer_desktop::Crop kDoneInResults{25, 100, 460, 30, "scripts/trainer/trainer-hunt-result.png"};
+constexpr trainer_desktop::Crop kDone{24, 68, 314, 28, "scripts/trainer/trainer-hunt-done.png"};
+constexpr trainer_desktop::Crop kDoneOnStart{172, 316, 440, 19, "scripts/trainer/trainer-hunt-cell.png"};
+constexpr trainer_desktop::Crop kDoneInResults{25, 94, 460, 20, "scripts/trainer/trainer-hunt-result.png"};
 
 double AwaitShown(TrainerRun &trainer, const trainer_desktop::Crop &crop)
 {

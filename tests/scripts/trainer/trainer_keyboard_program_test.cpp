@@ -28,7 +28,7 @@ constexpr Crop kTwoRightOneWrong{24, 344, 392, 36, "scripts/trainer/trainer-tall
 double AwaitCellTally(TrainerRun &trainer, int operation, int level)
 {
     Point t_cell = StartCell(operation, level);
-    return AwaitCrop(trainer.run(), trainer.window, t_cell.x - 64, t_cell.y - 20, 128, 19,
+    return AwaitCrop(trainer.run(), trainer.window, t_cell.x - 68, t_cell.y - 20, 136, 19,
                      "scripts/trainer/trainer-cell-tally.png");
 }
 
