@@ -193,13 +193,13 @@ inline constexpr Point kStartQuit{524, 432};
 
 // An exercise card: "Antwort", then "Prüfen", "Neue Aufgabe" and "Zur
 // Übersicht".
-inline constexpr Point kExerciseAnswer{464, 128};
-inline constexpr Point kExerciseCheck{116, 228};
-inline constexpr Point kExerciseNewTask{320, 228};
-inline constexpr Point kExerciseBack{524, 228};
+inline constexpr Point kExerciseAnswer{464, 136};
+inline constexpr Point kExerciseCheck{116, 244};
+inline constexpr Point kExerciseNewTask{320, 244};
+inline constexpr Point kExerciseBack{524, 244};
 
-// "Aufgabe" (40,84 to 360,172) with the first task of the known seed.
-inline constexpr Crop kFirstTask{40, 84, 320, 88, "scripts/trainer/trainer-task.png"};
+// "Aufgabe" (40,92 to 360,180) with the first task of the known seed.
+inline constexpr Crop kFirstTask{40, 92, 320, 88, "scripts/trainer/trainer-task.png"};
 
 // A click on the cell of an exercise of "Start" opens its card, which then
 // shows `shown`.

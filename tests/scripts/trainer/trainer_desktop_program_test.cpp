@@ -18,8 +18,8 @@ namespace
 
 using namespace trainer_desktop;
 
-// "Rückmeldung" (24,268 to 616,316), a point clear of its text.
-constexpr Point kFeedbackProbe{40, 276};
+// "Rückmeldung" (24,284 to 616,340), a point clear of its text.
+constexpr Point kFeedbackProbe{40, 292};
 
 TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
 {

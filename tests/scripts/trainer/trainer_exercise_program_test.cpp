@@ -19,13 +19,13 @@ namespace
 
 using namespace trainer_desktop;
 
-// "Rückmeldung" (24,268 to 616,324) after a right answer, empty, and with
-// the hint that asks for a number; "Falsch" (224,344 to 416,380) before any
+// "Rückmeldung" (24,284 to 616,340) after a right answer, empty, and with
+// the hint that asks for a number; "Falsch" (224,360 to 416,396) before any
 // wrong answer.
-constexpr Crop kRight{24, 268, 592, 56, "scripts/trainer/trainer-feedback.png"};
-constexpr Crop kNoFeedback{24, 268, 592, 56, "scripts/trainer/trainer-no-feedback.png"};
-constexpr Crop kNumberHint{24, 268, 592, 56, "scripts/trainer/trainer-number-hint.png"};
-constexpr Crop kNoneWrong{224, 344, 192, 36, "scripts/trainer/trainer-none-wrong.png"};
+constexpr Crop kRight{24, 284, 592, 56, "scripts/trainer/trainer-feedback.png"};
+constexpr Crop kNoFeedback{24, 284, 592, 56, "scripts/trainer/trainer-no-feedback.png"};
+constexpr Crop kNumberHint{24, 284, 592, 56, "scripts/trainer/trainer-number-hint.png"};
+constexpr Crop kNoneWrong{224, 360, 192, 36, "scripts/trainer/trainer-none-wrong.png"};
 
 // "Prüfen" and "Neue Aufgabe" share a row.
 constexpr int kCheckX = kExerciseCheck.x, kNewTaskX = kExerciseNewTask.x, kButtonY = kExerciseCheck.y;

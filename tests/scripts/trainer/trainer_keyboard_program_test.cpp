@@ -19,9 +19,9 @@ namespace
 
 using namespace trainer_desktop;
 
-// "Richtig" and "Falsch" (24,344 to 416,380) after two right answers and one
+// "Richtig" and "Falsch" (24,360 to 416,396) after two right answers and one
 // wrong.
-constexpr Crop kTwoRightOneWrong{24, 344, 392, 36, "scripts/trainer/trainer-tally-2-1.png"};
+constexpr Crop kTwoRightOneWrong{24, 360, 392, 36, "scripts/trainer/trainer-tally-2-1.png"};
 
 // The first line of a cell of "Start", inside its focus frame: "2 richtig ·
 // 1 falsch" after that play.
