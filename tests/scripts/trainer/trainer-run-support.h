@@ -191,9 +191,7 @@ inline constexpr Point kStartResults{116, 432};
 inline constexpr Point kStartPrint{320, 432};
 inline constexpr Point kStartQuit{524, 432};
 
-// An exercise card: "Antwort", then "Prüfen", "Neue Aufgabe" and "Zur
-// Übersicht".
-inline constexpr Point kExerciseAnswer{464, 136};
+// An exercise card: "Prüfen", "Neue Aufgabe" and "Zur Übersicht".
 inline constexpr Point kExerciseCheck{116, 244};
 inline constexpr Point kExerciseNewTask{320, 244};
 inline constexpr Point kExerciseBack{524, 244};

@@ -1,7 +1,8 @@
 // The number hunt of the deliverable on a private X server, with the known
 // seed: where each number sits is worked out by a headless run that seeds
 // the built main stack alike. A hit shows in its colour, Tab goes through
-// the grid as it is drawn, and each click of a double click counts.
+// the grid as it is drawn, each click of a double click counts, and a hunt
+// finished by pointer shows its result on "Start" and in the results.
 
 #include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/desktop-run-support.h"
