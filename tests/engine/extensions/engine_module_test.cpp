@@ -202,7 +202,17 @@ TEST_F(EngineModule, PropertiesByName)
     EXPECT_EQ(Get("long id", t_button), Text(t_long_id));
     TQValueRelease(t_long_id);
 
-//SETPROP
+    // A custom property, made in the current set; "long" before a word that
+    // is no name or id names a custom property of the whole text.
+    TQEngineExecSetPropertyOfScriptObject(TQSTR("green"), TQSTR("colourWord"), t_button);
+    ASSERT_FALSE(TQErrorIsPending()) << TakeError();
+    EXPECT_EQ(Get("colourword", t_button), "green");
+    TQEngineExecSetPropertyOfScriptObject(TQSTR("x"), TQSTR("long width"), t_button);
+    ASSERT_FALSE(TQErrorIsPending()) << TakeError();
+    EXPECT_EQ(Get("long width", t_button), "x");
+    TQEngineExecSetPropertyOfScriptObject(TQSTR("Renamed"), TQSTR("name"), t_button);
+    ASSERT_FALSE(TQErrorIsPending()) << TakeError();
+    EXPECT_EQ(Get("short name", t_button), "Renamed");
     // A property the object does not have ends in a script error.
     EXPECT_EQ(Get("hilite of", t_button), "");
     EXPECT_EQ(Get("short", t_button), "error: script error");
@@ -312,7 +322,11 @@ TEST_F(EngineModule, QueriesOutsideAnyScript)
         EXPECT_EQ(t_down, t_case.down) << int(t_case.key);
     }
     g_modifier_state = 0;
-//RESOURCES
+    // No module runs: no resources folder, and no error.
+    TQStringRef t_folder = nullptr;
+    TQEngineEvalMyResourcesFolder(&t_folder);
+    EXPECT_EQ(t_folder, nullptr);
+    EXPECT_FALSE(TQErrorIsPending());
 }
 
 void CountCall(void *context)
