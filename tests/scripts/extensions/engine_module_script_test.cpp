@@ -115,4 +115,40 @@ TEST(EngineModuleScript, ExtensionCodeReachesObjectsScriptsTheLogAndTheRunLoop)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// Failures inside the engine reach the calling script as the extension
+// error's message among its execution errors.
+TEST(EngineModuleScript, EngineFailuresReachTheScriptAsErrors)
+{
+    ScratchFolder t_scratch;
+    ASSERT_FALSE(t_scratch.path.empty());
+    const std::string t_module = t_scratch.path + "/engine.kx";
+    ASSERT_NO_FATAL_FAILURE(extension_modules::WriteModuleFile(t_module, {"engine"}));
+    LibraryPath t_path;
+    script_run::Outcome t_outcome = RunScriptIn(
+        t_scratch.path,
+        StartUp("  load extension from file \"" + t_module + "\"\n"
+                "  create button \"Go\"\n"
+                "  set the script of button \"Go\" to " + LinesExpression("on broken\nput 1 into field 9\nend broken") + "\n"
+                "  try\n"
+                "    SetProperty \"button 9\", \"name\", \"x\"\n"
+                "  catch tError\n"
+                "    put (tError contains \"object does not exist\")\n"
+                "  end try\n"
+                "  try\n"
+                "    get SendTo(false, \"button 1\", \"broken\", empty)\n"
+                "  catch tError\n"
+                "    put (tError contains \"script error\")\n"
+                "  end try\n"
+                "  try\n"
+                "    get ExecuteIn(\"button 1\", \"put (\")\n"
+                "  catch tError\n"
+                "    put (tError contains \"script error\")\n"
+                "  end try\n"
+                "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "true\ntrue\ntrue\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 }  // namespace
