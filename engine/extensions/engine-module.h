@@ -4,6 +4,7 @@
 // success, failures as the pending error.
 #pragma once
 
+#include "foundation/array.h"
 #include "foundation/properlist.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
@@ -48,6 +49,10 @@ void TQEngineExecSetPropertyOfScriptObject(TQValueRef p_value, TQStringRef p_pro
 void TQEngineEvalOwnerOfScriptObject(TQValueRef p_object, TQValueRef *r_parent);
 void TQEngineEvalChildrenOfScriptObject(TQValueRef p_object, TQProperListRef *r_children);
 void TQEngineEvalCaller(TQValueRef *r_object);
+// The object's script: {"valid": false} when it does not parse, else its
+// handlers (private ones with the detail flag, which also adds the names the
+// script and each handler declare); null on failure.
+TQArrayRef TQEngineExecDescribeScriptOfScriptObject(TQValueRef p_object, bool p_detail);
 
 // ---- send, post and execute ----
 TQValueRef TQEngineExecSendToScriptObject(bool p_is_function, TQStringRef p_message, TQValueRef p_target);

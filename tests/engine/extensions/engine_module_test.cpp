@@ -22,6 +22,7 @@
 #include "foundation/properlist.h"
 #include "foundation/system.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace
@@ -327,6 +328,64 @@ TEST_F(EngineModule, QueriesOutsideAnyScript)
     TQEngineEvalMyResourcesFolder(&t_folder);
     EXPECT_EQ(t_folder, nullptr);
     EXPECT_FALSE(TQErrorIsPending());
+}
+
+// A value of the description at the key path, as text.
+std::string At(TQArrayRef description, std::initializer_list<const char *> path)
+{
+    TQValueRef t_value = description;
+    for (const char *t_key : path)
+    {
+        if (t_value == nullptr || TQValueGetTypeCode(t_value) != kTQValueTypeCodeArray ||
+            !TQArrayFetchValue(static_cast<TQArrayRef>(t_value), false, TQNAME(t_key), t_value))
+            return "<missing>";
+    }
+    if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeProperList)
+    {
+        std::string t_text;
+        for (uindex_t i = 0; i < TQProperListGetLength(static_cast<TQProperListRef>(t_value)); i++)
+            t_text += Text(TQProperListFetchElementAtIndex(static_cast<TQProperListRef>(t_value), i)) + ";";
+        return t_text;
+    }
+    return Text(t_value);
+}
+
+TEST_F(EngineModule, ScriptDescriptions)
+{
+    first->setScript(TQSTR("local sCount\n"
+                           "on mouseUp pWhere, pHow\n"
+                           "  local tSeen\n"
+                           "  beep\n"
+                           "end mouseUp\n"
+                           "private function helper\n"
+                           "  return 1\n"
+                           "end helper\n"));
+    TQArrayRef t_plain = TQEngineExecDescribeScriptOfScriptObject(Of(first), false);
+    ASSERT_NE(t_plain, nullptr) << TakeError();
+    Keep(t_plain);
+    EXPECT_EQ(At(t_plain, {"valid"}), "true");
+    EXPECT_EQ(At(t_plain, {"handlers", "mouseUp", "type"}), "command");
+    EXPECT_EQ(At(t_plain, {"handlers", "mouseUp", "parameters"}), "pWhere;pHow;");
+    EXPECT_EQ(At(t_plain, {"handlers", "mouseUp", "start_line"}), "2");
+    EXPECT_EQ(At(t_plain, {"handlers", "mouseUp", "end_line"}), "5");
+    EXPECT_EQ(At(t_plain, {"handlers", "helper"}), "<missing>");
+    EXPECT_EQ(At(t_plain, {"locals"}), "<missing>");
+
+    TQArrayRef t_detail = TQEngineExecDescribeScriptOfScriptObject(Of(first), true);
+    ASSERT_NE(t_detail, nullptr) << TakeError();
+    Keep(t_detail);
+    EXPECT_EQ(At(t_detail, {"handlers", "helper", "type"}), "function");
+    EXPECT_EQ(At(t_detail, {"handlers", "helper", "is_private"}), "true");
+    EXPECT_EQ(At(t_detail, {"handlers", "mouseUp", "locals"}).find("tSeen;") != std::string::npos, true);
+    EXPECT_EQ(At(t_detail, {"locals"}).find("sCount;") != std::string::npos, true);
+
+    // A script that does not parse.
+    second->setScript(TQSTR("on mouseUp\n  put (\nend mouseUp\n"));
+    TQArrayRef t_invalid = TQEngineExecDescribeScriptOfScriptObject(Of(second), true);
+    ASSERT_NE(t_invalid, nullptr) << TakeError();
+    Keep(t_invalid);
+    EXPECT_EQ(At(t_invalid, {"valid"}), "false");
+    EXPECT_EQ(At(t_invalid, {"handlers"}), "<missing>");
 }
 
 void CountCall(void *context)
