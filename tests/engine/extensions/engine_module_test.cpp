@@ -11,7 +11,11 @@
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/syntax/object-chunks.h"
+#if defined(_WIN32)
+#include "platform/windows/entry.h"
+#else
 #include "platform/linux/entry.h"
+#endif
 #include "script-vm/script-object.h"
 #include "script-vm/script-vm.h"
 #include "tests/engine/objects/stack_fixture.h"
