@@ -84,11 +84,12 @@ TEST(EngineModuleScript, ExtensionCodeReachesObjectsScriptsTheLogAndTheRunLoop)
                 "on logChanged pText\n"
                 "  put \"log:\" & pText\n"
                 "  StartTicking\n"
-                "  repeat until Ticks() > 2\n"
-                "    wait 0 milliseconds with messages\n"
-                "  end repeat\n"
+                "  wait 200 milliseconds\n"
+                "  put Ticks() > 2\n"
                 "  StopTicking\n"
-                "  put \"ticked\"\n"
+                "  put Ticks() into tTicks\n"
+                "  wait 0 milliseconds\n"
+                "  put Ticks() = tTicks\n"
                 "  quit 0\n"
                 "end logChanged\n"));
     EXPECT_FALSE(t_outcome.timed_out);
@@ -111,7 +112,8 @@ TEST(EngineModuleScript, ExtensionCodeReachesObjectsScriptsTheLogAndTheRunLoop)
                              "logged\n"
                              // Each value by its description: strings quoted.
                              "log:\"a\"\n\"b\"\nn=\"7\" then <overflow>\n"
-                             "ticked\n");
+                             "true\n"
+                             "true\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
