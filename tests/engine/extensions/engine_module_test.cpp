@@ -10,6 +10,7 @@
 #include "engine/objects/group/group.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/ui-driver.h"
+#include "engine/script/variable.h"
 #include "engine/syntax/object-chunks.h"
 #if defined(_WIN32)
 #include "platform/windows/entry.h"
@@ -23,6 +24,7 @@
 
 #include "foundation/array.h"
 #include "foundation/error.h"
+#include "foundation/number.h"
 #include "foundation/properlist.h"
 #include "foundation/system.h"
 
@@ -332,6 +334,65 @@ TEST_F(EngineModule, QueriesOutsideAnyScript)
     TQEngineEvalMyResourcesFolder(&t_folder);
     EXPECT_EQ(t_folder, nullptr);
     EXPECT_FALSE(TQErrorIsPending());
+}
+
+// A list of the values, kept until the test ends.
+TQProperListRef ListOf(std::initializer_list<TQValueRef> values)
+{
+    TQProperListRef t_list = nullptr;
+    EXPECT_TRUE(TQProperListCreateMutable(t_list));
+    for (TQValueRef t_value : values)
+        EXPECT_TRUE(TQProperListPushElementOntoBack(t_list, t_value));
+    return t_list;
+}
+
+TEST_F(EngineModule, SendAndExecuteAnswerTheResult)
+{
+    TQVariable *t_saved = TQresult;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+    first->setScript(TQSTR("function twice pNumber\n"
+                           "  return pNumber * 2\n"
+                           "end twice\n"
+                           "on relay\n"
+                           "  note \"relayed\"\n"
+                           "  pass relay\n"
+                           "end relay\n"));
+    TQNumberRef t_21 = nullptr;
+    ASSERT_TRUE(TQNumberCreateWithInteger(21, t_21));
+    TQProperListRef t_arguments = ListOf({t_21});
+    TQValueRelease(t_21);
+    Keep(t_arguments);
+
+    TQValueRef t_twice = Keep(TQEngineExecSendToScriptObjectWithArguments(true, TQSTR("twice"), Of(first), t_arguments));
+    EXPECT_EQ(Text(t_twice), "42") << TakeError();
+    bool t_handled = false;
+    TQEngineEvalMessageWasHandled(&t_handled);
+    EXPECT_TRUE(t_handled);
+    // A passed message and one nobody handles leave the flag false and give
+    // nothing.
+    for (const char *t_message : {"relay", "nobodyHandlesThis"})
+    {
+        EXPECT_EQ(TQEngineExecSend(false, TQSTR(t_message)), nullptr) << t_message;
+        EXPECT_FALSE(TQErrorIsPending()) << TakeError();
+        TQEngineEvalMessageWasNotHandled(&t_handled);
+        EXPECT_TRUE(t_handled) << t_message;
+    }
+    EXPECT_EQ(log, "relayed|");
+
+    TQValueRef t_sum = Keep(TQEngineExecExecuteScriptInScriptObjectWithArguments(
+        TQSTR("return param(1) + 1"), Of(ok), t_arguments));
+    EXPECT_EQ(Text(t_sum), "22") << TakeError();
+    // The second text sets no result: nothing, not the first one's.
+    EXPECT_EQ(TQEngineExecExecuteScript(TQSTR("get 1")), nullptr);
+    EXPECT_FALSE(TQErrorIsPending()) << TakeError();
+    EXPECT_EQ(TQEngineExecExecuteScript(TQSTR("put (")), nullptr);
+    EXPECT_EQ(TakeError(), "script error");
+    // Without a default stack there is no target.
+    TQObjectHandleAssign(g_default_stack, nullptr);
+    EXPECT_EQ(TQEngineExecSend(false, TQSTR("relay")), nullptr);
+    EXPECT_EQ(TakeError(), "no default stack");
+    TQresult->destroy();
+    TQresult = t_saved;
 }
 
 // A value of the description at the key path, as text.
