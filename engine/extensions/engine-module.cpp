@@ -20,6 +20,7 @@
 #include "foundation/memory.h"
 #include "foundation/name.h"
 
+#include <unordered_set>
 #include <vector>
 
 TQTypeInfoRef kTQEngineScriptObjectTypeInfo = nullptr;
@@ -133,30 +134,30 @@ uint32_t PropertyIdOfText(TQStringRef text)
     return t_id;
 }
 
-// Records every object the visit reaches; the owner chains tell the direct
-// children from what they hold.
+// Records every object the visit reaches, once; the owner chains tell the
+// direct children from what they hold.
 class ChildCollector : public TQObjectVisitor
 {
 public:
     bool onObject(TQObject *object) override
     {
-        for (TQObject *t_seen : m_seen)
-            if (t_seen == object)
-                return true;
-        m_seen.push_back(object);
+        if (m_seen.insert(object).second)
+            m_order.push_back(object);
         return true;
     }
 
     bool isDirect(TQObject *object) const
     {
         for (TQObject *t_owner = object->getOwner(); t_owner != nullptr; t_owner = t_owner->getOwner())
-            for (TQObject *t_seen : m_seen)
-                if (t_seen == t_owner)
-                    return false;
+            if (m_seen.count(t_owner) != 0)
+                return false;
         return true;
     }
 
-    std::vector<TQObject *> m_seen;
+    std::vector<TQObject *> m_order;
+
+private:
+    std::unordered_set<TQObject *> m_seen;
 };
 
 }  // namespace
@@ -390,7 +391,7 @@ void TQEngineEvalChildrenOfScriptObject(TQValueRef p_object, TQProperListRef *r_
     if (!TQProperListCreateMutable(t_list))
         return;
     bool t_ok = true;
-    for (TQObject *t_child : t_collector.m_seen)
+    for (TQObject *t_child : t_collector.m_order)
     {
         if (!t_ok || !t_collector.isDirect(t_child))
             continue;
