@@ -1,7 +1,7 @@
 // Extension code loaded by a script reaches the engine: it sets a field's
 // text, reads a button's name, sends and posts to the button, executes text
-// in its context, logs to a "logChanged" handler and runs a run-loop action
-// of a C library while the script waits.
+// in its context, finds its resources folder, logs to a "logChanged" handler
+// and runs a run-loop action of a C library while the script waits.
 
 #include "tests/scripts/extensions/extension-modules.h"
 #include "tests/support/script-run-support.h"
@@ -44,8 +44,9 @@ TEST(EngineModuleScript, ExtensionCodeReachesObjectsScriptsTheLogAndTheRunLoop)
     LibraryPath t_path;
     script_run::Outcome t_outcome = RunScriptIn(
         t_scratch.path,
-        StartUp("  load extension from file \"" + t_module + "\"\n"
+        StartUp("  load extension from file \"" + t_module + "\" with resource path \"" + t_scratch.path + "\"\n"
                 "  put \"[\" & the result & \"]\"\n"
+                "  put ResourcesFolder() = \"" + t_scratch.path + "\"\n"
                 "  create button \"Go\"\n"
                 "  set the script of button \"Go\" to " + t_button_script + "\n"
                 "  create field \"Out\"\n"
@@ -95,6 +96,7 @@ TEST(EngineModuleScript, ExtensionCodeReachesObjectsScriptsTheLogAndTheRunLoop)
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.out, "[]\n"
+                             "true\n"
                              "from the library\n"
                              "Go\n"
                              "Go world\n"
