@@ -359,7 +359,7 @@ bool enginemodule::SetPropertyOfObject(TQObject *object, uint32_t part_id, TQStr
     }
     else
         t_set = object->setProperty(t_ctxt, part_id, t_id, nullptr, false, t_value);
-    TQExecValueFree(t_value);
+    // The set consumed the value.
     if (!t_set || t_ctxt.isFailed())
         return Fail("script error");
     return true;
