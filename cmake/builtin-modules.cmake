@@ -40,3 +40,8 @@ if(TARGET script_vm_tests)
     add_dependencies(script_vm_tests foreign_fixture)
     target_compile_definitions(script_vm_tests PRIVATE RUNVANE_FOREIGN_FIXTURE="$<TARGET_FILE:foreign_fixture>")
 endif()
+# The engine module's tests run extension code written in the writer's
+# source language.
+if(TARGET engine_extensions_tests)
+    target_sources(engine_extensions_tests PRIVATE tools/module-writer/source.cpp)
+endif()

@@ -1,5 +1,6 @@
 #include "engine/exec/engine-info.h"
 
+#include "engine/exec/global-property-accessors.h"
 #include "engine/exec/system-environment.h"
 #include "engine/objects/object/object-references.h"
 #include "engine/objects/object/object.h"
@@ -7,6 +8,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/extension-hooks.h"
 #include "engine/script/handler.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/variable.h"
@@ -409,4 +411,11 @@ void TQEngineEvalCommandArgumentAtIndex(TQExecContext &ctxt, uint32_t index, TQV
         r_result = TQValueRetain(t_value);
     else
         r_result = TQValueRetain(kTQEmptyString);
+}
+
+void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &r_value)
+{
+    const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+    if (t_hooks == nullptr || !t_hooks->listLoaded(ctxt, r_value))
+        Fail(ctxt);
 }

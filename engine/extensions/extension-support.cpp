@@ -2,6 +2,13 @@
 
 #include "engine/exec/vector-path-operations.h"
 #include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/loaded-extensions.h"
+#include "engine/extensions/value-bridge.h"
+#include "engine/objects/storage/capsule.h"
+#include "engine/script/extension-hooks.h"
+#include "engine/script/variable.h"
+
+#include "foundation/error.h"
 
 namespace
 {
@@ -16,6 +23,44 @@ bool PathDataBounds(TQStringRef instructions, TQGRectangle &r_bounds)
     return t_measured;
 }
 
+// A capsule's module record: one set of modules, without a resource folder.
+bool LoadCapsuleModules(const uint8_t *bytes, uint32_t length, TQStringRef &r_error)
+{
+    r_error = nullptr;
+    TQScriptModuleArray t_modules;
+    TQErrorRef t_error = nullptr;
+    if (!TQScriptCreateModulesFromBytes(bytes, length, t_modules))
+    {
+        if (TQErrorCatch(t_error))
+        {
+            r_error = TQValueRetain(TQErrorGetMessage(t_error));
+            TQValueRelease(t_error);
+        }
+        return false;
+    }
+    if (TQExtensionLoadModuleSet(t_modules, nullptr, r_error))
+        return true;
+    // The load step leaves its text in the result.
+    TQValueRef t_result = nullptr;
+    if (r_error == nullptr && TQresult != nullptr && TQresult->copyValue(t_result))
+    {
+        if (TQValueGetTypeCode(t_result) == kTQValueTypeCodeString)
+            r_error = static_cast<TQStringRef>(t_result);
+        else
+            TQValueRelease(t_result);
+    }
+    return false;
+}
+
+bool ListLoaded(TQExecContext &ctxt, TQProperListRef &r_names)
+{
+    return TQExtensionListLoaded(ctxt, r_names);
+}
+
+const TQExtensionHooks kHooks = {
+    TQExtensionLoadFromData, TQExtensionLoadFromFile, TQExtensionUnload, ListLoaded, TQExtensionCallLibraryHandler,
+};
+
 }  // namespace
 
 bool TQExtensionSupportInitialize()
@@ -23,10 +68,16 @@ bool TQExtensionSupportInitialize()
     if (!TQCanvasPathDataInitialize())
         return false;
     TQVectorPathSetBoundsReader(PathDataBounds);
-    return true;
+    TQExecSetExtensionHooks(&kHooks);
+    TQCapsuleSetModuleLoader(LoadCapsuleModules);
+    return TQExtensionsInitialize();
 }
 
 void TQExtensionSupportFinalize()
 {
+    TQCapsuleSetModuleLoader(nullptr);
+    TQExecSetExtensionHooks(nullptr);
+    TQExtensionBridgeFinalize();
+    TQExtensionsFinalize();
     TQVectorPathSetBoundsReader(nullptr);
 }

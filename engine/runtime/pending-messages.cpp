@@ -586,6 +586,9 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
         // Notifications may have posted messages due now (a socket's, a
         // lookup's): the wake time was reckoned before them, so the next
         // cycle comes at once instead of at the old wake time.
+        // Run-loop actions are called at least every hundredth of a second.
+        if (hasRunloopActions() && t_wake_time > t_now + 0.01)
+            t_wake_time = t_now + 0.01;
         bool t_arrived = false;
         if (t_wake_time > t_now)
             t_arrived = TQEngineClockWaitForEvent(t_handled || t_notified ? 0.0 : t_wake_time - t_now);

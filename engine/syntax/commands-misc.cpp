@@ -10,6 +10,7 @@
 #include "engine/exec/text-chunks.h"
 #include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/extension-hooks.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
@@ -22,15 +23,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint8_t kFlagExtension = 1;
 constexpr uint8_t kFlagResource = 2;
 constexpr uint8_t kFlagData = 4;
-
-bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
-{
-    TQStringRef t_value;
-    if (!ctxt.evalAsString(expression, error, t_value))
-        return false;
-    TQValueRelease(t_value);
-    return true;
-}
 
 }  // namespace
 
@@ -94,8 +86,15 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
     {
         if ((m_flags & kFlagExtension) != 0)
         {
-            if (EvalString(ctxt, m_source, kTQExecErrorLoadBadUrl))
-                TQExtensionUnload(ctxt, kTQExecErrorLoadBadUrl);
+            TQStringRef t_name;
+            if (!ctxt.evalAsString(m_source, kTQExecErrorLoadBadUrl, t_name))
+                return;
+            const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+            if (t_hooks != nullptr)
+                t_hooks->unload(ctxt, t_name);
+            else
+                ctxt.throwError(kTQExecErrorLoadBadUrl);
+            TQValueRelease(t_name);
             return;
         }
         TQStringRef t_url;
@@ -106,22 +105,7 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
         return;
     }
     if ((m_flags & kFlagExtension) != 0)
-    {
-        if (m_extra != nullptr && !EvalString(ctxt, m_extra, kTQExecErrorLoadExtensionBadResourcePath))
-            return;
-        if ((m_flags & kFlagData) != 0)
-        {
-            TQDataRef t_data;
-            if (!ctxt.evalAsData(m_source, kTQExecErrorLoadBadExtension, t_data))
-                return;
-            TQValueRelease(t_data);
-            TQExtensionLoadFromData(ctxt, kTQExecErrorLoadBadExtension);
-            return;
-        }
-        if (EvalString(ctxt, m_source, kTQExecErrorLoadBadExtension))
-            TQExtensionLoadFromFile(ctxt, kTQExecErrorLoadBadExtension);
-        return;
-    }
+        return loadExtension(ctxt);
     TQNameRef t_message = nullptr;
     if (!ctxt.evalAsOptionalName(m_extra, kTQExecErrorLoadBadMessage, t_message))
         return;
@@ -133,6 +117,40 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
     }
     if (t_message != nullptr)
         TQValueRelease(t_message);
+}
+
+void TQLoadCommand::loadExtension(TQExecContext &ctxt)
+{
+    TQStringRef t_resource = nullptr;
+    if (m_extra != nullptr && !ctxt.evalAsString(m_extra, kTQExecErrorLoadExtensionBadResourcePath, t_resource))
+        return;
+    const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+    if ((m_flags & kFlagData) != 0)
+    {
+        TQDataRef t_data;
+        if (ctxt.evalAsData(m_source, kTQExecErrorLoadBadExtension, t_data))
+        {
+            if (t_hooks != nullptr)
+                t_hooks->loadFromData(ctxt, t_data, t_resource);
+            else
+                ctxt.throwError(kTQExecErrorLoadBadExtension);
+            TQValueRelease(t_data);
+        }
+    }
+    else
+    {
+        TQStringRef t_path;
+        if (ctxt.evalAsString(m_source, kTQExecErrorLoadBadExtension, t_path))
+        {
+            if (t_hooks != nullptr)
+                t_hooks->loadFromFile(ctxt, t_path, t_resource);
+            else
+                ctxt.throwError(kTQExecErrorLoadBadExtension);
+            TQValueRelease(t_path);
+        }
+    }
+    if (t_resource != nullptr)
+        TQValueRelease(t_resource);
 }
 
 // ---- launch ----

@@ -1037,6 +1037,8 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void loadExtension(TQExecContext &ctxt);
+
     bool m_unload;
     TQExpression *m_source = nullptr;
     TQExpression *m_extra = nullptr;

@@ -19,6 +19,9 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/extension-hooks.h"
+#include "engine/script/handler.h"
 #include "engine/script/property-ids.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
@@ -812,8 +815,19 @@ TQMessageStatus TQDispatch::handle(uint32_t kind, TQNameRef message, TQParameter
             t_entry = t_entry->next();
         } while (t_entry != g_back_scripts);
 
-    // Engine-wide externals and the public handlers of extension libraries
-    // are offered the message here once they can be loaded.
+    // Engine-wide externals are offered the message here once they can be
+    // loaded.
+
+    // The public handlers of the loaded extension libraries come last.
+    const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+    if (t_hooks != nullptr && (kind == kTQHandlerKindCommand || kind == kTQHandlerKindFunction))
+    {
+        uint32_t t_library_status = t_hooks->callLibraryHandler(message, parameters);
+        if (t_library_status == kTQExecStatusNormal)
+            return kTQMessageStatusHandled;
+        if (t_library_status != kTQExecStatusNotHandled)
+            return kTQMessageStatusError;
+    }
 
     TQMessageStatus t_status = t_passed ? kTQMessageStatusPassed : kTQMessageStatusNotHandled;
     if (TQMessageMessages && t_status != kTQMessageStatusPassed && TQTarget.isValid())

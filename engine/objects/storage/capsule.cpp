@@ -363,6 +363,7 @@ bool NoExternalLoader(TQStringRef)
 }
 
 TQCapsuleExternalLoader s_external_loader = NoExternalLoader;
+TQCapsuleModuleLoader s_module_loader = nullptr;
 
 bool Fail(const char *text)
 {
@@ -451,6 +452,11 @@ void TQCapsuleSetExternalLoader(TQCapsuleExternalLoader loader)
     s_external_loader = loader != nullptr ? loader : NoExternalLoader;
 }
 
+void TQCapsuleSetModuleLoader(TQCapsuleModuleLoader loader)
+{
+    s_module_loader = loader;
+}
+
 bool TQCapsuleExternalLoaderIsInstalled()
 {
     return s_external_loader != NoExternalLoader;
@@ -525,8 +531,10 @@ bool TQCapsuleHandleRecord(void *context, const uint8_t digest[16], uint32_t typ
         if (!TQCapsuleReadPayload(payload, length, t_bytes))
             return Fail("failed to read module");
         TQStringRef t_error = nullptr;
-        if (t_operations != nullptr && t_operations->loadModules != nullptr &&
-            t_operations->loadModules(t_bytes.data(), uint32_t(t_bytes.size()), t_error))
+        TQCapsuleModuleLoader t_loader =
+            t_operations != nullptr && t_operations->loadModules != nullptr ? t_operations->loadModules
+                                                                            : s_module_loader;
+        if (t_loader != nullptr && t_loader(t_bytes.data(), uint32_t(t_bytes.size()), t_error))
             return true;
         std::string t_text = t_error != nullptr ? Utf8(t_error) : "out of memory";
         if (t_error != nullptr)

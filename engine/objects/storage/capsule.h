@@ -67,6 +67,7 @@ struct TQCapsuleStartupOperations
     bool (*addLibraryMapping)(TQStringRef text);
     // Loads the modules of the byte code as one extension library; a
     // failure's text goes into r_error (a new string, or left null).
+    // Without it, the installed module loader.
     bool (*loadModules)(const uint8_t *bytes, uint32_t length, TQStringRef &r_error);
     // Loads the external at the path; without it, the installed loader.
     bool (*loadExternal)(TQStringRef path);
@@ -78,6 +79,12 @@ struct TQCapsuleStartupOperations
 typedef bool (*TQCapsuleExternalLoader)(TQStringRef path);
 void TQCapsuleSetExternalLoader(TQCapsuleExternalLoader loader);
 bool TQCapsuleExternalLoaderIsInstalled();
+
+// Loads a module record's byte code as one set of extension modules; a
+// failure's text goes into r_error (a new string, or left null). The
+// extensions layer installs it at start-up; until then module records fail.
+typedef bool (*TQCapsuleModuleLoader)(const uint8_t *bytes, uint32_t length, TQStringRef &r_error);
+void TQCapsuleSetModuleLoader(TQCapsuleModuleLoader loader);
 
 struct TQCapsuleContext
 {

@@ -1,8 +1,8 @@
-#include "tests/support/foundation_environment.h"
+#include "tests/support/script_environment.h"
 
 namespace
 {
 
-::testing::Environment *const s_environment = testsupport::AddFoundationEnvironment();
+::testing::Environment *const s_environment = testsupport::AddScriptEnvironment();
 
 }  // namespace

@@ -63,6 +63,25 @@ TEST_F(UIDriverTest, RunloopActionIsCountedPerRegistration)
     driver->removeRunloopAction(nullptr);
 }
 
+TEST_F(UIDriverTest, WaitsWakeEveryHundredthForRunloopActions)
+{
+    static int s_calls = 0;
+    s_calls = 0;
+    auto t_callback = [](void *) { s_calls++; };
+    TQRunloopAction *t_action;
+    ASSERT_TRUE(driver->addRunloopAction(t_callback, nullptr, t_action));
+    driver->wait(0.05, false, false);
+    EXPECT_GE(s_calls, 5);
+    ASSERT_FALSE(sleeps.empty());
+    for (double t_sleep : sleeps)
+        EXPECT_LE(t_sleep, 0.01 + 1e-9);
+    driver->removeRunloopAction(t_action);
+    // Without actions one sleep covers the wait.
+    sleeps.clear();
+    driver->wait(0.05, false, false);
+    EXPECT_EQ(sleeps.size(), 1u);
+}
+
 TEST_F(UIDriverTest, RunloopActionMayRemoveItselfWhileRunning)
 {
     struct Context
