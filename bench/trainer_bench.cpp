@@ -1,12 +1,5 @@
-// The trainer under a private X server.
-//
-// Start-up: the deliverable, which carries the trainer in its capsule, from
-// its start to its first drawn card, beside the plain program opening the
-// same main stack from its file. The card counts as drawn when two rows of
-// the window (through the title and through the operation buttons of
-// "Start") show what a settled window shows there; each program's rows are
-// taken once from a run left to settle. This process finds and reads the
-// window through its own X connection, polling without pause.
+// The trainer's redraws under a private X server (its start-up and its
+// clock have benchmarks of their own).
 //
 // Redraws: the program opens the main stack on the number hunt (25 buttons,
 // three fields, one more button) and redraws the whole card 300 times, one
@@ -15,61 +8,26 @@
 // size, as many times, each frame synced.
 #include "bench/redraw-report.h"
 #include "bench/script-bench-support.h"
-#include "tests/support/piped-child.h"
+#include "bench/trainer-bench-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gdk/gdk.h>
 #include <pango/pangocairo.h>
-// Last: Xlib's macros.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
+using bench::TrainerStackPath;
 
 constexpr int kCardWidth = 640, kCardHeight = 480;
 constexpr int kRedraws = 300;
-// The rows of "Start" that tell it drawn: the title, the operation buttons.
-constexpr int kProbeRows[] = {48, 145};
-constexpr double kRunLimitSeconds = 60;
 
-std::string BuildFolder()
-{
-    std::string t_program = RUNVANE_PROGRAM;
-    return t_program.substr(0, t_program.rfind('/'));
-}
-
-std::string DeliverablePath()
-{
-    return BuildFolder() + "/app/runvane";
-}
-
-std::string TrainerStackPath()
-{
-    return BuildFolder() + "/project/Kopfrechentrainer.kwx";
-}
-
-// A window that goes away under a request is no failure here: the next poll
-// looks again.
-int IgnoreXErrors(Display *, XErrorEvent *)
-{
-    return 0;
-}
-
-// One server for the whole program, with this process's connections to it:
-// Xlib to look at the program's windows, GDK for the baseline.
+// One server for the whole program, and GDK's connection to it for the
+// baseline.
 struct Desktop
 {
     Desktop()
@@ -77,15 +35,10 @@ struct Desktop
         server = std::make_unique<testsupport::XvfbServer>(24, 1024, 768);
         if (!server->running())
             return;
-        display = XOpenDisplay(server->display().c_str());
-        if (display == nullptr)
-            return;
-        XSetErrorHandler(IgnoreXErrors);
         gdk_init(nullptr, nullptr);
         ready = gdk_display_get_default() != nullptr;
     }
     std::unique_ptr<testsupport::XvfbServer> server;
-    Display *display = nullptr;
     bool ready = false;
 };
 
@@ -94,159 +47,6 @@ Desktop &TheDesktop()
     static Desktop s_desktop;
     return s_desktop;
 }
-
-// ---- start-up ----
-
-// The shown top-level window with the trainer's title, or 0.
-Window TrainerWindow(Display *display)
-{
-    Window t_root, t_parent, *t_children = nullptr;
-    unsigned int t_count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &t_root, &t_parent, &t_children, &t_count) == 0)
-        return 0;
-    Window t_found = 0;
-    for (unsigned int i = 0; i < t_count && t_found == 0; i++)
-    {
-        XWindowAttributes t_attributes;
-        if (XGetWindowAttributes(display, t_children[i], &t_attributes) == 0 ||
-            t_attributes.map_state != IsViewable || t_attributes.width != kCardWidth)
-            continue;
-        char *t_name = nullptr;
-        if (XFetchName(display, t_children[i], &t_name) != 0 && t_name != nullptr)
-        {
-            if (std::string(t_name) == "Kopfrechentrainer")
-                t_found = t_children[i];
-            XFree(t_name);
-        }
-    }
-    if (t_children != nullptr)
-        XFree(t_children);
-    return t_found;
-}
-
-// The probe rows of the window, pixel by pixel; empty when it cannot be read.
-std::vector<unsigned long> ProbeRows(Display *display, Window window)
-{
-    std::vector<unsigned long> t_pixels;
-    for (int t_row : kProbeRows)
-    {
-        XImage *t_image = XGetImage(display, window, 0, t_row, kCardWidth, 1, AllPlanes, ZPixmap);
-        if (t_image == nullptr)
-            return {};
-        for (int x = 0; x < kCardWidth; x++)
-            t_pixels.push_back(XGetPixel(t_image, x, 0));
-        XDestroyImage(t_image);
-    }
-    return t_pixels;
-}
-
-bool Uniform(const std::vector<unsigned long> &pixels)
-{
-    for (unsigned long t_pixel : pixels)
-        if (t_pixel != pixels.front())
-            return false;
-    return true;
-}
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// One run of a program: started, watched until its card is drawn, killed.
-// With `settled` empty the run waits until the rows have stayed the same
-// for a second and answers them there; otherwise until they equal
-// `settled`. The seconds from the start to the card drawn; negative when
-// that did not happen within the limit.
-double RunToFirstCard(const std::vector<std::string> &arguments, std::vector<unsigned long> &settled)
-{
-    Display *t_display = TheDesktop().display;
-    int t_out = -1;
-    Clock::time_point t_start = Clock::now();
-    pid_t t_pid = testsupport::StartWithPipedOutput(arguments, t_out);
-    if (t_pid < 0)
-        return -1;
-    double t_seconds = -1;
-    Window t_window = 0;
-    std::vector<unsigned long> t_last;
-    Clock::time_point t_last_change = t_start;
-    while (SecondsSince(t_start) < kRunLimitSeconds)
-    {
-        if (t_window == 0)
-        {
-            t_window = TrainerWindow(t_display);
-            continue;
-        }
-        std::vector<unsigned long> t_rows = ProbeRows(t_display, t_window);
-        if (t_rows.empty())
-        {
-            t_window = 0;
-            continue;
-        }
-        if (!settled.empty())
-        {
-            if (t_rows == settled)
-            {
-                t_seconds = SecondsSince(t_start);
-                break;
-            }
-            continue;
-        }
-        if (t_rows != t_last)
-        {
-            t_last = t_rows;
-            t_last_change = Clock::now();
-        }
-        else if (!Uniform(t_rows) && SecondsSince(t_last_change) >= 1)
-        {
-            settled = t_rows;
-            t_seconds = SecondsSince(t_start);
-            break;
-        }
-    }
-    kill(t_pid, SIGKILL);
-    int t_status;
-    waitpid(t_pid, &t_status, 0);
-    close(t_out);
-    return t_seconds;
-}
-
-void MeasureStartUp(benchmark::State &state, const std::vector<std::string> &arguments)
-{
-    if (!TheDesktop().ready)
-    {
-        state.SkipWithError("no X server or no GDK");
-        return;
-    }
-    std::vector<unsigned long> t_settled;
-    if (RunToFirstCard(arguments, t_settled) < 0)
-    {
-        state.SkipWithError("the trainer's card did not settle");
-        return;
-    }
-    for (auto _ : state)
-    {
-        double t_seconds = RunToFirstCard(arguments, t_settled);
-        if (t_seconds < 0)
-        {
-            state.SkipWithError("the trainer's card was not drawn");
-            return;
-        }
-        state.SetIterationTime(t_seconds);
-    }
-}
-
-void BM_TrainerStartUpFromCapsule(benchmark::State &state)
-{
-    MeasureStartUp(state, {DeliverablePath()});
-}
-BENCHMARK(BM_TrainerStartUpFromCapsule)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void BM_TrainerStartUpFromStackFile(benchmark::State &state)
-{
-    MeasureStartUp(state, {RUNVANE_PROGRAM, TrainerStackPath()});
-}
-BENCHMARK(BM_TrainerStartUpFromStackFile)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---- redraws of the number hunt ----
 

@@ -182,14 +182,17 @@ void TQInterfaceExecPopupStack(TQExecContext &ctxt, TQStack *stack, const TQPoin
         // stack's: the popup goes exactly there.
         if (g_mouse_stack == nullptr && t_own != nullptr)
         {
-            t_rect = TQRectangle{int16_t(t_own->getRect().x + at->x), int16_t(t_own->getRect().y + at->y),
-                                 stack->getRect().width, stack->getRect().height};
+            TQRectangle t_at = t_own->cardRectToGlobalRect(TQRectangle{at->x, at->y, 0, 0});
+            t_rect = TQRectangle{t_at.x, t_at.y, stack->getRect().width, stack->getRect().height};
             t_position = 1;
         }
     }
-    if (t_own != nullptr && t_position == 0)
+    // The reference is in screen coordinates: a control's through its
+    // stack's view, which a scaled or full-screen window changes.
+    if (t_own != nullptr && t_position == 0 && t_target->isControl())
+        t_rect = t_own->cardRectToGlobalRect(t_rect);
+    else if (t_own != nullptr && t_position == 0)
     {
-        // The reference is in screen coordinates.
         t_rect.x = int16_t(t_rect.x + t_own->getRect().x);
         t_rect.y = int16_t(t_rect.y + t_own->getRect().y);
     }

@@ -73,17 +73,7 @@ public:
         m_pid = testsupport::StartWithPipedOutput(arguments, m_out);
     }
 
-    ~DesktopRun()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGKILL);
-            int t_status;
-            waitpid(m_pid, &t_status, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
+    ~DesktopRun() { testsupport::EndPipedChild(m_pid, m_out); }
 
     DesktopRun(const DesktopRun &) = delete;
     DesktopRun &operator=(const DesktopRun &) = delete;

@@ -2,8 +2,10 @@
 // tests that wait on what another process prints.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +39,22 @@ inline pid_t StartWithPipedOutput(std::vector<std::string> arguments, int &r_out
     else
         r_out = t_out[0];
     return t_pid;
+}
+
+// Kills and reaps the child when it was started, and closes its output when
+// open; both are marked gone.
+inline void EndPipedChild(pid_t &x_pid, int &x_out)
+{
+    if (x_pid > 0)
+    {
+        kill(x_pid, SIGKILL);
+        int t_status;
+        waitpid(x_pid, &t_status, 0);
+    }
+    if (x_out >= 0)
+        close(x_out);
+    x_pid = -1;
+    x_out = -1;
 }
 
 }  // namespace testsupport

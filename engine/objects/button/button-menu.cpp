@@ -80,18 +80,20 @@ bool WindowsPlatform()
     return !g_no_ui && g_ui_driver != nullptr && TQStackPlatformSeamIsInstalled();
 }
 
+// Through the stack's view: a scaled or full-screen window is not where
+// the stack's rectangle says.
 TQPoint CardToScreen(TQStack *stack, TQPoint point)
 {
     if (stack == nullptr)
         return point;
-    TQPoint t_window = stack->cardPointToWindowPoint(point);
-    return TQPoint{int16_t(stack->getRect().x + t_window.x), int16_t(stack->getRect().y + t_window.y)};
+    TQRectangle t_screen = stack->cardRectToGlobalRect(TQRectangle{point.x, point.y, 0, 0});
+    return TQPoint{t_screen.x, t_screen.y};
 }
 
 TQPoint ScreenToCard(TQStack *stack, TQPoint point)
 {
-    return stack->windowPointToCardPoint(
-        TQPoint{int16_t(point.x - stack->getRect().x), int16_t(point.y - stack->getRect().y)});
+    TQRectangle t_card = stack->globalRectToCardRect(TQRectangle{point.x, point.y, 0, 0});
+    return TQPoint{t_card.x, t_card.y};
 }
 
 bool ScreenRectContains(TQStack *stack, TQPoint point)

@@ -127,8 +127,13 @@ const TQCustomPropertyType kTQInterfaceStackFileVersionType = {"Interface.StackF
 bool TQExecParseColor(TQExecContext &ctxt, TQStringRef text, TQNamedColor &r_color)
 {
     TQNamedColorInit(r_color);
+    // The empty name, not black: the setters take it for no colour of one's
+    // own.
     if (TQStringGetLength(text) == 0)
+    {
+        r_color.name = static_cast<TQStringRef>(TQValueRetain(kTQEmptyString));
         return true;
+    }
     TQColor t_color = {0, 0, 0};
     TQStringRef t_name = nullptr;
     if (!TQColorParse(text, t_color, &t_name))

@@ -250,7 +250,8 @@ bool TQStack::lockShape(TQObjectShape &r_shape)
 {
     r_shape = TQObjectShape{};
     r_shape.kind = kTQObjectShapeRectangle;
-    r_shape.bounds = globalRectToCardRect(getRect());
+    // The card area the window shows, below the scroll.
+    r_shape.bounds = TQRectangle{0, int16_t(getScroll()), getRect().width, getRect().height};
     r_shape.solid_area = r_shape.bounds;
     return true;
 }

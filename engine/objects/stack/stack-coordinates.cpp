@@ -30,6 +30,16 @@ TQGAffineTransform TQStack::getCardToWindowTransform() const
     return TQGAffineTransformConcat(m_view_transform, getScrollTransform());
 }
 
+TQGAffineTransform TQStack::getCardToGlobalTransform() const
+{
+    // A stack whose window was never placed is where its rectangle says.
+    TQGAffineTransform t_window_to_screen =
+        m_window_rect.width != 0 || m_window_rect.height != 0
+            ? getWindowToScreenTransform()
+            : TQGAffineTransformMakeTranslation(float(getRect().x), float(getRect().y));
+    return TQGAffineTransformConcat(t_window_to_screen, getCardToWindowTransform());
+}
+
 TQGAffineTransform TQStack::getDeviceTransform() const
 {
     float t_scale = float(m_device_scale);

@@ -86,11 +86,14 @@ uint16_t ClampSize(double value)
     return uint16_t(value);
 }
 
-// The smallest whole rectangle holding the moved one, clamped.
-TQRectangle MoveAndClamp(const TQRectangle &rect, double dx, double dy)
+// The smallest whole rectangle holding the mapped one, clamped.
+TQRectangle MapAndClamp(const TQGAffineTransform &transform, const TQRectangle &rect)
 {
-    double t_left = std::floor(rect.x + dx), t_top = std::floor(rect.y + dy);
-    double t_right = std::ceil(rect.x + dx + rect.width), t_bottom = std::ceil(rect.y + dy + rect.height);
+    TQGRectangle t_rect = TQGRectApplyAffineTransform(
+        TQGRectangle{float(rect.x), float(rect.y), float(rect.width), float(rect.height)}, transform);
+    double t_left = std::floor(double(t_rect.x)), t_top = std::floor(double(t_rect.y));
+    double t_right = std::ceil(double(t_rect.x) + t_rect.width);
+    double t_bottom = std::ceil(double(t_rect.y) + t_rect.height);
     return TQRectangle{ClampCoordinate(t_left), ClampCoordinate(t_top), ClampSize(t_right - t_left),
                        ClampSize(t_bottom - t_top)};
 }
@@ -782,25 +785,24 @@ bool TQStack::resolveFilePathFromCurrentFolder(TQStringRef path, TQStringRef &r_
 }
 
 // ---- geometry ----
-// The view is the identity until full-screen scaling exists: card
-// coordinates are the window's, shifted by the scroll and placed at the
-// stack's position on the screen.
+// Card coordinates reach the screen through the scroll, the view (the scale
+// factor and a full-screen mode) and the window's place on the screen.
 
 TQRectangle TQStack::cardRectToGlobalRect(const TQRectangle &rect) const
 {
-    return MoveAndClamp(rect, getRect().x, double(getRect().y) - m_scroll);
+    return MapAndClamp(getCardToGlobalTransform(), rect);
 }
 
 TQRectangle TQStack::globalRectToCardRect(const TQRectangle &rect) const
 {
-    return MoveAndClamp(rect, -double(getRect().x), double(m_scroll) - getRect().y);
+    return MapAndClamp(TQGAffineTransformInvert(getCardToGlobalTransform()), rect);
 }
 
 TQRectangle TQStack::getEffectiveRect(bool effective) const
 {
     TQRectangle t_window;
     if (effective && m_window != 0 && g_ui_driver != nullptr && g_ui_driver->getWindowGeometry(m_window, t_window))
-        return MoveAndClamp(t_window, 0, 0);
+        return MapAndClamp(TQGAffineTransformMakeIdentity(), t_window);
     return getRect();
 }
 

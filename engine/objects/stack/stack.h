@@ -215,10 +215,11 @@ public:
     int32_t getScroll() const { return m_scroll; }
 
     // ---- coordinate maps: card, window (logical), device pixels ----
-    // The view (full-screen fitting) is the window's; until stacks have
-    // windows it is the identity.
+    // The view is the scale factor and full-screen fitting; the identity
+    // for a plain window.
     TQGAffineTransform getScrollTransform() const;
     TQGAffineTransform getCardToWindowTransform() const;
+    TQGAffineTransform getCardToGlobalTransform() const;
     TQGAffineTransform getDeviceTransform() const;
     float getMaxDeviceScale() const;
     TQPoint windowPointToCardPoint(TQPoint point) const;

@@ -225,8 +225,11 @@ TEST(NamedColor, FormatAndEquality)
         TQNamedColorFree(*t_color);
 
     TQNamedColor t_parsed;
+    // The empty name, which the setters take for no colour: not black.
     ASSERT_TRUE(TQExecParseColor(t_ctxt, kTQEmptyString, t_parsed));
-    EXPECT_EQ(t_parsed.name, nullptr);
+    ASSERT_NE(t_parsed.name, nullptr);
+    EXPECT_TRUE(TQStringIsEmpty(t_parsed.name));
+    TQNamedColorFree(t_parsed);
 }
 
 TEST(TabStops, PositionsAndWidths)

@@ -317,6 +317,8 @@ TEST_F(Handlers, ParseErrors)
         {"on put\nend put\n", "169,1,1,put\n165,1,1,put"},
         {"on x\nend y\n", "167,2,1,y\n165,2,1,y"},
         {"on x a, a\nend x\n", "493,1,7,a\n170,1,7,a\n165,1,7,a"},
+        // Words compare caselessly: "pArt" is the chunk word "part".
+        {"on x pArt\nend x\n", "170,1,4,pArt\n165,1,4,pArt"},
         {"on x\n  case 1\nend x\n", "176,2,1,case\n165,2,1,case"},
         {"on x\n  note 1\n", "173,3,1\n165,3,1"},
         {"on x\n  repeat with i 1 to 2\n  end repeat\nend x\n", "335,2,15,1\n166,2,15,1\n165,2,15,1"},
@@ -332,6 +334,9 @@ TEST_F(Handlers, ParseErrors)
     };
     for (const Case &t_case : kCases)
         EXPECT_EQ(Build(t_case.script), t_case.errors) << t_case.script;
+
+    // A keyword is a whole token: names that only begin with one are names.
+    EXPECT_EQ(Build("on x pArtName, tPart, partial, urlx, chars2\nend x\n"), "");
 
     // Words outside handlers that declare nothing are ignored.
     EXPECT_EQ(Build("-- comment\nsome words here\non x\nend x\n"), "");

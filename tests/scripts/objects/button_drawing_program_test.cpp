@@ -1,7 +1,8 @@
 // Buttons drawn by the engine itself in a real window on a private X server:
 // a tabbed button against a small committed picture (DejaVu Sans 12, colours
 // of its own), and pixels of a plain button's face and three-dimensional
-// border, raised and then sunk while hilited.
+// border, raised and then sunk while hilited, and inherited again once its
+// own colours are cleared.
 
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/xvfb.h"
@@ -75,6 +76,43 @@ TEST_F(ButtonDrawingProgram, ATabbedButtonAndAPlainFaceDrawAsThePicturesShow)
     ASSERT_EQ(t_run.awaitLine("hilited"), "");
     EXPECT_EQ(PixelOf(t_run, t_display, t_window, 21, 140, "srgb(0,0,255)"), "srgb(0,0,255)");
     EXPECT_EQ(PixelOf(t_run, t_display, t_window, 118, 140, "srgb(0,255,0)"), "srgb(0,255,0)");
+}
+
+// A colour set to empty, or an empty line of the colors, is no colour of the
+// button's own: it takes the stack's again (grey face, white and dark grey
+// bands), not black.
+TEST_F(ButtonDrawingProgram, ClearedColoursInheritTheStacksAgain)
+{
+    const char *const kClearings[] = {
+        "  set the backColor of button \"face\" to empty\n"
+        "  set the topColor of button \"face\" to empty\n"
+        "  set the bottomColor of button \"face\" to \"\"\n",
+        "  set the colors of button \"face\" to \"0,0,0\" & return & return & return & return & return & return\n",
+    };
+    for (const char *t_clearing : kClearings)
+    {
+        SCOPED_TRACE(t_clearing);
+        std::string t_file = MakeStack(m_folder.path, kSetup,
+                                       std::string("on openStack\n"
+                                                   "  set the lookAndFeel to \"Motif\"\n"
+                                                   "  write \"window \" & the windowId of this stack & return to stdout\n"
+                                                   "end openStack\n"
+                                                   "on mouseUp\n") +
+                                           t_clearing +
+                                           "  write \"cleared [\" & the backColor of button \"face\" & \"]\" & return "
+                                           "to stdout\n"
+                                           "end mouseUp\n");
+        DesktopRun t_run(t_file);
+        std::string t_window = t_run.awaitLine("window ").value_or("");
+        ASSERT_NE(t_window, "");
+        const std::string t_display = m_server.display();
+        ASSERT_EQ(PixelOf(t_run, t_display, t_window, 70, 140, "srgb(255,0,0)"), "srgb(255,0,0)");
+        xdotool("mousemove 170 240 click 1");
+        EXPECT_EQ(t_run.awaitLine("cleared "), "[]");
+        EXPECT_EQ(PixelOf(t_run, t_display, t_window, 70, 140, "srgb(200,200,200)"), "srgb(200,200,200)");
+        EXPECT_EQ(PixelOf(t_run, t_display, t_window, 21, 140, "srgb(255,255,255)"), "srgb(255,255,255)");
+        EXPECT_EQ(PixelOf(t_run, t_display, t_window, 118, 140, "srgb(96,96,96)"), "srgb(96,96,96)");
+    }
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ protected:
 // "Quiz" lies at (100, 100) of the screen, its button "Choose" at (120, 120)
 // to (240, 150) there. "Fruit" is 100 by 60: "Apple" over its top half,
 // "Pear" over the bottom half.
-std::string FruitMenuStack(const std::string &folder, const std::string &mode)
+// `opening` are more statements of Quiz's openStack, before it announces its
+// window.
+std::string FruitMenuStack(const std::string &folder, const std::string &mode,
+                           const std::string &quiz_rect = "100,100,400,300", const std::string &opening = "")
 {
     const std::string t_fruit_script = "on openStack\n"
                                        "  write \"fruit \" & the mode of this stack && the windowId of this stack & "
@@ -45,7 +48,7 @@ std::string FruitMenuStack(const std::string &folder, const std::string &mode)
                                         "\n  put the result into tResult\n"
                                         "  write \"went [\" & tResult & \"]\" & return to stdout\nend mouseDown\n";
     return MakeStack(folder,
-                     "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                     "  set the rect of stack \"Quiz\" to " + quiz_rect + "\n"
                      "  create stack \"Fruit\"\n"
                      "  set the rect of stack \"Fruit\" to 0,0,100,60\n"
                      "  set the mainStack of stack \"Fruit\" to \"Quiz\"\n"
@@ -59,7 +62,7 @@ std::string FruitMenuStack(const std::string &folder, const std::string &mode)
                      "  create button \"Choose\"\n"
                      "  set the rect of button \"Choose\" to 20,20,140,50\n"
                      "  set the script of button \"Choose\" to " + ScriptExpression(t_choose_script) + "\n",
-                     std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
+                     "on openStack\n" + opening + kAnnounceLine + "end openStack\n");
 }
 
 // Pressed at (130, 135) on the button; released over an item of the menu.
@@ -100,6 +103,26 @@ TEST_F(GoAsMenuProgram, TheMenuHangsOnTheButtonAndAPickClosesIt)
         EXPECT_TRUE(t_run.awaitLine("fruit closed").has_value());
         xdotool("mouseup 1");
     }
+}
+
+// Full screen, "Quiz" (256 by 192) fills the 1024 by 768 display four
+// times over: "Choose" covers (80, 80)-(560, 200) of the screen, and the
+// menu hangs under that, not under where the button would be unscaled.
+TEST_F(GoAsMenuProgram, InAScaledFullScreenStackTheMenuHangsOnTheScaledButton)
+{
+    std::string t_file = FruitMenuStack(m_folder.path, "pulldown", "100,100,356,292",
+                                        "  set the fullscreenMode of this stack to \"showAll\"\n"
+                                        "  set the fullscreen of this stack to true\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 320 140 mousedown 1");
+    std::string t_menu = t_run.awaitLine("fruit 7 ").value_or("");
+    ASSERT_NE(t_menu, "");
+    std::string t_info = info(t_menu);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  80\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  200\n"), std::string::npos) << t_info;
+    xdotool("mousemove 130 245 mouseup 1");
+    EXPECT_EQ(t_run.awaitLine("picked "), "Pear");
 }
 
 }  // namespace

@@ -171,17 +171,18 @@ TEST_F(StackWindowEvents, AStyleChangeGivesTheOpenStackANewWindow)
 
 // A button with a tooltip at (120, 120)-(200, 144) of the screen, whose
 // stack's card lies at (100, 100).
-std::string TooltipStack(const std::string &folder, int delay)
+// `opening` are more statements of its openStack.
+std::string TooltipStack(const std::string &folder, int delay, const std::string &stack_rect = "100,100,300,200",
+                         const std::string &opening = "")
 {
     return MakeStack(folder,
-                     "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                     "  set the rect of stack \"Quiz\" to " + stack_rect + "\n"
                      "  set the defaultStack to \"Quiz\"\n"
                      "  create button \"Go\"\n"
                      "  set the rect of button \"Go\" to 20,20,100,44\n"
                      "  set the toolTip of button \"Go\" to \"Rechne schnell\"\n",
-                     "on openStack\n"
-                     "  set the tooltipDelay to " +
-                         std::to_string(delay) + "\n" + kAnnounceLine +
+                     "on openStack\n" + opening +
+                         "  set the tooltipDelay to " + std::to_string(delay) + "\n" + kAnnounceLine +
                          "end openStack\n"
                          "on mouseEnter\n"
                          "  if the short name of the target is not \"Go\" then exit mouseEnter\n"
@@ -210,6 +211,25 @@ TEST_F(StackWindowEvents, TheTooltipOpensAfterItsDelayWithItsText)
     EXPECT_EQ(CommandOutput("xwininfo -display " + m_server.display() + " -id " + t_tip +
                             " | awk '/Absolute upper-left/ {print $4}'"),
               "131\n147\n");
+}
+
+// Full screen, a 256 by 192 stack fills the display four times over: the
+// pointer at (200, 120) of the screen rests on the card at (50, 30), whose
+// 16 x 16 square covers (200, 120)-(264, 184) of the screen; the tooltip
+// opens just below that.
+TEST_F(StackWindowEvents, InAScaledFullScreenStackTheTooltipOpensBelowTheScaledPointerSquare)
+{
+    DesktopRun t_run(TooltipStack(m_folder.path, 200, "100,100,356,292",
+                                  "  set the fullscreenMode of this stack to \"showAll\"\n"
+                                  "  set the fullscreen of this stack to true\n"));
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 600 600 click 1 mousemove 190 110 mousemove 200 120");
+    EXPECT_EQ(t_run.awaitLine("enter "), "Go");
+    std::string t_tip = windowNamed(t_run, "Tool Tip");
+    ASSERT_NE(t_tip, "");
+    EXPECT_EQ(CommandOutput("xwininfo -display " + m_server.display() + " -id " + t_tip +
+                            " | awk '/Absolute upper-left/ {print $4}'"),
+              "200\n184\n");
 }
 
 TEST_F(StackWindowEvents, ATooltipDelayOfZeroShowsNoTooltip)

@@ -49,4 +49,26 @@ TEST_F(StackFixture, ScrollMovesTheCardUpInTheWindow)
     EXPECT_FLOAT_EQ(t_device.ty, -20);
 }
 
+// Scaled, the window lies at the scaled place and shows the card scaled: a
+// rectangle reaches the screen through the scroll, the scale and the
+// window's position, and comes back the same way.
+TEST_F(StackFixture, ScreenRectanglesGoThroughTheScaledView)
+{
+    TQStack *t_stack = MainStack("S");
+    t_stack->setRect(TQRectangle{100, 100, 200, 100});
+    t_stack->setScaleFactor(2);
+    t_stack->setScroll(5);
+    TQRectangle t_global = t_stack->cardRectToGlobalRect(TQRectangle{10, 15, 20, 20});
+    EXPECT_EQ(t_global.x, 220);
+    EXPECT_EQ(t_global.y, 220);
+    EXPECT_EQ(t_global.width, 40);
+    EXPECT_EQ(t_global.height, 40);
+    // A part of a pixel rounds outwards.
+    TQRectangle t_card = t_stack->globalRectToCardRect(TQRectangle{221, 221, 40, 40});
+    EXPECT_EQ(t_card.x, 10);
+    EXPECT_EQ(t_card.y, 15);
+    EXPECT_EQ(t_card.width, 21);
+    EXPECT_EQ(t_card.height, 21);
+}
+
 }  // namespace
