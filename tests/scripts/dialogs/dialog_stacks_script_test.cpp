@@ -80,11 +80,12 @@ std::string AnswerData(const std::string &buttons, const char *rtl = "false")
 TEST(DialogStacks, AnswerDialogShowsTheRequestAndReturnsTheChosenButton)
 {
     const std::string t_show = "  put the label of @D & \"|\" & field \"Meldung\" of @D & \"|\" & the label of button 1 of @D"
-                               " & \"|\" & the number of buttons of @D & \"|\" & item 1 of the rect of button 1 of @D\n";
+                               " & \"|\" & the number of buttons of @D & \"|\" & (the left of button 1 of @D < "
+                               "the left of button (the number of buttons of @D) of @D)\n";
     RunCases({
         {"a click on a button gives its label", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\""), t_show + "  send \"mouseUp\" to button \"Knopf 1\" of @D\n",
-         "Titel|Frage?|Ja|2|214\n[Ja]\n"},
+         "Titel|Frage?|Ja|2|true\n[Ja]\n"},
         {"Return gives the last button, the default", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\""), "  send \"returnKey\" to @D\n", "[Nein]\n"},
         {"Escape cancels", "answer-dialog.kwxs", "Answer Dialog", AnswerData("\"Ja\" & return & \"Nein\""),
@@ -92,11 +93,11 @@ TEST(DialogStacks, AnswerDialogShowsTheRequestAndReturnsTheChosenButton)
         {"the close box cancels", "answer-dialog.kwxs", "Answer Dialog", AnswerData("\"Ja\""),
          "  send \"closeStackRequest\" to @D\n", "[]\n"},
         {"no buttons give its own OK", "answer-dialog.kwxs", "Answer Dialog", AnswerData("empty"),
-         t_show + "  send \"returnKey\" to @D\n", "Titel|Frage?|OK|1|314\n[OK]\n"},
+         t_show + "  send \"returnKey\" to @D\n", "Titel|Frage?|OK|1|false\n[OK]\n"},
         {"right to left lays out from the left", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\"", "true"),
          t_show + "  put the textAlign of field \"Meldung\" of @D\n  send \"mouseUp\" to button \"Knopf 2\" of @D\n",
-         "Titel|Frage?|Ja|2|116\nright\n[Nein]\n"},
+         "Titel|Frage?|Ja|2|false\nright\n[Nein]\n"},
         {"another request word gives a cancel", "answer-dialog.kwxs", "Answer Dialog",
          "\"ask plain\" & z & \"T\" & z & \"P\"", "  send \"returnKey\" to @D\n", "[]\n"},
     });

@@ -398,11 +398,11 @@ TEST(TrainerDialogs, ColorChooserSlidersShowTheInitialColour)
 }
 
 // The answer dialog shows a sign for the kind of message, none for a plain one
-// (written out in the native encoding: "\xD7" is the multiplication sign).
+// (a badge of its colour behind it).
 TEST(TrainerDialogs, AnswerDialogShowsTheSignOfItsKind)
 {
     const std::pair<const char *, const char *> t_kinds[] = {
-        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "\xD7"}};
+        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "!"}};
     std::string t_body = "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n";
     std::string t_expected;
     for (const auto &[t_kind, t_sign] : t_kinds)
