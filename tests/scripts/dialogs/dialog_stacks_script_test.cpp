@@ -216,11 +216,24 @@ TEST(DialogStacks, PrintStacksCancelWithANonEmptyText)
         t_cases.push_back(
             {"the close box", t_file, t_stack, t_data, "  send \"closeStackRequest\" to @D\n", "[Cancel]\n"});
     }
-    t_cases.push_back({"the print dialog shows its fields", "print-dialog.kwxs", "Print Dialog",
+    // What is not valid keeps the dialog open with a hint, and sets nothing.
+    t_cases.push_back({"the print dialog shows its fields and what is wrong", "print-dialog.kwxs", "Print Dialog",
                        "\"answer printer\"",
                        "  put the label of @D & \"|\" & field \"Kopien\" of @D & \"|\" & field \"Seiten\" of @D\n"
-                       "  put empty into field \"Kopien\" of @D\n  send \"mouseUp\" to button \"Drucken\" of @D\n",
-                       "Drucken|1|alle\n[Cancel]\n"});
+                       "  put the visible of field \"Hinweis\" of @D\n"
+                       "  put empty into field \"Kopien\" of @D\n  send \"mouseUp\" to button \"Drucken\" of @D\n"
+                       "  put the visible of field \"Hinweis\" of @D && field \"Hinweis\" of @D\n"
+                       "  put 2 into field \"Kopien\" of @D\n  put \"2-\" into field \"Seiten\" of @D\n"
+                       "  send \"returnKey\" to @D\n"
+                       "  put field \"Hinweis\" of @D && the printCopies\n"
+                       "  send \"escapeKey\" to @D\n",
+                       "Drucken|1|alle\nfalse\ntrue Bitte bei Kopien eine Zahl ab 1 eingeben.\n"
+                       "Bitte Seiten wie 1-2 oder alle eingeben. 1\n[Cancel]\n"});
+    t_cases.push_back({"page setup wants a scale above 0", "page-setup-dialog.kwxs", "Page Setup Dialog",
+                       "\"answer pagesetup\"",
+                       "  put 0 into field \"Ma\xC3\x9F" "stab\" of @D\n  send \"mouseUp\" to button \"OK\" of @D\n"
+                       "  put field \"Hinweis\" of @D\n  send \"escapeKey\" to @D\n",
+                       "Bitte beim Ma\xDFstab eine Zahl \xFC" "ber 0 eingeben.\n[Cancel]\n"});
     t_cases.push_back({"page setup picks one of each pair", "page-setup-dialog.kwxs", "Page Setup Dialog",
                        "\"answer pagesetup\"",
                        "  send \"mouseUp\" to button \"Querformat\" of @D\n"
