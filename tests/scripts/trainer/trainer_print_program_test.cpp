@@ -195,7 +195,9 @@ TEST(TrainerPrint, TheDeliverablePrintsToAPdfFileInEitherLanguage)
             AwaitOutput(t_trainer.run(), "pdftotext '" + t_pdf + "' - 2>/dev/null",
                         [](const std::string &out) { return out.find("Ergebnisse vom") != std::string::npos; });
         ASSERT_NE(t_text.find("Ergebnisse vom"), std::string::npos) << "no file printed";
-        ExpectLaidOut(t_pdf, "", atoi(PageSize(t_pdf).c_str()));
+        // German paper unless the dialog is told otherwise.
+        EXPECT_EQ(PageSize(t_pdf), "595 x 842");
+        ExpectLaidOut(t_pdf, "", 595);
     }
 }
 
