@@ -3,7 +3,8 @@
 // and English desktops; the PDF holds the title, the date and the tally and
 // time, all within the page's right margin. A print that fails tells the
 // pupil. The deliverable itself, under a German and an English desktop, shows
-// its own German print dialog, which prints to a PDF file.
+// its own German print dialog, which prints to a PDF file, on A4 unless told
+// otherwise.
 
 #include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/desktop-run-support.h"
