@@ -1,9 +1,11 @@
-# The six dialog stacks of the application (app/dialogs), in the order the
-# capsule carries them. The development program has no capsule: it finds
+# The six dialog stacks of the application (app/dialogs) and the look they
+# share ("Dialoggestalt", a library they use), in the order the capsule
+# carries them. The development program has no capsule: it finds
 # them by name beside itself, under the file names the stack search derives
 # from their stack names ("Answer Dialog" is answer_dialog.tq).
 
-set(RUNVANE_APP_DIALOG_NAMES answer-dialog ask-dialog file-selector color-chooser print-dialog page-setup-dialog)
+set(RUNVANE_APP_DIALOG_NAMES answer-dialog ask-dialog file-selector color-chooser print-dialog page-setup-dialog
+    dialoggestalt)
 set(RUNVANE_APP_DIALOGS)
 foreach(dialog IN LISTS RUNVANE_APP_DIALOG_NAMES)
     list(APPEND RUNVANE_APP_DIALOGS ${PROJECT_SOURCE_DIR}/app/dialogs/${dialog}.kwxs)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -258,8 +259,15 @@ TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
         [](const std::string &output) { return !output.empty(); });
     ASSERT_NE(t_dialog, "");
     t_dialog.erase(t_dialog.find('\n'));
-    // Its one button, "OK", lies at (314, 116)-(404, 146).
-    xdotool("mousemove --window " + t_dialog + " 359 131 click 1");
+    // Its one button, "OK" (88 by 32), lies 24 px in from the bottom right.
+    int t_width = 0, t_height = 0;
+    std::string t_geometry = script_run::CommandOutput("DISPLAY=" + m_server.display() +
+                                                       " xdotool getwindowgeometry " + t_dialog);
+    size_t t_at = t_geometry.find("Geometry: ");
+    ASSERT_NE(t_at, std::string::npos) << t_geometry;
+    sscanf(t_geometry.c_str() + t_at, "Geometry: %dx%d", &t_width, &t_height);
+    xdotool("mousemove --window " + t_dialog + " " + std::to_string(t_width - 24 - 44) + " " +
+            std::to_string(t_height - 24 - 16) + " click 1");
     EXPECT_EQ(t_run.awaitLine("answered ").value_or("(none)"), "OK/");
 }
 

@@ -80,11 +80,12 @@ std::string AnswerData(const std::string &buttons, const char *rtl = "false")
 TEST(DialogStacks, AnswerDialogShowsTheRequestAndReturnsTheChosenButton)
 {
     const std::string t_show = "  put the label of @D & \"|\" & field \"Meldung\" of @D & \"|\" & the label of button 1 of @D"
-                               " & \"|\" & the number of buttons of @D & \"|\" & item 1 of the rect of button 1 of @D\n";
+                               " & \"|\" & the number of buttons of @D & \"|\" & (the left of button 1 of @D < "
+                               "the left of button (the number of buttons of @D) of @D)\n";
     RunCases({
         {"a click on a button gives its label", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\""), t_show + "  send \"mouseUp\" to button \"Knopf 1\" of @D\n",
-         "Titel|Frage?|Ja|2|214\n[Ja]\n"},
+         "Titel|Frage?|Ja|2|true\n[Ja]\n"},
         {"Return gives the last button, the default", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\""), "  send \"returnKey\" to @D\n", "[Nein]\n"},
         {"Escape cancels", "answer-dialog.kwxs", "Answer Dialog", AnswerData("\"Ja\" & return & \"Nein\""),
@@ -92,11 +93,11 @@ TEST(DialogStacks, AnswerDialogShowsTheRequestAndReturnsTheChosenButton)
         {"the close box cancels", "answer-dialog.kwxs", "Answer Dialog", AnswerData("\"Ja\""),
          "  send \"closeStackRequest\" to @D\n", "[]\n"},
         {"no buttons give its own OK", "answer-dialog.kwxs", "Answer Dialog", AnswerData("empty"),
-         t_show + "  send \"returnKey\" to @D\n", "Titel|Frage?|OK|1|314\n[OK]\n"},
+         t_show + "  send \"returnKey\" to @D\n", "Titel|Frage?|OK|1|false\n[OK]\n"},
         {"right to left lays out from the left", "answer-dialog.kwxs", "Answer Dialog",
          AnswerData("\"Ja\" & return & \"Nein\"", "true"),
          t_show + "  put the textAlign of field \"Meldung\" of @D\n  send \"mouseUp\" to button \"Knopf 2\" of @D\n",
-         "Titel|Frage?|Ja|2|116\nright\n[Nein]\n"},
+         "Titel|Frage?|Ja|2|false\nright\n[Nein]\n"},
         {"another request word gives a cancel", "answer-dialog.kwxs", "Answer Dialog",
          "\"ask plain\" & z & \"T\" & z & \"P\"", "  send \"returnKey\" to @D\n", "[]\n"},
     });
@@ -215,11 +216,24 @@ TEST(DialogStacks, PrintStacksCancelWithANonEmptyText)
         t_cases.push_back(
             {"the close box", t_file, t_stack, t_data, "  send \"closeStackRequest\" to @D\n", "[Cancel]\n"});
     }
-    t_cases.push_back({"the print dialog shows its fields", "print-dialog.kwxs", "Print Dialog",
+    // What is not valid keeps the dialog open with a hint, and sets nothing.
+    t_cases.push_back({"the print dialog shows its fields and what is wrong", "print-dialog.kwxs", "Print Dialog",
                        "\"answer printer\"",
                        "  put the label of @D & \"|\" & field \"Kopien\" of @D & \"|\" & field \"Seiten\" of @D\n"
-                       "  put empty into field \"Kopien\" of @D\n  send \"mouseUp\" to button \"Drucken\" of @D\n",
-                       "Drucken|1|alle\n[Cancel]\n"});
+                       "  put the visible of field \"Hinweis\" of @D\n"
+                       "  put empty into field \"Kopien\" of @D\n  send \"mouseUp\" to button \"Drucken\" of @D\n"
+                       "  put the visible of field \"Hinweis\" of @D && field \"Hinweis\" of @D\n"
+                       "  put 2 into field \"Kopien\" of @D\n  put \"2-\" into field \"Seiten\" of @D\n"
+                       "  send \"returnKey\" to @D\n"
+                       "  put field \"Hinweis\" of @D && the printCopies\n"
+                       "  send \"escapeKey\" to @D\n",
+                       "Drucken|1|alle\nfalse\ntrue Bitte bei Kopien eine Zahl ab 1 eingeben.\n"
+                       "Bitte Seiten wie 1-2 oder alle eingeben. 1\n[Cancel]\n"});
+    t_cases.push_back({"page setup wants a scale above 0", "page-setup-dialog.kwxs", "Page Setup Dialog",
+                       "\"answer pagesetup\"",
+                       "  put 0 into field \"Ma\xC3\x9F" "stab\" of @D\n  send \"mouseUp\" to button \"OK\" of @D\n"
+                       "  put field \"Hinweis\" of @D\n  send \"escapeKey\" to @D\n",
+                       "Bitte beim Ma\xDFstab eine Zahl \xFC" "ber 0 eingeben.\n[Cancel]\n"});
     t_cases.push_back({"page setup picks one of each pair", "page-setup-dialog.kwxs", "Page Setup Dialog",
                        "\"answer pagesetup\"",
                        "  send \"mouseUp\" to button \"Querformat\" of @D\n"

@@ -249,3 +249,61 @@ inline std::string PrintingDriver(const std::string &output, const std::string &
 }
 
 }  // namespace trainer_desktop
+
+// ---- Windows as the X server sees them ----
+
+#include <cstdio>
+
+namespace trainer_desktop
+{
+
+// The title between the quotes of xprop's WM_NAME line, read as UTF-8.
+inline std::string TitleOf(const std::string &window)
+{
+    std::string t_line = CommandOutput("LC_ALL=C.UTF-8 xprop -id " + window + " WM_NAME");
+    size_t t_open = t_line.find("= \"");
+    size_t t_close = t_line.rfind('"');
+    if (t_open == std::string::npos || t_close <= t_open + 2)
+        return "(none: " + t_line + ")";
+    return t_line.substr(t_open + 3, t_close - t_open - 3);
+}
+
+struct Size
+{
+    int width = 0;
+    int height = 0;
+};
+
+// The program's minimum size in WM_NORMAL_HINTS; zero when it sets none.
+inline Size MinimumOf(const std::string &window)
+{
+    std::string t_hints = CommandOutput("xprop -id " + window + " WM_NORMAL_HINTS");
+    Size t_size;
+    size_t t_at = t_hints.find("minimum size: ");
+    if (t_at != std::string::npos)
+        sscanf(t_hints.c_str() + t_at, "minimum size: %d by %d", &t_size.width, &t_size.height);
+    return t_size;
+}
+
+struct Box
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    int centreX() const { return x + width / 2; }
+    int centreY() const { return y + height / 2; }
+};
+
+// Where the window is on the screen and its size, as xdotool gives them.
+inline Box BoxOf(const std::string &window)
+{
+    std::string t_geometry = CommandOutput("xdotool getwindowgeometry " + window);
+    Box t_box;
+    size_t t_at = t_geometry.find("Position: ");
+    if (t_at != std::string::npos)
+        sscanf(t_geometry.c_str() + t_at, "Position: %d,%d", &t_box.x, &t_box.y);
+    t_at = t_geometry.find("Geometry: ");
+    if (t_at != std::string::npos)
+        sscanf(t_geometry.c_str() + t_at, "Geometry: %dx%d", &t_box.width, &t_box.height);
+    return t_box;
+}
+
+}  // namespace trainer_desktop

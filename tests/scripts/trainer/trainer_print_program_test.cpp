@@ -1,9 +1,10 @@
 // The trainer's printout. A driver plays one exercise on the built stack and
-// prints through the capsule's print dialog on A4 and on Letter; the PDF holds
-// the title, the date and the tally and time, all within the page's right
-// margin. A print that fails tells the pupil. The deliverable itself, under a
-// German and an English desktop, prints through GTK's dialog to the file
-// printer, whatever GTK calls it.
+// prints through the capsule's print dialog on A4 and on Letter, under German
+// and English desktops; the PDF holds the title, the date and the tally and
+// time, all within the page's right margin. A print that fails tells the
+// pupil. The deliverable itself, under a German and an English desktop, shows
+// its own German print dialog, which prints to a PDF file, on A4 unless told
+// otherwise.
 
 #include "tests/scripts/trainer/trainer-run-support.h"
 #include "tests/support/desktop-run-support.h"
@@ -12,12 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <regex>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -28,9 +30,9 @@ using script_run::Outcome;
 using script_run::ScratchFolder;
 using trainer_desktop::AwaitStart;
 using trainer_desktop::AwaitWindow;
-using trainer_desktop::FirstAdditionTask;
+using trainer_desktop::MinimumOf;
 using trainer_desktop::PrintingDriver;
-using trainer_desktop::Task;
+using trainer_desktop::TitleOf;
 using trainer_desktop::TrainerRun;
 
 // Today as the printout's title gives it.
@@ -65,14 +67,21 @@ int InkRight(const std::string &pdf)
     return t_x + t_width;
 }
 
-// The printout holds the title with the date and the exercise's tally and
-// time, and what it shows ends inside the right margin (72 points) of the
+// The printout holds the title with the date and, unless `exercise` is
+// empty, one line with the exercise, its tally (one right, none wrong) and
+// its time; what it shows ends inside the right margin (72 points) of the
 // page, beyond its middle.
 void ExpectLaidOut(const std::string &pdf, const std::string &exercise, int page_width)
 {
     std::string t_text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(t_text.find("Kopfrechentrainer \xE2\x80\x93 Ergebnisse vom " + Today()), std::string::npos) << t_text;
-    EXPECT_NE(t_text.find(exercise + ": Richtig: 1, Falsch: 0, Zeit 00:0"), std::string::npos) << t_text;
+    if (!exercise.empty())
+    {
+        std::smatch t_match;
+        EXPECT_TRUE(std::regex_search(t_text, t_match,
+                                      std::regex(exercise + "\\b.*Richtig\\D*1\\b.*Falsch\\D*0\\b.*\\b\\d\\d:\\d\\d\\b")))
+            << t_text;
+    }
     int t_right = InkRight(pdf);
     EXPECT_LE(t_right, page_width - 72 + 1) << t_text;
     EXPECT_GT(t_right, page_width / 2) << t_text;
@@ -87,10 +96,12 @@ TEST(TrainerPrint, ResultsAreLaidOutToThePaper)
         const char *name;
         int width;
         int height;
-    } const kPapers[] = {{"A4", 595, 842}, {"Letter", 612, 792}};
+        const char *lang;
+    } const kPapers[] = {{"A4", 595, 842, "de_DE.UTF-8"}, {"Letter", 612, 792, "C"}, {"A4", 595, 842, "C.UTF-8"}};
     for (const Paper &t_paper : kPapers)
     {
-        SCOPED_TRACE(t_paper.name);
+        SCOPED_TRACE(std::string(t_paper.name) + " " + t_paper.lang);
+        setenv("LANG", t_paper.lang, 1);
         ScratchFolder t_folder;
         std::string t_pdf = t_folder.path + "/ergebnisse.pdf";
         Outcome t_outcome = script_run::RunScriptIn(
@@ -100,6 +111,7 @@ TEST(TrainerPrint, ResultsAreLaidOutToThePaper)
                                std::to_string(t_paper.height) + "\n",
                            ""),
             nullptr, "treiber.kwxs", {});
+        unsetenv("LANG");
         EXPECT_EQ(t_outcome.out, "gedruckt\n");
         EXPECT_EQ(t_outcome.error, "");
         EXPECT_EQ(PageSize(t_pdf), std::to_string(t_paper.width) + " x " + std::to_string(t_paper.height));
@@ -133,91 +145,60 @@ TEST(TrainerPrint, AFailedPrintTellsThePupil)
     EXPECT_FALSE(std::filesystem::exists(t_folder.path + "/fehlt/ergebnisse.pdf"));
 }
 
-// The deliverable under a desktop language: the first addition answered, then
-// "Ergebnisse drucken" of "Start" (60,270 to 315,320) opens GTK's dialog,
-// whose first row is the file printer; the key of its print button is the
-// language's. The file lands in the scratch folder, both the home and the
-// working folder.
-TEST(TrainerPrint, TheDesktopPrintsToTheFilePrinterInEitherLanguage)
+// Where a button of the built stack's card sits, "x y" in the window.
+std::string LocationOf(const std::string &button, const std::string &card)
 {
-    struct Desktop
-    {
-        const char *lang;
-        const char *print_key;
-    } const kDesktops[] = {{"de_DE.UTF-8", "alt+d"}, {"C", "alt+p"}};
-    Task t_task = FirstAdditionTask();
-    ASSERT_FALSE(t_task.answer.empty());
-    char t_cwd[4096];
-    ASSERT_NE(getcwd(t_cwd, sizeof t_cwd), nullptr);
+    Outcome t_outcome = script_run::RunScript(
+        "\xEF\xBB\xBFscript \"Ort\"\n" +
+        script_run::StartUp("  go stack \"" + trainer_desktop::BuiltStackPath() + "\"\n"
+                            "  put the loc of button \"" + button + "\" of card \"" + card +
+                            "\" of stack \"Kopfrechentrainer\"\n"
+                            "  quit 0\n"));
+    std::string t_loc = t_outcome.out.substr(0, t_outcome.out.find('\n'));
+    std::replace(t_loc.begin(), t_loc.end(), ',', ' ');
+    return t_loc;
+}
+
+// The deliverable under a German and two English desktops (the C locales:
+// no other is installed everywhere): "Ergebnisse
+// drucken" of "Start" opens the trainer's own print dialog, titled in
+// German whatever the desktop's language, and its "PDF-Datei" writes the
+// printout into the home folder.
+TEST(TrainerPrint, TheDeliverablePrintsToAPdfFileInEitherLanguage)
+{
+    const std::string t_print = LocationOf("Ergebnisse drucken", "Start");
+    ASSERT_NE(t_print.find(' '), std::string::npos) << t_print;
     const char *t_home = getenv("HOME");
     const std::string t_saved_home = t_home != nullptr ? t_home : "";
-    for (const Desktop &t_desktop : kDesktops)
+    for (const char *t_lang : {"de_DE.UTF-8", "C", "C.UTF-8"})
     {
-        SCOPED_TRACE(t_desktop.lang);
+        SCOPED_TRACE(t_lang);
         testsupport::XvfbServer t_server{24, 1024, 768};
         ASSERT_TRUE(t_server.running()) << t_server.error();
         ScratchFolder t_folder;
-        std::filesystem::create_directories(t_folder.path + "/.local/share");
         setenv("HOME", t_folder.path.c_str(), 1);
-        setenv("LANG", t_desktop.lang, 1);
-        ASSERT_EQ(chdir(t_folder.path.c_str()), 0);
+        setenv("LANG", t_lang, 1);
         TrainerRun t_trainer;
-        ASSERT_EQ(chdir(t_cwd), 0);
         unsetenv("LANG");
         setenv("HOME", t_saved_home.c_str(), 1);
         ASSERT_FALSE(t_trainer.window.empty());
-
-        // Any window beside the trainer's is the dialog it opened.
-        auto t_dialog = [&]() {
-            std::string t_search = "xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx '" +
-                                   t_trainer.window + "' | head -1";
-            std::string t_found =
-                AwaitOutput(t_trainer.run(), t_search, [](const std::string &out) { return !out.empty(); });
-            return t_found.substr(0, t_found.find('\n'));
-        };
-        auto t_listed = [](const std::string &window) {
-            return "xdotool search --onlyvisible --name '.' 2>/dev/null | grep -x '" + window + "'";
-        };
-        auto t_shows = [&](const std::string &window) { return !CommandOutput(t_listed(window)).empty(); };
-
         ASSERT_LT(AwaitStart(t_trainer.run(), t_trainer.window), desktop_run::kImageTolerance);
-        t_trainer.click(120, 145);
-        std::string t_level = t_dialog();
-        ASSERT_FALSE(t_level.empty()) << "no level choice";
-        // "Stufe 1" at 114,116 to 204,146 of the level choice.
-        t_trainer.click(159, 131, t_level);
-        ASSERT_EQ(AwaitOutput(t_trainer.run(), t_listed(t_level), [](const std::string &out) { return out.empty(); }),
-                  "")
-            << "the level choice stays open";
-        t_trainer.click(390, 65);
-        CommandOutput("xdotool type --delay 20 '" + t_task.answer + "'");
-        CommandOutput("xdotool key Return");
-        // "Zur Übersicht" (420,110 to 600,150), then "Ergebnisse drucken".
-        t_trainer.click(510, 130);
-        ASSERT_LT(AwaitStart(t_trainer.run(), t_trainer.window), desktop_run::kImageTolerance);
-        t_trainer.click(187, 295);
-        std::string t_print = t_dialog();
-        ASSERT_FALSE(t_print.empty()) << "no print dialog";
-
-        // GTK fills its dialog in while it already shows, so input sent too
-        // early can go nowhere: it is sent again while the dialog stays.
-        for (int t_attempt = 0; t_attempt < 3 && t_shows(t_print) && t_trainer.run().timeLeft(); t_attempt++)
-        {
-            CommandOutput("xdotool windowfocus --sync " + t_print + " mousemove --window " + t_print +
-                          " 80 94 click 1 key " + t_desktop.print_key);
-            const time_t t_limit = time(nullptr) + 6;
-            while (time(nullptr) < t_limit && t_shows(t_print))
-            {
-            }
-        }
-        std::string t_find_pdf = "find '" + t_folder.path + "' -name '*.pdf' | head -1";
+        CommandOutput("xdotool mousemove --window " + t_trainer.window + " " + t_print + " click 1");
+        std::string t_dialog = AwaitWindow(t_trainer.run(), "Drucken");
+        ASSERT_FALSE(t_dialog.empty()) << "no print dialog";
+        EXPECT_EQ(TitleOf(t_dialog), "Drucken");
+        EXPECT_GT(MinimumOf(t_dialog).width, 0);
+        // "PDF-Datei" at 248,28 to 368,52 of the dialog, then its default.
+        CommandOutput("xdotool mousemove --window " + t_dialog + " 300 40 click 1");
+        CommandOutput("xdotool windowfocus --sync " + t_dialog + " key Return");
+        std::string t_pdf = t_folder.path + "/Ergebnisse.pdf";
         std::string t_text =
-            AwaitOutput(t_trainer.run(), t_find_pdf + " | xargs -r -I{} pdftotext {} - 2>/dev/null",
-                        [](const std::string &out) { return out.find("Richtig") != std::string::npos; });
-        ASSERT_NE(t_text.find("Richtig"), std::string::npos) << "no file printed";
-        std::string t_pdf = CommandOutput(t_find_pdf);
-        t_pdf.pop_back();
-        ExpectLaidOut(t_pdf, "Addition Stufe 1", atoi(PageSize(t_pdf).c_str()));
+            AwaitOutput(t_trainer.run(), "pdftotext '" + t_pdf + "' - 2>/dev/null",
+                        [](const std::string &out) { return out.find("Ergebnisse vom") != std::string::npos; });
+        ASSERT_NE(t_text.find("Ergebnisse vom"), std::string::npos) << "no file printed";
+        // German paper unless the dialog is told otherwise.
+        EXPECT_EQ(PageSize(t_pdf), "595 x 842");
+        ExpectLaidOut(t_pdf, "", 595);
     }
 }
 

@@ -127,21 +127,22 @@ TEST(TrainerCapsule, TheDeliverableCarriesItsRecordsInOrder)
     std::vector<uint32_t> t_types;
     for (const Record &t_record : t_records)
         t_types.push_back(t_record.type);
-    EXPECT_EQ(t_types, (std::vector<uint32_t>{1, 13, 3, 8, 8, 8, 8, 8, 8, 10, 2, 0}));
-    if (t_records.size() != 12)
+    EXPECT_EQ(t_types, (std::vector<uint32_t>{1, 13, 3, 8, 8, 8, 8, 8, 8, 8, 10, 2, 0}));
+    if (t_records.size() != 13)
         return;
     EXPECT_EQ(t_records[0].payload, "");
     EXPECT_EQ(t_records[1].payload, "");
     EXPECT_EQ(t_records[2].payload.substr(0, 8), "KWEX7000");
     EXPECT_EQ(t_records[2].payload, FileBytes(TrainerStackPath()));
-    const char *t_dialogs[] = {"Answer Dialog", "Ask Dialog",        "File Selector",
-                               "Color Chooser", "Print Dialog",      "Page Setup Dialog"};
-    for (size_t i = 0; i < 6; i++)
+    // The six dialog stacks, then the look they share.
+    const char *t_dialogs[] = {"Answer Dialog", "Ask Dialog",        "File Selector", "Color Chooser",
+                               "Print Dialog",  "Page Setup Dialog", "Dialoggestalt"};
+    for (size_t i = 0; i < 7; i++)
         EXPECT_EQ(t_records[3 + i].payload.find("\xEF\xBB\xBFscript \"" + std::string(t_dialogs[i]) + "\""), 0u)
             << t_dialogs[i];
-    EXPECT_NE(t_records[9].payload.find("KOPFRECHEN_SEED"), std::string::npos);
-    EXPECT_EQ(t_records[9].payload.back(), '\0');
-    EXPECT_EQ(t_records[10].payload.size(), 16u);
+    EXPECT_NE(t_records[10].payload.find("KOPFRECHEN_SEED"), std::string::npos);
+    EXPECT_EQ(t_records[10].payload.back(), '\0');
+    EXPECT_EQ(t_records[11].payload.size(), 16u);
 }
 
 // The build stack makes the same bytes each time, and the ones the build
@@ -434,11 +435,11 @@ TEST(TrainerDialogs, ColorChooserSlidersShowTheInitialColour)
 }
 
 // The answer dialog shows a sign for the kind of message, none for a plain one
-// (written out in the native encoding: "\xD7" is the multiplication sign).
+// (a badge of its colour behind it).
 TEST(TrainerDialogs, AnswerDialogShowsTheSignOfItsKind)
 {
     const std::pair<const char *, const char *> t_kinds[] = {
-        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "\xD7"}};
+        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "!"}};
     std::string t_body = "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n";
     std::string t_expected;
     for (const auto &[t_kind, t_sign] : t_kinds)

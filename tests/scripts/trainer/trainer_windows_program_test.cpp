@@ -20,45 +20,11 @@ using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
 using trainer_desktop::AwaitStart;
 using trainer_desktop::AwaitWindow;
+using trainer_desktop::BoxOf;
+using trainer_desktop::MinimumOf;
+using trainer_desktop::Size;
+using trainer_desktop::TitleOf;
 using trainer_desktop::TrainerRun;
-
-struct Size
-{
-    int width = 0;
-    int height = 0;
-};
-
-// The title between the quotes of xprop's WM_NAME line, read as UTF-8.
-std::string TitleOf(const std::string &window)
-{
-    std::string t_line = CommandOutput("LC_ALL=C.UTF-8 xprop -id " + window + " WM_NAME");
-    size_t t_open = t_line.find("= \"");
-    size_t t_close = t_line.rfind('"');
-    if (t_open == std::string::npos || t_close <= t_open + 2)
-        return "(none: " + t_line + ")";
-    return t_line.substr(t_open + 3, t_close - t_open - 3);
-}
-
-// The program's minimum size in WM_NORMAL_HINTS; zero when it sets none.
-Size MinimumOf(const std::string &window)
-{
-    std::string t_hints = CommandOutput("xprop -id " + window + " WM_NORMAL_HINTS");
-    Size t_size;
-    size_t t_at = t_hints.find("minimum size: ");
-    if (t_at != std::string::npos)
-        sscanf(t_hints.c_str() + t_at, "minimum size: %d by %d", &t_size.width, &t_size.height);
-    return t_size;
-}
-
-Size SizeOf(const std::string &window)
-{
-    std::string t_geometry = CommandOutput("xdotool getwindowgeometry " + window);
-    Size t_size;
-    size_t t_at = t_geometry.find("Geometry: ");
-    if (t_at != std::string::npos)
-        sscanf(t_geometry.c_str() + t_at, "Geometry: %dx%d", &t_size.width, &t_size.height);
-    return t_size;
-}
 
 struct WindowCase
 {
@@ -124,7 +90,7 @@ TEST_F(TrainerWindows, EveryWindowHasAGermanTitleAndKeepsItsButtonsInView)
         }
         EXPECT_EQ(TitleOf(t_window), c.title);
         Size t_minimum = MinimumOf(t_window);
-        Size t_size = SizeOf(t_window);
+        Size t_size{BoxOf(t_window).width, BoxOf(t_window).height};
         EXPECT_GT(t_size.width, 0);
         if (c.fixed_layout)
         {
