@@ -48,6 +48,9 @@ TEST(ForeignHandlers, CAndJavaFromAScript)
     ASSERT_NO_FATAL_FAILURE(extension_modules::WriteModuleFile(t_module, {"foreign"}, RUNVANE_FOREIGN_FIXTURE));
     ScopedVariable t_classes("CLASSPATH", RUNVANE_JAVA_TEST_CLASSES);
     ScopedVariable t_jvm("LD_LIBRARY_PATH", RUNVANE_JVM_FOLDER);
+    // The Java virtual machine catches SIGSEGV for its own null checks, and
+    // the leak checker's tracer faults on its guard pages.
+    ScopedVariable t_sanitizer("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0");
     script_run::Outcome t_outcome = RunScriptIn(
         t_scratch.path, StartUp("  load extension from file \"" + t_module + "\"\n" + "  put \"[\" & the result & \"]\"\n" +
                                 // Script text becomes a C double and back.
