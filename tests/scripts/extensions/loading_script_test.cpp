@@ -33,9 +33,11 @@ protected:
     std::string Path(const std::string &name) const { return m_scratch.path + "/" + name + ".kx"; }
 
     // A script line that loads the file and puts the result in brackets.
-    std::string Load(const std::string &name) const
+    std::string Load(const std::string &name, const std::string &resources = "") const
     {
-        return "  load extension from file \"" + Path(name) + "\"\n  put \"[\" & the result & \"]\"\n";
+        return "  load extension from file \"" + Path(name) + "\"" +
+               (resources.empty() ? "" : " with resource path \"" + resources + "\"") +
+               "\n  put \"[\" & the result & \"]\"\n";
     }
 
     script_run::Outcome Run(const std::string &body) const
@@ -50,7 +52,7 @@ TEST_F(Loading, RefusalsReachTheResultAndLoseNothing)
 {
     script_run::Outcome t_outcome = Run(
         Load("missing") + Load("text") + Load("future") + Load("stray") + Load("cycle") +
-        "  put \"[\" & the loadedExtensions & \"]\"\n" + Load("plain") + Load("bridge") + Load("bridge") +
+        "  put \"[\" & the loadedExtensions & \"]\"\n" + Load("plain") + Load("bridge", m_scratch.path) + Load("bridge") +
         "  put the loadedExtensions\n");
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.error, "");
