@@ -66,6 +66,7 @@ TEST(LibraryHandlers, ValuesGoInAndComeBack)
          "  put MakeList() into tOut\n  put tOut[2][1] & tOut[1][2] && (tOut[2] is an array)\n", "one2 true\n"},
         {"nothing comes back empty", "  put \"[\" & EchoAny(EchoOptionalNumber(empty)) & \"]\"\n", "[]\n"},
         {"an out parameter", "  GiveOut tOut\n  put tOut\n", "from the library\n"},
+        {"an out parameter that is no variable", "  GiveOut \"fixed\" & \"text\"\n  put the result\n", "\n"},
         {"inout parameters, whole and keyed",
          "  put 21 into tNumber\n  Double tNumber\n  put 5 into tArray[\"k\"]\n  Double tArray[\"k\"]\n"
          "  put tNumber && tArray[\"k\"]\n",
