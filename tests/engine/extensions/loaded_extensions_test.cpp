@@ -6,6 +6,7 @@
 #include "engine/runtime/file-services.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
+#include "script-vm/builtin-module.h"
 #include "script-vm/script-vm.h"
 #include "tests/support/platform-fixture.h"
 #include "tools/module-writer/module-builder.h"
@@ -152,6 +153,36 @@ TEST_F(LoadedExtensions, UnloadsOnlyWhatNothingElseHolds)
     EXPECT_EQ(Count(), 0u);
     TQExtensionUnload(t_context, TQSTR("com.test.held"));
     EXPECT_EQ(Result(), "module not loaded");
+}
+
+// Two built-in modules of this program: a library, which the engine loads
+// when it opens, and a plain module, which stays unread until looked up.
+kxwriter::Bytes BuiltinBytes(const char *name, uint32_t kind)
+{
+    kxwriter::ModuleBuilder t_builder(name, kind);
+    return t_builder.Write();
+}
+
+TEST_F(LoadedExtensions, OpeningLoadsTheBuiltInLibrariesAlone)
+{
+    static const kxwriter::Bytes s_library = BuiltinBytes("com.test.builtin.library", kTQScriptModuleKindLibrary);
+    static const kxwriter::Bytes s_plain = BuiltinBytes("com.test.builtin.plain", kTQScriptModuleKindPlain);
+    static TQScriptBuiltinModuleDescriptor s_descriptors[2] = {
+        {nullptr, nullptr, s_library.data(), uint32_t(s_library.size()), nullptr, nullptr, nullptr, 0},
+        {nullptr, nullptr, s_plain.data(), uint32_t(s_plain.size()), nullptr, nullptr, nullptr, 0},
+    };
+    TQScriptRegisterBuiltinModule(&s_descriptors[0]);
+    TQScriptRegisterBuiltinModule(&s_descriptors[1]);
+    ASSERT_TRUE(TQScriptInitialize());
+    ASSERT_TRUE(TQExtensionsInitialize());
+    EXPECT_EQ(TQScriptGetLoadLibraryCallback(), TQExtensionLoadLibraryForModule);
+    ASSERT_EQ(Count(), 1u);
+    EXPECT_EQ(Utf8(TQNameGetString(TQExtensionListFirst()->name)), "com.test.builtin.library");
+    EXPECT_NE(TQExtensionListFirst()->instance, nullptr);
+    EXPECT_EQ(s_descriptors[1].module, nullptr);
+    TQExtensionsFinalize();
+    EXPECT_EQ(TQScriptGetLoadLibraryCallback(), nullptr);
+    TQScriptFinalize();
 }
 
 }  // namespace
