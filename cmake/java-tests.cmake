@@ -55,3 +55,10 @@ target_link_libraries(script_vm_java_tests PRIVATE script_vm GTest::gtest_main r
 add_dependencies(script_vm_java_tests java_test_classes)
 add_test(NAME script_vm_java COMMAND script_vm_java_tests)
 set_tests_properties(script_vm_java PROPERTIES ENVIRONMENT "${java_environment}" TIMEOUT 120)
+
+# Java handlers of extension modules that scripts load, run by the program.
+if(TARGET scripts_tests)
+    add_dependencies(scripts_tests java_test_classes)
+    target_compile_definitions(scripts_tests PRIVATE RUNVANE_JAVA_TEST_CLASSES="${JAVA_TEST_CLASSES}"
+        RUNVANE_JVM_FOLDER="${libjvm_dir}")
+endif()

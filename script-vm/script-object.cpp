@@ -382,6 +382,12 @@ bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_modul
 
 bool TQScriptReadModuleNameFromBytes(const uint8_t *bytes, uindex_t length, TQNameRef &r_name)
 {
+    uint32_t t_kind = 0;
+    return TQScriptReadModuleHeadFromBytes(bytes, length, t_kind, r_name);
+}
+
+bool TQScriptReadModuleHeadFromBytes(const uint8_t *bytes, uindex_t length, uint32_t &r_kind, TQNameRef &r_name)
+{
     TQValueHolder<TQStreamObj> t_stream;
     if (!TQMemoryInputStreamCreate(bytes, length, t_stream.Ref()) || !ReadContainerHeader(t_stream.Get()))
         return false;
@@ -393,6 +399,7 @@ bool TQScriptReadModuleNameFromBytes(const uint8_t *bytes, uindex_t length, TQNa
             TQErrorThrowGeneric(TQSTR("error reading module"));
         return false;
     }
+    r_kind = t_head.module_kind;
     r_name = t_head.name;
     return true;
 }

@@ -94,6 +94,9 @@ void TQScriptSetBuiltinHooksOfModule(TQScriptModuleRef module, TQScriptBuiltinMo
 // The name of the module in the byte code, read from its header and the start
 // of its record; nothing is loaded.
 [[nodiscard]] bool TQScriptReadModuleNameFromBytes(const uint8_t *bytes, uindex_t length, TQNameRef &r_name);
+// The same with the module's kind.
+[[nodiscard]] bool TQScriptReadModuleHeadFromBytes(const uint8_t *bytes, uindex_t length, uint32_t &r_kind,
+                                                   TQNameRef &r_name);
 // Modules read one after another; the array owns them, also those read
 // before a failure.
 struct TQScriptModuleArray

@@ -76,9 +76,25 @@ void FreeEntry(TQLoadedExtension *entry)
     delete entry;
 }
 
-bool LoadBuiltinCallback(void *, TQScriptModuleRef module)
+// Built-in modules are read on their first lookup: only a library or a
+// widget module, known by the head of its byte code, is read here.
+bool LoadBuiltinModules()
 {
-    return TQExtensionLoadBuiltin(module);
+    for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
+         t_descriptor = t_descriptor->link)
+    {
+        uint32_t t_kind = 0;
+        TQNameRef t_name = nullptr;
+        if (!TQScriptReadModuleHeadFromBytes(t_descriptor->byte_code, t_descriptor->byte_code_length, t_kind, t_name))
+            return false;
+        TQScriptModuleRef t_module = nullptr;
+        bool t_ok = (t_kind != kTQScriptModuleKindLibrary && t_kind != kTQScriptModuleKindWidget) ||
+                    (TQScriptLookupModule(t_name, t_module) && TQExtensionLoadBuiltin(t_module));
+        TQValueRelease(t_name);
+        if (!t_ok)
+            return false;
+    }
+    return true;
 }
 
 // Whether the deployed library mapping names the library.
@@ -105,7 +121,7 @@ bool TQExtensionsInitialize()
 {
     TQExtensionsFinalize();
     TQScriptSetLoadLibraryCallback(TQExtensionLoadLibraryForModule);
-    return TQScriptForEachBuiltinModule(LoadBuiltinCallback, nullptr);
+    return LoadBuiltinModules();
 }
 
 void TQExtensionsFinalize()

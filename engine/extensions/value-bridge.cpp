@@ -592,7 +592,10 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
                 BindArguments(ctxt, t_type, first, t_arguments) &&
                 TQScriptCallHandlerOfInstance(t_entry->instance, name, t_arguments.slots.data(),
                                               uindex_t(t_arguments.slots.size()), t_result) &&
-                DeliverOutValues(ctxt, t_type, first, t_arguments) && TQExtensionMakeScriptValue(t_result);
+                DeliverOutValues(ctxt, t_type, first, t_arguments);
+    if (t_ok && t_result == nullptr)
+        t_result = TQValueRetain(kTQNull);
+    t_ok = t_ok && TQExtensionMakeScriptValue(t_result);
     if (t_ok && TQresult != nullptr)
         t_ok = TQresult->setValue(t_result);
     if (t_result != nullptr)

@@ -25,8 +25,9 @@ void TQEngineReleaseLibrary(TQSLibraryRef library);
 [[nodiscard]] char *TQEngineCopyLibraryPathUTF8(TQSLibraryRef library);
 
 // The library mapping ("kwxlibrarymapping"): library names to paths; a name
-// counts as mapped only when its value is a non-empty string. Kept here until
-// the dispatch object holds it. The array is retained; null clears it.
+// counts as mapped only when its value is a non-empty string. The dispatch
+// object hands its own (mutable) mapping here. The array is retained; null
+// clears it.
 void TQEngineSetLibraryMapping(TQArrayRef mapping);
 // Not retained; null when none.
 TQArrayRef TQEngineGetLibraryMapping();

@@ -2,13 +2,13 @@
 // scripts named on the command line.
 //
 //   capsule -o <out> (--main <stack file> | --main-script <script stack>)
-//           [--stack <file>]... [--script-stack <file>]...
+//           [--stack <file>]... [--script-stack <file>]... [--module <byte code>]...
 //           [--startup <script file>] [--mapping <key:value>]... [--level <0-9>]
 //           [--empty <1|13|14>]...
 //
 // Records are written in the order empty records (the types a reader passes
-// over), main stack, auxiliary stacks, start-up script, mappings, then the
-// checksum and the end record.
+// over), main stack, auxiliary stacks, extension modules, start-up script,
+// mappings, then the checksum and the end record.
 #include "tools/capsule/capsule-writer.h"
 
 #include <cstdio>
@@ -23,7 +23,8 @@ int Usage(const char *why)
 {
     fprintf(stderr, "capsule: %s\n"
                     "usage: capsule -o <out> (--main <file> | --main-script <file>) [--stack <file>]...\n"
-                    "               [--script-stack <file>]... [--startup <file>] [--mapping <key:value>]...\n"
+                    "               [--script-stack <file>]... [--module <file>]... [--startup <file>]\n"
+                    "               [--mapping <key:value>]...\n"
                     "               [--level <0-9>] [--empty <1|13|14>]...\n",
             why);
     return 2;
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     };
     std::vector<Stack> t_stacks;
     std::vector<const char *> t_mappings;
+    std::vector<const char *> t_modules;
     std::vector<uint32_t> t_empty;
     for (int i = 1; i < argc; i++)
     {
@@ -88,6 +90,8 @@ int main(int argc, char **argv)
             t_stacks.push_back({t_value, false});
         else if (strcmp(t_option, "--script-stack") == 0)
             t_stacks.push_back({t_value, true});
+        else if (strcmp(t_option, "--module") == 0)
+            t_modules.push_back(t_value);
         else if (strcmp(t_option, "--startup") == 0)
             t_startup = t_value;
         else if (strcmp(t_option, "--mapping") == 0)
@@ -124,6 +128,12 @@ int main(int argc, char **argv)
         if (!ReadFile(t_stack.path, t_bytes))
             return fprintf(stderr, "capsule: cannot read %s\n", t_stack.path), 1;
         capsule::AppendRecord(t_inflated, t_stack.script ? capsule::kTypeScript : capsule::kTypeStack, t_bytes);
+    }
+    for (const char *t_module : t_modules)
+    {
+        if (!ReadFile(t_module, t_bytes))
+            return fprintf(stderr, "capsule: cannot read %s\n", t_module), 1;
+        capsule::AppendRecord(t_inflated, capsule::kTypeModule, t_bytes);
     }
     if (t_startup != nullptr)
     {

@@ -13,6 +13,7 @@
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/native-code.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
@@ -332,7 +333,9 @@ TQDispatch::TQDispatch()
 {
     setName(TQNAME("dispatch"));
     setFlag(false, ~0u);
-    (void)TQArrayCreateMutable(m_library_mappings);
+    // Libraries loaded by "./" names find their mapped paths here.
+    if (TQArrayCreateMutable(m_library_mappings))
+        TQEngineSetLibraryMapping(m_library_mappings);
 }
 
 TQDispatch::~TQDispatch()
@@ -349,6 +352,8 @@ TQDispatch::~TQDispatch()
         TQValueRelease(m_startup_folder);
     if (m_program_folder != nullptr)
         TQValueRelease(m_program_folder);
+    if (m_library_mappings != nullptr && TQEngineGetLibraryMapping() == m_library_mappings)
+        TQEngineSetLibraryMapping(nullptr);
     if (m_library_mappings != nullptr)
         TQValueRelease(m_library_mappings);
 }

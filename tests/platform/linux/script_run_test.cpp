@@ -43,8 +43,8 @@ TEST(ScriptRun, UncaughtErrorsPrintOneLine)
     } t_cases[] = {
         {"next line", StartUp("  put \"a\" & return & \"b\" into x\n  put next line of x\n  quit 0\n"),
          "Script execution error at line 3, column 1 in card id 1002\n"},
-        {"a command of a later subsystem", StartUp("  load extension from file \"x\"\n  quit 0\n"),
-         "Script execution error at line 2, column 1 in card id 1002\n"},
+        {"an object that does not exist", StartUp("  put the name of button \"nowhere\"\n  quit 0\n"),
+         "Script execution error at line 2, column 7 in card id 1002\n"},
     };
     for (const auto &t_case : t_cases)
     {
