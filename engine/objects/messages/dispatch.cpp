@@ -1,4 +1,5 @@
 #include "engine/objects/messages/dispatch.h"
+#include "engine/objects/messages/externals-seam.h"
 #include "engine/objects/button/button.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
@@ -593,9 +594,10 @@ bool TQDispatch::forEachStackFamily(bool (*operation)(TQStack *stack, void *cont
 
 // ---- externals, fonts, folders and library mappings ----
 
-bool TQDispatch::loadExternal(TQStringRef)
+bool TQDispatch::loadExternal(TQStringRef path)
 {
-    return false;
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    return t_externals != nullptr && t_externals->addToRoot(path);
 }
 
 TQFontTable *TQDispatch::getFontTable()
@@ -815,8 +817,15 @@ TQMessageStatus TQDispatch::handle(uint32_t kind, TQNameRef message, TQParameter
             t_entry = t_entry->next();
         } while (t_entry != g_back_scripts);
 
-    // Engine-wide externals are offered the message here once they can be
-    // loaded.
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    TQExternalList *t_root_list = t_externals != nullptr ? t_externals->root() : nullptr;
+    if (t_root_list != nullptr)
+    {
+        TQMessageStatus t_status = t_externals->handle(t_root_list, this, kind, message, parameters);
+        if (!IsPassedOrNotHandled(t_status))
+            return t_status;
+        t_passed = t_passed || t_status == kTQMessageStatusPassed;
+    }
 
     // The public handlers of the loaded extension libraries come last.
     const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();

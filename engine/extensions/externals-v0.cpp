@@ -1,0 +1,629 @@
+// Old-style externals: "getXtable" hands over a table of handlers taking C
+// strings, and the library reaches the engine through a table of 58
+// callbacks and a table of six security answers.
+
+#include "engine/extensions/externals-private.h"
+
+#include "engine/objects/card/card.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/field/field-text.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
+#include "engine/runtime/exec-errors.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
+#include "engine/runtime/native-code.h"
+#include "engine/runtime/object-handle.h"
+#include "engine/runtime/secure-mode.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/variable.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace
+{
+
+typedef void (*Handler)(char **argv, int argc, char **r_result, int *r_pass, int *r_error);
+typedef void (*ReleaseFunction)(void *block);
+typedef char *(*Callback)(void *first, void *second, void *third, int *r_result);
+typedef int (*SecurityFunction)(const char *argument);
+
+// Five words per entry, 20 bytes on 32-bit builds.
+struct TableEntry
+{
+    const char *name;
+    const char *type;
+    void *unused_1;
+    Handler handler;
+    void *unused_2;
+};
+
+typedef void (*GetXtable)(const Callback *callbacks, ReleaseFunction engine_free, const char **r_name,
+                          TableEntry **r_table, ReleaseFunction *r_release);
+typedef void (*SetVersion)(int version);
+typedef void (*ConfigureSecurity)(const SecurityFunction *callbacks);
+typedef void (*Shutdown)();
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kAbnormal = 2;
+
+// The strings some callbacks lend for the length of one handler call.
+std::vector<char *> *s_temporaries = nullptr;
+
+char *Temporary(char *string, int *r_result)
+{
+    // Outside a handler call nothing would ever free it.
+    if (s_temporaries == nullptr || string == nullptr)
+    {
+        std::free(string);
+        *r_result = kFailure;
+        return nullptr;
+    }
+    s_temporaries->push_back(string);
+    *r_result = kSuccess;
+    return string;
+}
+
+char *Fail(int *r_result)
+{
+    *r_result = kFailure;
+    return nullptr;
+}
+
+char *HandedOver(TQStringRef text, bool utf8, int *r_result)
+{
+    char *t_copy = nullptr;
+    bool t_ok = utf8 ? TQExternalCopyUTF8CString(text, t_copy) : TQExternalCopyNativeCString(text, t_copy);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return t_ok ? t_copy : nullptr;
+}
+
+// ---- lookups ----
+
+TQVariable *FindVariable(const void *name, bool utf8)
+{
+    TQExecContext *t_context = TQCurrentContext;
+    TQStringRef t_string = nullptr;
+    TQNameRef t_name = nullptr;
+    if (t_context == nullptr || name == nullptr ||
+        !TQExternalCreateString(static_cast<const char *>(name), utf8, t_string) ||
+        !TQNameCreateAndRelease(t_string, t_name))
+        return nullptr;
+    TQVariable *t_variable = nullptr;
+    bool t_found = t_context->findVariable(t_name, t_variable);
+    TQValueRelease(t_name);
+    return t_found ? t_variable : nullptr;
+}
+
+TQCard *CurrentCard()
+{
+    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_stack == nullptr)
+        return nullptr;
+    return static_cast<TQCard *>(static_cast<TQStack *>(t_stack)->getCurrentCard());
+}
+
+TQControl *FindControl(uint32_t chunk, const void *which, const void *card_flag, int32_t type, bool utf8)
+{
+    TQCard *t_card = CurrentCard();
+    if (t_card == nullptr || which == nullptr)
+        return nullptr;
+    const char *t_flag = static_cast<const char *>(card_flag);
+    int32_t t_filter = kTQCardFilterAll;
+    if (t_flag != nullptr && std::strcmp(t_flag, "true") == 0)
+        t_filter = kTQCardFilterCard;
+    else if (t_flag != nullptr && std::strcmp(t_flag, "false") == 0)
+        t_filter = kTQCardFilterBackground;
+    TQStringRef t_text = nullptr;
+    if (!TQExternalCreateString(static_cast<const char *>(which), utf8, t_text))
+        return nullptr;
+    TQControl *t_control = t_card->getChild(chunk, t_text, type, t_filter);
+    TQValueRelease(t_text);
+    return t_control;
+}
+
+// ---- the entries, by family ----
+
+char *Execute(const void *statements, bool utf8, int *r_result)
+{
+    TQCard *t_card = CurrentCard();
+    TQStringRef t_text = nullptr;
+    if (t_card == nullptr || statements == nullptr ||
+        !TQExternalCreateString(static_cast<const char *>(statements), utf8, t_text))
+        return Fail(r_result);
+    uint16_t t_errors_before = TQExecErrors != nullptr ? TQExecErrors->getCount() : 0;
+    bool t_normal = false;
+    TQExternalRunGuarded([&]() { t_normal = t_card->executeStatements(t_text, nullptr, false); });
+    TQValueRelease(t_text);
+    if (t_normal)
+        *r_result = kSuccess;
+    else
+        *r_result = TQExecErrors != nullptr && TQExecErrors->getCount() != t_errors_before ? kFailure : kAbnormal;
+    return nullptr;
+}
+
+char *Evaluate(const void *expression, bool utf8, int *r_result)
+{
+    TQExecContext *t_context = TQCurrentContext;
+    TQStringRef t_text = nullptr;
+    if (t_context == nullptr || expression == nullptr ||
+        !TQExternalCreateString(static_cast<const char *>(expression), utf8, t_text))
+        return Fail(r_result);
+    TQValueRef t_value = nullptr;
+    bool t_ok = false;
+    TQExternalRunGuarded([&]() { t_ok = t_context->evalTextAsExpression(t_text, t_value); });
+    TQValueRelease(t_text);
+    TQStringRef t_string = nullptr;
+    t_ok = t_ok && t_context->convertToString(t_value, t_string);
+    if (t_value != nullptr)
+        TQValueRelease(t_value);
+    if (!t_ok)
+    {
+        t_context->status = kTQExecStatusNormal;
+        return Fail(r_result);
+    }
+    char *t_copy = HandedOver(t_string, utf8, r_result);
+    TQValueRelease(t_string);
+    return t_copy;
+}
+
+char *GetGlobal(const void *name, bool utf8, int *r_result)
+{
+    TQStringRef t_string = nullptr;
+    if (name == nullptr || !TQExternalCreateString(static_cast<const char *>(name), utf8, t_string))
+        return Fail(r_result);
+    TQNameRef t_name = nullptr;
+    TQVariable *t_global = TQNameCreateAndRelease(t_string, t_name) ? TQVariableFindGlobal(t_name) : nullptr;
+    if (t_name != nullptr)
+        TQValueRelease(t_name);
+    TQStringRef t_text = nullptr;
+    TQExecContext t_context;
+    if (t_global == nullptr || !t_context.convertToString(t_global->getValue(), t_text))
+        return Fail(r_result);
+    char *t_copy = HandedOver(t_text, utf8, r_result);
+    TQValueRelease(t_text);
+    return t_copy;
+}
+
+char *SetGlobal(const void *name, const void *value, bool utf8, int *r_result)
+{
+    TQStringRef t_string = nullptr;
+    TQNameRef t_name = nullptr;
+    if (name == nullptr || !TQExternalCreateString(static_cast<const char *>(name), utf8, t_string) ||
+        !TQNameCreateAndRelease(t_string, t_name))
+        return Fail(r_result);
+    TQVariable *t_global = nullptr;
+    TQStringRef t_value = nullptr;
+    bool t_ok = TQVariableLookupGlobal(t_name, t_global) &&
+                TQExternalCreateString(static_cast<const char *>(value), utf8, t_value) && t_global->setValue(t_value);
+    TQValueRelease(t_name);
+    if (t_value != nullptr)
+        TQValueRelease(t_value);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return nullptr;
+}
+
+char *GetField(uint32_t chunk, const void *which, const void *card_flag, bool utf8, int *r_result)
+{
+    TQControl *t_control = FindControl(chunk, which, card_flag, kTQObjectTypeField, utf8);
+    if (t_control == nullptr)
+        return Fail(r_result);
+    TQField *t_field = static_cast<TQField *>(t_control);
+    TQStringRef t_text = nullptr;
+    if (!TQFieldExportText(t_field, 0, 0, INT32_MAX, t_text))
+        return Fail(r_result);
+    char *t_copy = HandedOver(t_text, utf8, r_result);
+    TQValueRelease(t_text);
+    return t_copy;
+}
+
+char *SetField(uint32_t chunk, const void *which, const void *card_flag, const void *text, bool utf8, int *r_result)
+{
+    TQControl *t_control = FindControl(chunk, which, card_flag, kTQObjectTypeField, utf8);
+    TQStringRef t_text = nullptr;
+    if (t_control == nullptr || !TQExternalCreateString(static_cast<const char *>(text), utf8, t_text))
+        return Fail(r_result);
+    TQField *t_field = static_cast<TQField *>(t_control);
+    bool t_ok = t_field->setPlainText(0, t_text);
+    TQValueRelease(t_text);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return nullptr;
+}
+
+char *RedrawImage(uint32_t chunk, const void *which, const void *card_flag, bool utf8, int *r_result)
+{
+    TQControl *t_control = FindControl(chunk, which, card_flag, kTQObjectTypeImage, utf8);
+    if (t_control == nullptr)
+        return Fail(r_result);
+    t_control->layerRedrawAll();
+    *r_result = kSuccess;
+    return nullptr;
+}
+
+// An image named by id; a reference that is not an id is not resolved here.
+char *RedrawImageByIdOrReference(const void *which, const void *card_flag, bool utf8, int *r_result)
+{
+    const char *t_text = static_cast<const char *>(which);
+    if (t_text == nullptr || t_text[0] < '0' || t_text[0] > '9')
+        return Fail(r_result);
+    return RedrawImage(kTQChunkById, which, card_flag, utf8, r_result);
+}
+
+char *GetVariable(const void *name, bool utf8, int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8);
+    TQStringRef t_text = nullptr;
+    if (t_variable == nullptr || !TQCurrentContext->convertToString(t_variable->getValue(), t_text))
+        return Fail(r_result);
+    char *t_copy = HandedOver(t_text, utf8, r_result);
+    TQValueRelease(t_text);
+    return t_copy;
+}
+
+char *SetVariable(const void *name, const void *value, bool utf8, int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8);
+    TQStringRef t_text = nullptr;
+    if (t_variable == nullptr || !TQExternalCreateString(static_cast<const char *>(value), utf8, t_text))
+        return Fail(r_result);
+    bool t_ok = t_variable->setValue(t_text);
+    TQValueRelease(t_text);
+    if (t_ok)
+        t_variable->notifyChanged(*TQCurrentContext);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return nullptr;
+}
+
+char *LoadLibrary(const void *name, int *r_result)
+{
+    if (name == nullptr)
+        return Fail(r_result);
+    TQSLibraryRef t_library = TQEngineLoadNativeLibraryWithCString(static_cast<const char *>(name));
+    if (t_library == nullptr)
+        return Fail(r_result);
+    *r_result = kSuccess;
+    return reinterpret_cast<char *>(t_library);
+}
+
+char *LookupSymbol(const void *library, const void *symbol, int *r_result)
+{
+    void *t_address = library != nullptr && symbol != nullptr
+                          ? TQEngineLookupLibrarySymbolWithCString(
+                                static_cast<TQSLibraryRef>(const_cast<void *>(library)), static_cast<const char *>(symbol))
+                          : nullptr;
+    if (t_address == nullptr)
+        return Fail(r_result);
+    *r_result = kSuccess;
+    return static_cast<char *>(t_address);
+}
+
+char *LibraryPath(const void *library, int *r_result)
+{
+    char *t_path = library != nullptr
+                       ? TQEngineCopyLibraryPathUTF8(static_cast<TQSLibraryRef>(const_cast<void *>(library)))
+                       : nullptr;
+    if (t_path == nullptr)
+        return Fail(r_result);
+    *r_result = kSuccess;
+    return t_path;
+}
+
+char *Recode(const void *text, bool from_utf8, int *r_result)
+{
+    TQStringRef t_string = nullptr;
+    if (text == nullptr || !TQExternalCreateString(static_cast<const char *>(text), from_utf8, t_string))
+        return Fail(r_result);
+    char *t_copy = nullptr;
+    bool t_ok = from_utf8 ? TQExternalCopyNativeCString(t_string, t_copy) : TQExternalCopyUTF8CString(t_string, t_copy);
+    TQValueRelease(t_string);
+    return t_ok ? Temporary(t_copy, r_result) : Fail(r_result);
+}
+
+char *RemoveRunloopAction(const void *action, int *r_result)
+{
+    if (g_ui_driver != nullptr && action != nullptr)
+        g_ui_driver->removeRunloopAction(static_cast<TQRunloopAction *>(const_cast<void *>(action)));
+    *r_result = kSuccess;
+    return nullptr;
+}
+
+#define TQ_V0_ENTRY(body)                                                                                         \
+    [](void *a1, void *a2, void *a3, int *r) -> char * {                                                            \
+        (void)a1;                                                                                                   \
+        (void)a2;                                                                                                   \
+        (void)a3;                                                                                                   \
+        body;                                                                                                       \
+    }
+
+// Entries this engine does not offer: they report failure.
+char *NotOffered(void *, void *, void *, int *r_result)
+{
+    return Fail(r_result);
+}
+
+// Entries 0 and 2 never write a result code: offered nowhere, they do nothing.
+char *NothingDone(void *, void *, void *, int *)
+{
+    return nullptr;
+}
+
+const Callback kTQExternalV0Callbacks[58] = {
+    NothingDone,  // 0 idle callback
+    NotOffered,   // 1 null entry
+    NothingDone,  // 2 idle interval
+    TQ_V0_ENTRY(return Execute(a1, false, r)),
+    TQ_V0_ENTRY(return Execute(a1, false, r)),
+    TQ_V0_ENTRY(return Evaluate(a1, false, r)),
+    TQ_V0_ENTRY(return GetGlobal(a1, false, r)),
+    TQ_V0_ENTRY(return SetGlobal(a1, a2, false, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkByNameOrNumber, a1, a2, false, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkByNameOrNumber, a1, a2, false, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkById, a1, a2, false, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkByNameOrNumber, a1, a2, a3, false, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkByNameOrNumber, a1, a2, a3, false, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkById, a1, a2, a3, false, r)),
+    TQ_V0_ENTRY(return RedrawImage(kTQChunkByNameOrNumber, a1, a2, false, r)),
+    TQ_V0_ENTRY(return RedrawImage(kTQChunkByNameOrNumber, a1, a2, false, r)),
+    TQ_V0_ENTRY(return RedrawImageByIdOrReference(a1, a2, false, r)),
+    TQ_V0_ENTRY(return GetVariable(a1, false, r)),
+    TQ_V0_ENTRY(return SetVariable(a1, a2, false, r)),
+    NotOffered,  // 19 element as a pair
+    NotOffered,  // 20 element from a pair
+    NotOffered,  // 21 array out
+    NotOffered,  // 22 array in
+    TQ_V0_ENTRY({
+        TQRunloopAction *t_action = nullptr;
+        if (g_ui_driver == nullptr || a3 == nullptr ||
+            !g_ui_driver->addRunloopAction(reinterpret_cast<TQRunloopActionCallback>(a1), a2, t_action))
+            return Fail(r);
+        *static_cast<TQRunloopAction **>(a3) = t_action;
+        *r = kSuccess;
+        return nullptr;
+    }),
+    TQ_V0_ENTRY(return RemoveRunloopAction(a1, r)),
+    TQ_V0_ENTRY({
+        if (g_ui_driver != nullptr)
+            (void)g_ui_driver->wait(60.0, true, true);
+        *r = kSuccess;
+        return nullptr;
+    }),
+    NotOffered,  // 26 stack to screen rectangle
+    NotOffered,  // 27 screen to stack rectangle
+    TQ_V0_ENTRY(return Execute(a1, true, r)),
+    TQ_V0_ENTRY(return Evaluate(a1, true, r)),
+    TQ_V0_ENTRY(return GetGlobal(a1, true, r)),
+    TQ_V0_ENTRY(return SetGlobal(a1, a2, true, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkByNameOrNumber, a1, a2, true, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkByNameOrNumber, a1, a2, true, r)),
+    TQ_V0_ENTRY(return GetField(kTQChunkById, a1, a2, true, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkByNameOrNumber, a1, a2, a3, true, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkByNameOrNumber, a1, a2, a3, true, r)),
+    TQ_V0_ENTRY(return SetField(kTQChunkById, a1, a2, a3, true, r)),
+    TQ_V0_ENTRY(return RedrawImage(kTQChunkByNameOrNumber, a1, a2, true, r)),
+    TQ_V0_ENTRY(return RedrawImage(kTQChunkByNameOrNumber, a1, a2, true, r)),
+    TQ_V0_ENTRY(return RedrawImageByIdOrReference(a1, a2, true, r)),
+    TQ_V0_ENTRY(return GetVariable(a1, true, r)),
+    TQ_V0_ENTRY(return SetVariable(a1, a2, true, r)),
+    NotOffered,  // 43 element as a UTF-8 pair
+    NotOffered,  // 44 element as a native pair with its length
+    NotOffered,  // 45 element from a UTF-8 pair
+    NotOffered,  // 46 element from a native pair
+    NotOffered,  // 47 array out, UTF-8
+    NotOffered,  // 48 array out, UTF-8 keys
+    NotOffered,  // 49 array in, UTF-8
+    NotOffered,  // 50 array in, UTF-8 keys
+    TQ_V0_ENTRY(return LoadLibrary(a1, r)),
+    TQ_V0_ENTRY({
+        TQEngineReleaseLibrary(static_cast<TQSLibraryRef>(a1));
+        *r = kSuccess;
+        return nullptr;
+    }),
+    TQ_V0_ENTRY(return LookupSymbol(a1, a2, r)),
+    TQ_V0_ENTRY({
+        void *t_display = g_ui_driver != nullptr ? g_ui_driver->getNativeDisplay() : nullptr;
+        if (t_display == nullptr)
+            return Fail(r);
+        *r = kSuccess;
+        return static_cast<char *>(t_display);
+    }),
+    TQ_V0_ENTRY(return Recode(a1, false, r)),
+    TQ_V0_ENTRY(return Recode(a1, true, r)),
+    TQ_V0_ENTRY(return LibraryPath(a1, r)),
+};
+
+#undef TQ_V0_ENTRY
+
+int CanAccessHost(const char *host, bool utf8)
+{
+    if (TQSecurityCanAccessNetwork())
+        return 1;
+    (void)host;
+    (void)utf8;
+    // The mode hook of this program admits no host.
+    return 0;
+}
+
+// Entries 2 and 5 are the checks before the library loads other native
+// code: they answer from the externals restriction.
+const SecurityFunction kTQExternalSecurityCallbacks[6] = {
+    [](const char *) -> int { return TQSecurityCanAccessDisk() ? 1 : 0; },
+    [](const char *host) -> int { return CanAccessHost(host, false); },
+    [](const char *) -> int { return TQSecurityCanUseExternals() ? 1 : 0; },
+    [](const char *) -> int { return TQSecurityCanAccessDisk() ? 1 : 0; },
+    [](const char *host) -> int { return CanAccessHost(host, true); },
+    [](const char *) -> int { return TQSecurityCanUseExternals() ? 1 : 0; },
+};
+
+void ReleaseEngineString(void *block)
+{
+    std::free(block);
+}
+
+bool IsUtf8Type(char type)
+{
+    return type >= 'a' && type <= 'z';
+}
+
+char UpperType(const char *type)
+{
+    char t_letter = type != nullptr ? type[0] : '\0';
+    return IsUtf8Type(t_letter) ? char(t_letter - 'a' + 'A') : t_letter;
+}
+
+class TQExternalV0 : public TQExternal
+{
+public:
+    explicit TQExternalV0(TQSLibraryRef library) : TQExternal(library) {}
+
+    const char *getName() const override { return m_name != nullptr ? m_name : ""; }
+
+    uint32_t getHandlerKind(uint32_t index) const override
+    {
+        return UpperType(m_table[index].type) == 'C' ? kTQHandlerKindCommand : kTQHandlerKindFunction;
+    }
+
+    bool listHandlers(ListCallback callback, void *context) const override
+    {
+        for (uint32_t i = 0; !isEnd(i); i++)
+        {
+            const char *t_type = m_table[i].type;
+            if (!IsUtf8Type(t_type != nullptr ? t_type[0] : '\0') && hasUtf8Twin(i))
+                continue;
+            if (!callback(context, getHandlerKind(i), m_table[i].name, IsUtf8Type(t_type != nullptr ? t_type[0] : '\0'),
+                          i))
+                return false;
+        }
+        return true;
+    }
+
+    TQMessageStatus handle(TQObject *object, uint32_t kind, uint32_t index, TQParameter *parameters) override;
+
+    bool prepare() override
+    {
+        SetVersion t_set_version = reinterpret_cast<SetVersion>(lookup("setExternalInterfaceVersion"));
+        if (t_set_version != nullptr)
+            t_set_version(5);
+        GetXtable t_get = reinterpret_cast<GetXtable>(lookup("getXtable"));
+        t_get(kTQExternalV0Callbacks, ReleaseEngineString, &m_name, &m_table, &m_release);
+        ConfigureSecurity t_configure = reinterpret_cast<ConfigureSecurity>(lookup("configureSecurity"));
+        if (t_configure != nullptr)
+            t_configure(kTQExternalSecurityCallbacks);
+        m_shutdown = reinterpret_cast<Shutdown>(lookup("shutdownXtable"));
+        // Without a table or a release function the library cannot be served.
+        return m_table != nullptr && m_release != nullptr;
+    }
+
+    bool initialize() override { return true; }
+
+    void finalize() override
+    {
+        if (m_shutdown != nullptr)
+            m_shutdown();
+    }
+
+private:
+    bool isEnd(uint32_t index) const { return m_table[index].name == nullptr || m_table[index].name[0] == '\0'; }
+
+    bool hasUtf8Twin(uint32_t index) const
+    {
+        for (uint32_t i = 0; !isEnd(i); i++)
+            if (i != index && std::strcmp(m_table[i].name, m_table[index].name) == 0 && m_table[i].type != nullptr &&
+                IsUtf8Type(m_table[i].type[0]))
+                return true;
+        return false;
+    }
+
+    const char *m_name = nullptr;
+    TableEntry *m_table = nullptr;
+    ReleaseFunction m_release = nullptr;
+    Shutdown m_shutdown = nullptr;
+};
+
+TQMessageStatus TQExternalV0::handle(TQObject *object, uint32_t kind, uint32_t index, TQParameter *parameters)
+{
+    const TableEntry &t_entry = m_table[index];
+    char t_type = UpperType(t_entry.type);
+    if ((kind == kTQHandlerKindFunction && t_type != 'F') || (kind == kTQHandlerKindCommand && t_type != 'C') ||
+        (kind != kTQHandlerKindFunction && kind != kTQHandlerKindCommand))
+        return kTQMessageStatusNotHandled;
+    bool t_utf8 = IsUtf8Type(t_entry.type[0]);
+
+    TQExecContext t_context;
+    t_context.object = object != nullptr ? object->getHandle() : nullptr;
+    std::vector<char *> t_arguments;
+    bool t_ok = true;
+    for (TQParameter *t_parameter = parameters; t_ok && t_parameter != nullptr; t_parameter = t_parameter->next)
+    {
+        TQStringRef t_text = nullptr;
+        char *t_cstring = nullptr;
+        t_ok = TQExternalParameterText(t_context, t_parameter, t_text) &&
+               (t_utf8 ? TQExternalCopyUTF8CString(t_text, t_cstring) : TQExternalCopyNativeCString(t_text, t_cstring));
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        if (t_ok)
+            t_arguments.push_back(t_cstring);
+    }
+    TQMessageStatus t_status = kTQMessageStatusError;
+    if (t_ok)
+    {
+        char *t_result = nullptr;
+        int t_pass = 0;
+        int t_error = 0;
+        std::vector<char *> t_temporaries;
+        std::vector<char *> *t_saved = s_temporaries;
+        s_temporaries = &t_temporaries;
+        t_entry.handler(t_arguments.data(), int(t_arguments.size()), &t_result, &t_pass, &t_error);
+        for (char *t_string : t_temporaries)
+            std::free(t_string);
+        s_temporaries = t_saved;
+
+        TQExecContext &t_caller = TQCurrentContext != nullptr ? *TQCurrentContext : t_context;
+        if (t_error != 0)
+        {
+            if (TQExecErrors != nullptr)
+                TQExecErrors->addWithCString(kTQExecErrorExternalHandlerFailed, 0, 0,
+                                             t_result != nullptr ? t_result : "");
+            t_status = kTQMessageStatusError;
+        }
+        else
+        {
+            if (t_result == nullptr)
+                TQResultSetEmpty(t_caller);
+            else if (t_utf8)
+            {
+                TQStringRef t_value = nullptr;
+                if (TQExternalCreateString(t_result, true, t_value))
+                {
+                    TQResultSetValue(t_caller, t_value);
+                    TQValueRelease(t_value);
+                }
+            }
+            else
+                TQResultSetCStringChecked(t_caller, t_result);
+            t_status = t_pass != 0 ? kTQMessageStatusPassed : kTQMessageStatusHandled;
+        }
+        if (t_result != nullptr)
+            m_release(t_result);
+    }
+    for (char *t_argument : t_arguments)
+        std::free(t_argument);
+    return t_status;
+}
+
+}  // namespace
+
+TQExternal *TQExternalV0Create(TQSLibraryRef library)
+{
+    return new (std::nothrow) TQExternalV0(library);
+}
