@@ -150,6 +150,9 @@ char *Execute(const void *statements, bool utf8, int *r_result)
         *r_result = kSuccess;
     else
         *r_result = TQExecErrors != nullptr && TQExecErrors->getCount() != t_errors_before ? kFailure : kAbnormal;
+    // The result code is the library's only news of the failure.
+    if (!t_normal && TQExecErrors != nullptr)
+        TQExecErrors->clear();
     return nullptr;
 }
 
@@ -171,6 +174,8 @@ char *Evaluate(const void *expression, bool utf8, int *r_result)
     if (!t_ok)
     {
         t_context->status = kTQExecStatusNormal;
+        if (TQExecErrors != nullptr)
+            TQExecErrors->clear();
         return Fail(r_result);
     }
     char *t_copy = HandedOver(t_string, utf8, r_result);
