@@ -15,6 +15,7 @@
 #include "engine/runtime/message-parameters.h"
 #include "engine/runtime/native-code.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
@@ -343,11 +344,57 @@ char *RemoveRunloopAction(const void *action, int *r_result)
     return nullptr;
 }
 
+// ---- idle callbacks ----
+
+typedef void (*IdleFunction)();
+
+struct IdleCallback
+{
+    TQStack *stack;
+    IdleFunction function;
+};
+
+std::vector<IdleCallback> s_idle_callbacks;
+uint32_t s_idle_interval = 200;
+
+void CallIdleFunction(TQStack *stack)
+{
+    for (const IdleCallback &t_entry : s_idle_callbacks)
+        if (t_entry.stack == stack)
+        {
+            t_entry.function();
+            return;
+        }
+}
+
+char *SetIdleCallback(void *function)
+{
+    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_object == nullptr)
+        return nullptr;
+    TQStack *t_stack = static_cast<TQStack *>(t_object);
+    IdleFunction t_function = reinterpret_cast<IdleFunction>(function);
+    bool t_known = false;
+    for (IdleCallback &t_entry : s_idle_callbacks)
+        if (t_entry.stack == t_stack)
+        {
+            t_entry.function = t_function;
+            t_known = true;
+        }
+    if (!t_known)
+        s_idle_callbacks.push_back(IdleCallback{t_stack, t_function});
+    t_stack->setIdleCallback(CallIdleFunction);
+    if (g_ui_driver != nullptr && t_stack->getHandle() != nullptr)
+        (void)g_ui_driver->addTimer(t_stack->getHandle(), kTQIdleName, s_idle_interval);
+    return nullptr;
+}
+
 #define TQ_V0_ENTRY(body)                                                                                         \
     [](void *a1, void *a2, void *a3, int *r) -> char * {                                                            \
         (void)a1;                                                                                                   \
         (void)a2;                                                                                                   \
         (void)a3;                                                                                                   \
+        (void)r;                                                                                                    \
         body;                                                                                                       \
     }
 
@@ -357,16 +404,14 @@ char *NotOffered(void *, void *, void *, int *r_result)
     return Fail(r_result);
 }
 
-// Entries 0 and 2 never write a result code: offered nowhere, they do nothing.
-char *NothingDone(void *, void *, void *, int *)
-{
-    return nullptr;
-}
-
 const Callback kTQExternalV0Callbacks[58] = {
-    NothingDone,  // 0 idle callback
-    NotOffered,   // 1 null entry
-    NothingDone,  // 2 idle interval
+    // Entries 0 and 2 never write the result code.
+    TQ_V0_ENTRY(return SetIdleCallback(a1)),
+    NotOffered,  // 1 null entry
+    TQ_V0_ENTRY({
+        s_idle_interval = uint32_t(reinterpret_cast<uintptr_t>(a1));
+        return nullptr;
+    }),
     TQ_V0_ENTRY(return Execute(a1, false, r)),
     TQ_V0_ENTRY(return Execute(a1, false, r)),
     TQ_V0_ENTRY(return Evaluate(a1, false, r)),

@@ -208,3 +208,29 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Headless there are no windows, and a stack's externals load only when
+// its window is made: the property holds the names, nothing answers.
+TEST(ExternalsHeadless, AStackWithoutAWindowLoadsNoExternals)
+{
+    ScratchFolder t_folder;
+    script_run::Outcome t_outcome = script_run::RunScriptIn(t_folder.path,
+        "on startUp\n"
+        "  set the externals of this stack to \"" + Library("old-style") + "\"\n"
+        "  put the number of lines of the externals of this stack & \",\" & the externalCommands of this stack\n"
+        "  try\n"
+        "    xEcho \"a\"\n"
+        "    put \"answered\"\n"
+        "  catch tError\n"
+        "    put \"refused\"\n"
+        "  end try\n"
+        "  quit 0\n"
+        "end startUp\n");
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "1,\nrefused\n") << t_outcome.error;
+}
+
+}  // namespace
