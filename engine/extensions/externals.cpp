@@ -1,10 +1,10 @@
 #include "engine/extensions/externals.h"
 
 #include "engine/extensions/externals-private.h"
-#include "engine/objects/messages/externals-seam.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/storage/capsule.h"
-#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/native-code.h"
 #include "engine/script/exec-context.h"
 #include "foundation/list.h"

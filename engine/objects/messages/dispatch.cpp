@@ -1,8 +1,8 @@
 #include "engine/objects/messages/dispatch.h"
-#include "engine/objects/messages/externals-seam.h"
 #include "engine/objects/button/button.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/storage/stack-files.h"
 
 #include "engine/objects/messages/mode-hooks.h"

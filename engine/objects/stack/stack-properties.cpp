@@ -4,7 +4,7 @@
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
-#include "engine/objects/messages/externals-seam.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"

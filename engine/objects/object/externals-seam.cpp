@@ -1,4 +1,4 @@
-#include "engine/objects/messages/externals-seam.h"
+#include "engine/objects/object/externals-seam.h"
 
 namespace
 {
