@@ -6,15 +6,22 @@
 
 #include "engine/exec/message-sending.h"
 #include "engine/objects/object/chunk-objects.h"
+#include "engine/objects/control/control.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
 #include "engine/runtime/notify.h"
+#include "engine/runtime/object-text.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/error-list.h"
 #include "engine/script/handler-call.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "engine/script/property-ids.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/name.h"
@@ -48,9 +55,15 @@ enum : uint32_t
     kNullObject = 23,
     kNullMessage = 25,
     kNullArguments = 26,
+    kNoSuchObject = 18,
+    kNullReference = 24,
+    kBadReference = 27,
     kObjectGone = 29,
     kNoDefaultStack = 30,
     kScriptError = 32,
+    kExitToTop = 33,
+    kNullProperty = 34,
+    kNullPropertyValue = 35,
     kUnknownInterfaceQuery = 36,
 };
 
@@ -69,6 +82,9 @@ enum : uint32_t
     kTypeUTF16CString = 10,
     kTypeNativeChar = 22,
 };
+
+// Object types above this one are controls, which draw themselves.
+constexpr int32_t kLastNonControlType = 47;
 
 struct Chars
 {
@@ -686,9 +702,26 @@ uint32_t ArrayLookupKey(Variable *variable, uint32_t options, void *key_pointer,
 
 // ---- objects ----
 
-uint32_t ObjectResolve(const char *, void **)
+uint32_t ObjectResolve(const char *reference, TQObjectHandle **r_object)
 {
-    return kNotAvailable;
+    if (reference == nullptr)
+        return kNullReference;
+    if (r_object == nullptr)
+        return kSuccess;
+    TQStringRef t_text = nullptr;
+    if (!TQExternalCreateString(reference, true, t_text))
+        return kFailed;
+    TQObjectTextTarget t_target;
+    (void)TQObjectTextGetSeam().resolve(TQCurrentContext, t_text, true, t_target);
+    TQValueRelease(t_text);
+    if (!t_target.parsed)
+        return kBadReference;
+    if (t_target.object == nullptr)
+        return kNoSuchObject;
+    if (t_target.object->getHandle() == nullptr)
+        return kFailed;
+    *r_object = t_target.object->getHandle()->retain();
+    return kSuccess;
 }
 
 uint32_t ObjectExists(TQObjectHandle *object, uint8_t *r_exists)
@@ -777,14 +810,121 @@ uint32_t BreakWait()
     return kSuccess;
 }
 
-uint32_t ObjectGetProperty(TQObjectHandle *, uint32_t, const char *, const char *, Variable *)
+// One word that is a property keyword names a built-in property; anything
+// else is a custom property.
+uint32_t PropertyWord(TQStringRef name)
 {
-    return kNotAvailable;
+    TQScriptLexer t_lexer;
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    uint32_t t_id = kTQPropertyCustom;
+    TQErrorLockCount += 1;
+    if (t_lexer.initWithString(name) && t_lexer.next(t_type) == kTQLexToken &&
+        t_lexer.lookup(kTQTableFactor, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenProperty &&
+        t_lexer.next(t_type) != kTQLexToken)
+        t_id = t_entry->id;
+    TQErrorLockCount -= 1;
+    return t_id;
 }
 
-uint32_t ObjectSetProperty(TQObjectHandle *, uint32_t, const char *, const char *, Variable *)
+// The property's object, names and key for entries 25 and 26.
+struct PropertyAccess
 {
-    return kNotAvailable;
+    TQObject *object = nullptr;
+    uint32_t id = kTQPropertyCustom;
+    TQNameRef name = nullptr;
+    TQNameRef key = nullptr;
+
+    PropertyAccess() = default;
+    PropertyAccess(const PropertyAccess &) = delete;
+    PropertyAccess &operator=(const PropertyAccess &) = delete;
+    ~PropertyAccess()
+    {
+        if (name != nullptr)
+            TQValueRelease(name);
+        if (key != nullptr)
+            TQValueRelease(key);
+    }
+
+    uint32_t open(TQObjectHandle *handle, const char *property, const char *key_text, Variable *variable)
+    {
+        if (handle == nullptr)
+            return kNullObject;
+        if (property == nullptr)
+            return kNullProperty;
+        if (variable == nullptr)
+            return kNullPropertyValue;
+        object = handle->get();
+        if (object == nullptr)
+            return kObjectGone;
+        TQStringRef t_text = nullptr;
+        if (!TQExternalCreateString(property, true, t_text))
+            return kFailed;
+        id = PropertyWord(t_text);
+        bool t_ok = TQNameCreateAndRelease(t_text, name);
+        if (t_ok && key_text != nullptr)
+            t_ok = TQExternalCreateString(key_text, true, t_text) && TQNameCreateAndRelease(t_text, key);
+        return t_ok ? kSuccess : kFailed;
+    }
+
+    // Custom property: with a key, the name is the set and the key the
+    // property in it.
+    TQNameRef setName() const { return key != nullptr ? name : object->getCurrentCustomPropertySetName(); }
+    TQNameRef propertyName() const { return key != nullptr ? key : name; }
+};
+
+uint32_t Outcome(bool done, TQExecContext &ctxt)
+{
+    if (TQExitAllFlag)
+        return kExitToTop;
+    if (!done || ctxt.isFailed())
+    {
+        ctxt.status = kTQExecStatusNormal;
+        return kScriptError;
+    }
+    return kSuccess;
+}
+
+uint32_t ObjectGetProperty(TQObjectHandle *object, uint32_t, const char *property, const char *key,
+                           Variable *r_variable)
+{
+    PropertyAccess t_access;
+    uint32_t t_code = t_access.open(object, property, key, r_variable);
+    if (t_code != kSuccess)
+        return t_code;
+    TQExecContext &t_context = Context();
+    TQExecValue t_value = TQExecValueMakeNone();
+    bool t_got = t_access.id == kTQPropertyCustom
+                     ? t_access.object->getCustomProperty(t_context, t_access.setName(), t_access.propertyName(),
+                                                          nullptr, t_value)
+                     : t_access.object->getProperty(t_context, 0, t_access.id, t_access.key, false, t_value);
+    t_code = Outcome(t_got, t_context);
+    TQValueRef t_result = nullptr;
+    if (t_code == kSuccess && !t_context.convertExecValueToValue(t_value.type, t_value.payload, t_result))
+        t_code = kFailed;
+    TQExecValueFree(t_value);
+    if (t_code == kSuccess)
+        t_code = Give(r_variable, t_result);
+    return t_code;
+}
+
+uint32_t ObjectSetProperty(TQObjectHandle *object, uint32_t, const char *property, const char *key,
+                           Variable *variable)
+{
+    PropertyAccess t_access;
+    uint32_t t_code = t_access.open(object, property, key, variable);
+    if (t_code != kSuccess)
+        return t_code;
+    TQExecContext &t_context = Context();
+    TQExecValue t_value = TQExecValueMakeNone();
+    TQExecValueSetValueRef(t_value, TQValueRetain(variable->getValue() != nullptr ? variable->getValue()
+                                                                                  : kTQEmptyString));
+    // The set consumes the value.
+    bool t_set = t_access.id == kTQPropertyCustom
+                     ? t_access.object->setCustomProperty(t_context, t_access.setName(), t_access.propertyName(),
+                                                          nullptr, t_value)
+                     : t_access.object->setProperty(t_context, 0, t_access.id, t_access.key, false, t_value);
+    return Outcome(t_set, t_context);
 }
 
 uint32_t InterfaceQuery(uint32_t query, void *r_answer)
@@ -795,9 +935,27 @@ uint32_t InterfaceQuery(uint32_t query, void *r_answer)
     return kSuccess;
 }
 
-uint32_t ObjectUpdate(TQObjectHandle *, uint32_t, const int32_t *)
+uint32_t ObjectUpdate(TQObjectHandle *object, uint32_t options, const int32_t *rectangle)
 {
-    return kNotAvailable;
+    if (object == nullptr)
+        return kNullObject;
+    TQObject *t_object = object->get();
+    if (t_object == nullptr)
+        return kObjectGone;
+    // Only controls draw themselves.
+    if (t_object->getType() <= kLastNonControlType)
+        return kSuccess;
+    TQControl *t_control = static_cast<TQControl *>(t_object);
+    if ((options & 1) != 0 && rectangle != nullptr)
+    {
+        const TQRectangle &t_frame = t_control->getRect();
+        TQRectangle t_part{int16_t(rectangle[0] + t_frame.x), int16_t(rectangle[1] + t_frame.y),
+                           uint16_t(rectangle[2] - rectangle[0]), uint16_t(rectangle[3] - rectangle[1])};
+        t_control->layerRedrawRect(t_part);
+    }
+    else
+        t_control->layerRedrawAll();
+    return kSuccess;
 }
 
 // ---- script text ----
@@ -945,7 +1103,7 @@ struct Interface
     uint32_t (*array_iterate)(Variable *, uint32_t *, uint32_t, void *, Variable **);
     uint32_t (*array_remove_key)(Variable *, uint32_t, void *);
     uint32_t (*array_lookup_key)(Variable *, uint32_t, void *, bool, Variable **);
-    uint32_t (*object_resolve)(const char *, void **);
+    uint32_t (*object_resolve)(const char *, TQObjectHandle **);
     uint32_t (*object_exists)(TQObjectHandle *, uint8_t *);
     uint32_t (*object_retain)(TQObjectHandle *);
     uint32_t (*object_release)(TQObjectHandle *);

@@ -101,6 +101,15 @@ const char kScript[] = R"(on openStack
   catch tError
     say "lonely", line 1 of tError
   end try
+  say "property", nsProperty("button " & quote & "later" & quote, "name")
+  set the cFlavour of button "later" to "mint"
+  set the cSize["tall"] of button "later" to 12
+  say "custom", nsProperty("button " & quote & "later" & quote, "cFlavour") & "," & nsProperty("button " & quote & "later" & quote, "cSize", "tall")
+  nsSetProperty "button " & quote & "later" & quote, "label", "Later on"
+  say "set property", the result & "," & the label of button "later"
+  say "no object", nsProperty("button " & quote & "missing" & quote, "name") & "," & nsProperty("button (", "name")
+  nsIt
+  say "it", the result & "," & it
   say "security", xSecurity()
   nsThread
   say "thread", the result
@@ -192,6 +201,11 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
         {"main call ", "2:0,0:1,2:1"},
         {"new fail ", "634,0,0,new failure"},
         {"lonely ", "811,0,0,uninitialized"},
+        {"property ", "button \"later\""},
+        {"custom ", "mint,12"},
+        {"set property ", "0,Later on"},
+        {"no object ", "18,27"},
+        {"it ", "0,from the external"},
         {"security ", "111111"},
         {"thread ", "started"},
         {"arrived ", "main thread"},
