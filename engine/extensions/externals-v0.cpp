@@ -22,7 +22,10 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/variable.h"
+#include "foundation/array.h"
+#include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 #include <cstdint>
@@ -291,6 +294,201 @@ char *SetVariable(const void *name, const void *value, bool utf8, int *r_result)
     return nullptr;
 }
 
+// ---- elements and arrays ----
+
+// {chars, length in bytes}.
+struct Pair
+{
+    const char *chars;
+    int32_t length;
+};
+
+struct ArrayOfPairs
+{
+    int32_t count;
+    Pair *values;
+    char **keys;
+};
+
+// The key as a name; null for none (a null or empty key means the whole
+// value).
+bool KeyName(const void *key, bool utf8, TQNameRef &r_key)
+{
+    r_key = nullptr;
+    const char *t_key = static_cast<const char *>(key);
+    if (t_key == nullptr || t_key[0] == '\0')
+        return true;
+    TQStringRef t_text = nullptr;
+    return TQExternalCreateString(t_key, utf8, t_text) && TQNameCreateAndRelease(t_text, r_key);
+}
+
+// The bytes of the text in the encoding, from the C allocator, with their
+// length (NUL bytes kept).
+bool CopyBytes(TQStringRef text, bool utf8, char *&r_bytes, uindex_t &r_length)
+{
+    char *t_bytes = nullptr;
+    uindex_t t_length = 0;
+    if (utf8)
+    {
+        if (!TQStringConvertToUTF8(text, t_bytes, t_length))
+            return false;
+    }
+    else
+    {
+        TQStringRef t_normal = nullptr;
+        char_t *t_native = nullptr;
+        bool t_ok = TQStringNormalizedCopyNFC(text, t_normal) && TQStringConvertToNative(t_normal, t_native, t_length);
+        if (t_normal != nullptr)
+            TQValueRelease(t_normal);
+        if (!t_ok)
+            return false;
+        t_bytes = reinterpret_cast<char *>(t_native);
+    }
+    r_bytes = static_cast<char *>(std::malloc(size_t(t_length) + 1));
+    if (r_bytes != nullptr)
+    {
+        std::memcpy(r_bytes, t_bytes, t_length);
+        r_bytes[t_length] = '\0';
+    }
+    TQMemoryDeallocate(t_bytes);
+    r_length = t_length;
+    return r_bytes != nullptr;
+}
+
+char *GetElement(const void *name, const void *key, void *out, bool utf8_name, bool utf8_chars, int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8_name);
+    TQNameRef t_key = nullptr;
+    if (t_variable == nullptr || out == nullptr || !KeyName(key, utf8_name, t_key))
+        return Fail(r_result);
+    TQValueRef t_value = t_variable->getValue();
+    if (t_key != nullptr)
+    {
+        TQValueRef t_element = nullptr;
+        if (TQValueGetTypeCode(t_value) != kTQValueTypeCodeArray ||
+            !TQArrayFetchValue(static_cast<TQArrayRef>(t_value), false, t_key, t_element))
+            t_element = kTQEmptyString;
+        t_value = t_element;
+        TQValueRelease(t_key);
+    }
+    TQStringRef t_text = nullptr;
+    char *t_bytes = nullptr;
+    uindex_t t_length = 0;
+    if (!TQCurrentContext->convertToString(t_value, t_text))
+        return Fail(r_result);
+    bool t_ok = CopyBytes(t_text, utf8_chars, t_bytes, t_length);
+    TQValueRelease(t_text);
+    if (!t_ok || Temporary(t_bytes, r_result) == nullptr)
+        return Fail(r_result);
+    *static_cast<Pair *>(out) = Pair{t_bytes, int32_t(t_length)};
+    return nullptr;
+}
+
+bool StringOfPair(const Pair &pair, bool utf8, TQStringRef &r_text)
+{
+    if (pair.chars == nullptr || pair.length < 0)
+        return false;
+    if (utf8)
+        return TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(pair.chars), uindex_t(pair.length),
+                                       kTQStringEncodingUTF8, false, r_text);
+    return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(pair.chars), uindex_t(pair.length), r_text);
+}
+
+char *SetElement(const void *name, const void *key, const void *pair, bool utf8_name, bool utf8_chars,
+                 int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8_name);
+    TQNameRef t_key = nullptr;
+    TQStringRef t_text = nullptr;
+    if (t_variable == nullptr || pair == nullptr || !KeyName(key, utf8_name, t_key))
+        return Fail(r_result);
+    bool t_ok = StringOfPair(*static_cast<const Pair *>(pair), utf8_chars, t_text) &&
+                t_variable->storeOnPath(TQVariablePath{&t_key, t_key != nullptr ? 1u : 0u}, false, t_text);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return nullptr;
+}
+
+char *GetArray(const void *name, void *structure, bool utf8_keys, bool utf8_values, int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8_keys);
+    ArrayOfPairs *t_out = static_cast<ArrayOfPairs *>(structure);
+    if (t_variable == nullptr || t_out == nullptr)
+        return Fail(r_result);
+    TQValueRef t_value = t_variable->getValue();
+    if (TQValueGetTypeCode(t_value) != kTQValueTypeCodeArray)
+    {
+        t_out->count = 0;
+        *r_result = kSuccess;
+        return nullptr;
+    }
+    TQArrayRef t_array = static_cast<TQArrayRef>(t_value);
+    if (t_out->count == 0)
+    {
+        t_out->count = int32_t(TQArrayGetCount(t_array));
+        *r_result = kSuccess;
+        return nullptr;
+    }
+    uindex_t t_cursor = 0;
+    TQNameRef t_key = nullptr;
+    TQValueRef t_element = nullptr;
+    int32_t t_filled = 0;
+    while (t_filled < t_out->count && TQArrayIterate(t_array, t_cursor, t_key, t_element))
+    {
+        TQStringRef t_text = nullptr;
+        char *t_key_bytes = nullptr;
+        char *t_bytes = nullptr;
+        uindex_t t_length = 0;
+        uindex_t t_key_length = 0;
+        bool t_ok = TQCurrentContext->convertToString(t_element, t_text) &&
+                    CopyBytes(t_text, utf8_values, t_bytes, t_length) &&
+                    CopyBytes(TQNameGetString(t_key), utf8_keys, t_key_bytes, t_key_length);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        if (!t_ok || Temporary(t_bytes, r_result) == nullptr || Temporary(t_key_bytes, r_result) == nullptr)
+            return Fail(r_result);
+        t_out->values[t_filled] = Pair{t_bytes, int32_t(t_length)};
+        t_out->keys[t_filled] = t_key_bytes;
+        t_filled++;
+    }
+    t_out->count = t_filled;
+    *r_result = kSuccess;
+    return nullptr;
+}
+
+char *SetArray(const void *name, const void *structure, bool utf8_keys, bool utf8_values, int *r_result)
+{
+    TQVariable *t_variable = FindVariable(name, utf8_keys);
+    const ArrayOfPairs *t_in = static_cast<const ArrayOfPairs *>(structure);
+    TQArrayRef t_array = nullptr;
+    if (t_variable == nullptr || t_in == nullptr || !TQArrayCreateMutable(t_array))
+        return Fail(r_result);
+    bool t_ok = true;
+    for (int32_t i = 0; t_ok && i < t_in->count; i++)
+    {
+        TQNameRef t_key = nullptr;
+        TQStringRef t_text = nullptr;
+        t_ok = StringOfPair(t_in->values[i], utf8_values, t_text);
+        if (t_ok && t_in->keys != nullptr && t_in->keys[i] != nullptr)
+            t_ok = KeyName(t_in->keys[i], utf8_keys, t_key) && t_key != nullptr;
+        else if (t_ok)
+            t_ok = TQNameCreateWithIndex(index_t(i + 1), t_key);
+        t_ok = t_ok && TQArrayStoreValue(t_array, false, t_key, t_text);
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    t_variable->clear();
+    t_ok = t_ok && t_variable->setValue(t_array);
+    TQValueRelease(t_array);
+    *r_result = t_ok ? kSuccess : kFailure;
+    return nullptr;
+}
+
 char *LoadLibrary(const void *name, int *r_result)
 {
     if (name == nullptr)
@@ -428,10 +626,10 @@ const Callback kTQExternalV0Callbacks[58] = {
     TQ_V0_ENTRY(return RedrawImageByIdOrReference(a1, a2, false, r)),
     TQ_V0_ENTRY(return GetVariable(a1, false, r)),
     TQ_V0_ENTRY(return SetVariable(a1, a2, false, r)),
-    NotOffered,  // 19 element as a pair
-    NotOffered,  // 20 element from a pair
-    NotOffered,  // 21 array out
-    NotOffered,  // 22 array in
+    TQ_V0_ENTRY(return GetElement(a1, a2, a3, false, false, r)),
+    TQ_V0_ENTRY(return SetElement(a1, a2, a3, false, false, r)),
+    TQ_V0_ENTRY(return GetArray(a1, a3, false, false, r)),
+    TQ_V0_ENTRY(return SetArray(a1, a3, false, false, r)),
     TQ_V0_ENTRY({
         TQRunloopAction *t_action = nullptr;
         if (g_ui_driver == nullptr || a3 == nullptr ||
@@ -465,14 +663,14 @@ const Callback kTQExternalV0Callbacks[58] = {
     TQ_V0_ENTRY(return RedrawImageByIdOrReference(a1, a2, true, r)),
     TQ_V0_ENTRY(return GetVariable(a1, true, r)),
     TQ_V0_ENTRY(return SetVariable(a1, a2, true, r)),
-    NotOffered,  // 43 element as a UTF-8 pair
-    NotOffered,  // 44 element as a native pair with its length
-    NotOffered,  // 45 element from a UTF-8 pair
-    NotOffered,  // 46 element from a native pair
-    NotOffered,  // 47 array out, UTF-8
-    NotOffered,  // 48 array out, UTF-8 keys
-    NotOffered,  // 49 array in, UTF-8
-    NotOffered,  // 50 array in, UTF-8 keys
+    TQ_V0_ENTRY(return GetElement(a1, a2, a3, true, true, r)),
+    TQ_V0_ENTRY(return GetElement(a1, a2, a3, true, false, r)),
+    TQ_V0_ENTRY(return SetElement(a1, a2, a3, true, true, r)),
+    TQ_V0_ENTRY(return SetElement(a1, a2, a3, true, false, r)),
+    TQ_V0_ENTRY(return GetArray(a1, a3, true, true, r)),
+    TQ_V0_ENTRY(return GetArray(a1, a3, true, false, r)),
+    TQ_V0_ENTRY(return SetArray(a1, a3, true, true, r)),
+    TQ_V0_ENTRY(return SetArray(a1, a3, true, false, r)),
     TQ_V0_ENTRY(return LoadLibrary(a1, r)),
     TQ_V0_ENTRY({
         TQEngineReleaseLibrary(static_cast<TQSLibraryRef>(a1));

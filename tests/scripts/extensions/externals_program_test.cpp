@@ -55,6 +55,17 @@ const char kScript[] = R"(on openStack
   xCopyField "src", "dst"
   say "field", the result & "," & field "dst"
   say "value", xValue("6 * 7")
+  put "x" into tArr["a"]
+  put "yz" into tArr["b"]
+  put "abc" into tNot
+  say "array count", xArrayCount("tArr") & ";" & xArrayCount("tNot")
+  xArrayDouble "tArr"
+  say "doubled", tArr["a"] & "," & tArr["b"]
+  put empty into tList
+  xArrayList "tList"
+  say "listed", tList[1] & "," & tList[3]
+  xElement "tArr", "b"
+  say "element", the result & "," & tArr["copy"]
   try
     xFail "bad input"
   catch tError
@@ -167,6 +178,10 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
         {"shout ", "set 0,hi!"},
         {"field ", "copied,cba"},
         {"value ", "42"},
+        {"array count ", "2,2;0,0"},
+        {"doubled ", "xx,yzyz"},
+        {"listed ", "one,three"},
+        {"element ", "4,yzyz!"},
         {"old fail ", "634,0,0,bad input"},
         // The external passed the message on to the back script.
         {"back saw ", "xPass"},
