@@ -8,12 +8,14 @@
 #include "engine/objects/control/control.h"
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/exec-errors.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
 #include "engine/runtime/native-code.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/secure-mode.h"
@@ -260,13 +262,65 @@ char *RedrawImage(uint32_t chunk, const void *which, const void *card_flag, bool
     return nullptr;
 }
 
-// An image named by id; a reference that is not an id is not resolved here.
+// An image by id, or by a reference that names one.
 char *RedrawImageByIdOrReference(const void *which, const void *card_flag, bool utf8, int *r_result)
 {
     const char *t_text = static_cast<const char *>(which);
-    if (t_text == nullptr || t_text[0] < '0' || t_text[0] > '9')
+    if (t_text == nullptr)
         return Fail(r_result);
-    return RedrawImage(kTQChunkById, which, card_flag, utf8, r_result);
+    if (t_text[0] >= '0' && t_text[0] <= '9')
+        return RedrawImage(kTQChunkById, which, card_flag, utf8, r_result);
+    TQStringRef t_reference = nullptr;
+    if (!TQExternalCreateString(t_text, utf8, t_reference))
+        return Fail(r_result);
+    TQObjectTextTarget t_target;
+    (void)TQObjectTextGetSeam().resolve(TQCurrentContext, t_reference, true, t_target);
+    TQValueRelease(t_reference);
+    if (t_target.object == nullptr || t_target.object->getType() != kTQObjectTypeImage)
+        return Fail(r_result);
+    static_cast<TQControl *>(t_target.object)->layerRedrawAll();
+    *r_result = kSuccess;
+    return nullptr;
+}
+
+// ---- rectangles between a stack's window and the screen ----
+
+// In the UI driver's 16-bit form.
+TQRectangle DriverRect(const TQGIntegerRectangle &rect)
+{
+    auto t_clamp = [](int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; };
+    return TQRectangle{int16_t(t_clamp(rect.x, -32768, 32767)), int16_t(t_clamp(rect.y, -32768, 32767)),
+                       uint16_t(t_clamp(rect.width, 0, 65535)), uint16_t(t_clamp(rect.height, 0, 65535))};
+}
+
+char *MapRect(const void *window, void *rectangle, bool to_screen, int *r_result)
+{
+    TQStack *t_stack = g_dispatch != nullptr ? g_dispatch->findStackWithWindowId(reinterpret_cast<uintptr_t>(window))
+                                             : nullptr;
+    if (t_stack == nullptr || rectangle == nullptr || g_ui_driver == nullptr)
+        return Fail(r_result);
+    int32_t *t_rect = static_cast<int32_t *>(rectangle);
+    TQGIntegerRectangle t_in = TQGIntegerRectangleMake(t_rect[0], t_rect[1], t_rect[2], t_rect[3]);
+    TQGIntegerRectangle t_out;
+    if (to_screen)
+    {
+        TQRectangle t_screen =
+            g_ui_driver->logicalToScreenRect(DriverRect(TQGIntegerRectGetTransformedBound(t_in, t_stack->getViewTransform())));
+        t_out = TQGIntegerRectangleMake(t_screen.x, t_screen.y, t_screen.width, t_screen.height);
+    }
+    else
+    {
+        TQRectangle t_logical = g_ui_driver->screenToLogicalRect(DriverRect(t_in));
+        t_out = TQGIntegerRectGetTransformedBound(
+            TQGIntegerRectangleMake(t_logical.x, t_logical.y, t_logical.width, t_logical.height),
+            TQGAffineTransformInvert(t_stack->getViewTransform()));
+    }
+    t_rect[0] = t_out.x;
+    t_rect[1] = t_out.y;
+    t_rect[2] = t_out.width;
+    t_rect[3] = t_out.height;
+    *r_result = kSuccess;
+    return nullptr;
 }
 
 char *GetVariable(const void *name, bool utf8, int *r_result)
@@ -646,8 +700,8 @@ const Callback kTQExternalV0Callbacks[58] = {
         *r = kSuccess;
         return nullptr;
     }),
-    NotOffered,  // 26 stack to screen rectangle
-    NotOffered,  // 27 screen to stack rectangle
+    TQ_V0_ENTRY(return MapRect(a1, a2, true, r)),
+    TQ_V0_ENTRY(return MapRect(a1, a2, false, r)),
     TQ_V0_ENTRY(return Execute(a1, true, r)),
     TQ_V0_ENTRY(return Evaluate(a1, true, r)),
     TQ_V0_ENTRY(return GetGlobal(a1, true, r)),

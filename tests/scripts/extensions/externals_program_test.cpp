@@ -55,6 +55,11 @@ const char kScript[] = R"(on openStack
   xCopyField "src", "dst"
   say "field", the result & "," & field "dst"
   say "value", xValue("6 * 7")
+  xTwin numToChar(233)
+  say "twin", the result
+  say "map", xMapRect(the windowId of this stack, 10, 20, 30, 40) & ";" & xMapRect(1, 10, 20, 30, 40)
+  create image "picture"
+  say "redraw", xRedrawImage("image " & quote & "picture" & quote) & "," & xRedrawImage("button " & quote & "later" & quote) & "," & xRedrawImage(the id of image "picture")
   put "x" into tArr["a"]
   put "yz" into tArr["b"]
   put "abc" into tNot
@@ -178,6 +183,10 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
         {"shout ", "set 0,hi!"},
         {"field ", "copied,cba"},
         {"value ", "42"},
+        // Only the UTF-8 entry of the twice-listed name is called.
+        {"twin ", "2"},
+        {"map ", "0:10,20,30,40;0:10,20,30,40;1:10,20,30,40;1:10,20,30,40"},
+        {"redraw ", "0,1,0"},
         {"array count ", "2,2;0,0"},
         {"doubled ", "xx,yzyz"},
         {"listed ", "one,three"},
