@@ -543,7 +543,7 @@ char *SetArray(const void *name, const void *structure, bool utf8_keys, bool utf
     return nullptr;
 }
 
-char *LoadLibrary(const void *name, int *r_result)
+char *OpenLibrary(const void *name, int *r_result)
 {
     if (name == nullptr)
         return Fail(r_result);
@@ -725,7 +725,7 @@ const Callback kTQExternalV0Callbacks[58] = {
     TQ_V0_ENTRY(return GetArray(a1, a3, true, false, r)),
     TQ_V0_ENTRY(return SetArray(a1, a3, true, true, r)),
     TQ_V0_ENTRY(return SetArray(a1, a3, true, false, r)),
-    TQ_V0_ENTRY(return LoadLibrary(a1, r)),
+    TQ_V0_ENTRY(return OpenLibrary(a1, r)),
     TQ_V0_ENTRY({
         TQEngineReleaseLibrary(static_cast<TQSLibraryRef>(a1));
         *r = kSuccess;
@@ -777,9 +777,14 @@ bool IsUtf8Type(char type)
     return type >= 'a' && type <= 'z';
 }
 
+char TypeLetter(const char *type)
+{
+    return type != nullptr ? type[0] : '\0';
+}
+
 char UpperType(const char *type)
 {
-    char t_letter = type != nullptr ? type[0] : '\0';
+    char t_letter = TypeLetter(type);
     return IsUtf8Type(t_letter) ? char(t_letter - 'a' + 'A') : t_letter;
 }
 
@@ -799,11 +804,10 @@ public:
     {
         for (uint32_t i = 0; !isEnd(i); i++)
         {
-            const char *t_type = m_table[i].type;
-            if (!IsUtf8Type(t_type != nullptr ? t_type[0] : '\0') && hasUtf8Twin(i))
+            bool t_utf8 = IsUtf8Type(TypeLetter(m_table[i].type));
+            if (!t_utf8 && hasUtf8Twin(i))
                 continue;
-            if (!callback(context, getHandlerKind(i), m_table[i].name, IsUtf8Type(t_type != nullptr ? t_type[0] : '\0'),
-                          i))
+            if (!callback(context, getHandlerKind(i), m_table[i].name, t_utf8, i))
                 return false;
         }
         return true;
@@ -840,8 +844,8 @@ private:
     bool hasUtf8Twin(uint32_t index) const
     {
         for (uint32_t i = 0; !isEnd(i); i++)
-            if (i != index && std::strcmp(m_table[i].name, m_table[index].name) == 0 && m_table[i].type != nullptr &&
-                IsUtf8Type(m_table[i].type[0]))
+            if (i != index && std::strcmp(m_table[i].name, m_table[index].name) == 0 &&
+                IsUtf8Type(TypeLetter(m_table[i].type)))
                 return true;
         return false;
     }
@@ -859,7 +863,7 @@ TQMessageStatus TQExternalV0::handle(TQObject *object, uint32_t kind, uint32_t i
     if ((kind == kTQHandlerKindFunction && t_type != 'F') || (kind == kTQHandlerKindCommand && t_type != 'C') ||
         (kind != kTQHandlerKindFunction && kind != kTQHandlerKindCommand))
         return kTQMessageStatusNotHandled;
-    bool t_utf8 = IsUtf8Type(t_entry.type[0]);
+    bool t_utf8 = IsUtf8Type(TypeLetter(t_entry.type));
 
     TQExecContext t_context;
     t_context.object = object != nullptr ? object->getHandle() : nullptr;

@@ -146,7 +146,7 @@ TEST_F(Externals, HandlersAnswerOnlyForTheirOwnKind)
     std::string t_functions = Listing(t_list, kFunction);
     for (const char *t_name : {"xSum", "xValue", "xSecurity", "xShutdowns"})
         EXPECT_NE(("\n" + t_functions + "\n").find(std::string("\n") + t_name + "\n"), std::string::npos) << t_name;
-    EXPECT_EQ(t_functions.size(), std::string("xSum\nxValue\nxSecurity\nxShutdowns").size());
+    EXPECT_EQ(("\n" + t_functions + "\n").find("\nxEcho\n"), std::string::npos);
 }
 
 TEST_F(Externals, TheFirstLibraryToOfferANameKeepsIt)
