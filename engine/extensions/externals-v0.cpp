@@ -9,6 +9,7 @@
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/messages/dispatch.h"
+#include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/object/object.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/exec-errors.h"
@@ -750,10 +751,12 @@ int CanAccessHost(const char *host, bool utf8)
 {
     if (TQSecurityCanAccessNetwork())
         return 1;
-    (void)host;
-    (void)utf8;
-    // The mode hook of this program admits no host.
-    return 0;
+    TQStringRef t_host = nullptr;
+    if (host == nullptr || !TQExternalCreateString(host, utf8, t_host))
+        return 0;
+    bool t_allowed = TQModeCanAccessHost(t_host);
+    TQValueRelease(t_host);
+    return t_allowed ? 1 : 0;
 }
 
 // Entries 2 and 5 are the checks before the library loads other native
