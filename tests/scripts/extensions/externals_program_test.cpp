@@ -97,6 +97,18 @@ const char kScript[] = R"(on openStack
   say "array", nsFetch(tArray(), "cstring")
   say "stored", nsStore("integer", "42") & "," & nsStore("cardinal", "7") & "," & nsStore("real", "2.5") & "," & nsStore("boolean", "yes")
   say "stored text", nsStore("native", "abc") & "," & nsStore("utf8string", "def") & "," & nsStore("utf16", "ghi") & "," & nsStore("char", "q")
+  put 2 into tNumbers["a"]
+  put 3 into tNumbers["b"]
+  put 4 into tNumbers["c"]
+  say "array sum", nsArraySum(tNumbers) & ";" & nsArraySum("") & ";" & nsArraySum(5)
+  nsArrayEdit tNumbers
+  put the keys of tNumbers into tKeys
+  sort lines of tKeys
+  replace return with "," in tKeys
+  say "array edit", the result & "," & tKeys
+  put "x" into tList2[1]
+  put "y" into tList2[2]
+  say "kinds", nsKinds(tList2, "abc") & ";" & nsKinds(7 + 0, "abc")
   put 1 into tCount
   nsBump tCount
   say "by reference", the result & "," & tCount
@@ -216,6 +228,9 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
         {"array ", "12"},
         {"stored ", "42,7,2.5,true"},
         {"stored text ", "abc,def,ghi,q"},
+        {"array sum ", "0:3,9,3,0:none;0:0,0,0,0:none;14"},
+        {"array edit ", "0,added,b,c"},
+        {"kinds ", "4,1,0,0,abc+;2,0,0,0,abc+"},
         {"by reference ", "bumped,2"},
         {"eval ", "12"},
         {"got ", "x"},
