@@ -591,6 +591,8 @@ int32_t TQEngineClose(bool release_memory)
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
+    // The stacks have let their externals go; the libraries go now.
+    TQExternalsShutdown();
     TQControlTemplatesDestroy();
     TQDeletionPoolFinalize();
     TQObjectLayerRemoveSeams();

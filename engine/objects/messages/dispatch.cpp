@@ -2,6 +2,7 @@
 #include "engine/objects/button/button.h"
 #include "engine/objects/media/audio-clip.h"
 #include "engine/objects/media/player.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/storage/stack-files.h"
 
 #include "engine/objects/messages/mode-hooks.h"
@@ -598,9 +599,10 @@ bool TQDispatch::forEachStackFamily(bool (*operation)(TQStack *stack, void *cont
 
 // ---- externals, fonts, folders and library mappings ----
 
-bool TQDispatch::loadExternal(TQStringRef)
+bool TQDispatch::loadExternal(TQStringRef path)
 {
-    return false;
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    return t_externals != nullptr && t_externals->addToRoot(path);
 }
 
 TQFontTable *TQDispatch::getFontTable()
@@ -820,8 +822,15 @@ TQMessageStatus TQDispatch::handle(uint32_t kind, TQNameRef message, TQParameter
             t_entry = t_entry->next();
         } while (t_entry != g_back_scripts);
 
-    // Engine-wide externals are offered the message here once they can be
-    // loaded.
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    TQExternalList *t_root_list = t_externals != nullptr ? t_externals->root() : nullptr;
+    if (t_root_list != nullptr)
+    {
+        TQMessageStatus t_status = t_externals->handle(t_root_list, this, kind, message, parameters);
+        if (!IsPassedOrNotHandled(t_status))
+            return t_status;
+        t_passed = t_passed || t_status == kTQMessageStatusPassed;
+    }
 
     // The public handlers of the loaded extension libraries come last.
     const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();

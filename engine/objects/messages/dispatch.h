@@ -243,8 +243,7 @@ public:
     void mouseUpOnObject(TQObject *object, uint16_t button);
 
     // ---- externals, fonts, folders and library mappings ----
-    // External libraries load through the externals interface, which the
-    // engine does not have yet: every load fails.
+    // Adds the external library to the engine-wide externals.
     [[nodiscard]] bool loadExternal(TQStringRef path);
     // The platform's font table, made on first use; null when the platform
     // has none.

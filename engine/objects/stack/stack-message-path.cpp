@@ -10,6 +10,7 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
 #include "engine/objects/messages/undo-list.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack-support.h"
@@ -96,16 +97,17 @@ TQMessageStatus TQStack::handle(uint32_t kind, TQNameRef message, TQParameter *p
             t_status = t_dynamic->handle(kind, message, parameters, this);
         }
         else
-        {
-            // Without a sender only the stack's externals would be asked;
-            // no stack holds an external list yet.
-            t_status = kTQMessageStatusNotHandled;
-        }
+            t_status = handleExternals(kind, message, parameters);
     }
     else
     {
         t_status = handleSelf(kind, message, parameters);
-        // The stack's externals are offered the message here once they load.
+        if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
+        {
+            TQMessageStatus t_external_status = handleExternals(kind, message, parameters);
+            if (t_external_status != kTQMessageStatusNotHandled)
+                t_status = t_external_status;
+        }
         bool t_open = t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled;
         TQObject *t_owner = getOwner();
         if (pass_from != nullptr && t_open && t_owner != nullptr)
@@ -129,6 +131,14 @@ TQMessageStatus TQStack::handle(uint32_t kind, TQNameRef message, TQParameter *p
         TQErrorObject = getHandle() != nullptr ? getHandle()->retain() : nullptr;
     }
     return t_status;
+}
+
+TQMessageStatus TQStack::handleExternals(uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    if (m_external_list == nullptr || t_externals == nullptr)
+        return kTQMessageStatusNotHandled;
+    return t_externals->handle(m_external_list, this, kind, message, parameters);
 }
 
 void TQStack::timer(TQNameRef message, TQParameter *parameters)

@@ -4,6 +4,7 @@
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/group/group.h"
 #include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/property-entries.h"
 #include "engine/objects/object/property-table.h"
@@ -821,13 +822,34 @@ void SetExternals(TQExecContext &, const TQPropertyTarget &target, const void *n
     StackOf(target)->setExternals(*static_cast<const TQStringRef *>(native));
 }
 
-// No externals load without a window.
-void GetEmptyOptional(TQExecContext &ctxt, const TQPropertyTarget &, void *r_native)
+// Empty while the stack has no external list (before its window is made).
+void GetExternalListing(TQExecContext &ctxt, const TQPropertyTarget &target, uint32_t kind, void *r_native)
 {
+    TQExternalList *t_list = StackOf(target)->getExternalList();
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
     TQStringRef t_text = nullptr;
-    if (!EmptyString(t_text))
+    bool t_ok = t_list == nullptr || t_externals == nullptr
+                    ? EmptyString(t_text)
+                    : (kind == 0 ? t_externals->listExternals(t_list, t_text)
+                                 : t_externals->listHandlers(t_list, kind, t_text));
+    if (!t_ok)
         return FailMemory(ctxt);
     SetString(r_native, t_text);
+}
+
+void GetExternalCommands(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    GetExternalListing(ctxt, target, kTQHandlerKindCommand, r_native);
+}
+
+void GetExternalFunctions(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    GetExternalListing(ctxt, target, kTQHandlerKindFunction, r_native);
+}
+
+void GetExternalPackages(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    GetExternalListing(ctxt, target, 0, r_native);
 }
 
 void GetMenubar(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
@@ -1432,9 +1454,9 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(kTQPropertyCardNames, kTQPropertyTypeString, GetCardList<kTQPropertyShortName>),
     Entry(kTQPropertyEditBackground, kTQPropertyTypeBool, GetEditBackground, SetEditBackground),
     Entry(kTQPropertyExternals, kTQPropertyTypeString, GetExternals, SetExternals),
-    Entry(kTQPropertyExternalCommands, kTQPropertyTypeOptionalString, GetEmptyOptional),
-    Entry(kTQPropertyExternalFunctions, kTQPropertyTypeOptionalString, GetEmptyOptional),
-    Entry(kTQPropertyExternalPackages, kTQPropertyTypeOptionalString, GetEmptyOptional),
+    Entry(kTQPropertyExternalCommands, kTQPropertyTypeOptionalString, GetExternalCommands),
+    Entry(kTQPropertyExternalFunctions, kTQPropertyTypeOptionalString, GetExternalFunctions),
+    Entry(kTQPropertyExternalPackages, kTQPropertyTypeOptionalString, GetExternalPackages),
     Entry(kTQPropertyMode, kTQPropertyTypeInt16, GetMode),
     Entry(kTQPropertyWindowManagerPlace, kTQPropertyTypeBool, GetFlag<kFlagWindowManagerPlace>,
           SetFlag<kFlagWindowManagerPlace>),

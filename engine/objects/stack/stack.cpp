@@ -11,6 +11,7 @@
 #include "engine/objects/media/video-clip.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/object/externals-seam.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object-id-cache.h"
 #include "engine/objects/stack/stack-list.h"
@@ -22,6 +23,7 @@
 #include "engine/runtime/exec-errors.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/secure-mode.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 
@@ -363,6 +365,10 @@ TQStack::~TQStack()
     ReleaseValue(m_label);
     ReleaseValue(m_applied_title);
     ReleaseValue(m_externals);
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    if (m_external_list != nullptr && t_externals != nullptr)
+        t_externals->destroy(m_external_list);
+    m_external_list = nullptr;
     ReleaseValue(m_file_name);
     ReleaseValue(m_document_filename);
     if (m_menubar != nullptr)
@@ -906,8 +912,10 @@ void TQStack::notifyWindowCallbacks(uint32_t code)
 void TQStack::loadExternals()
 {
     notifyWindowCallbacks(kTQStackWindowCreated);
-    // External libraries load through the externals interface, which does
-    // not exist yet: the stack keeps no external list.
+    const TQExternalsSeam *t_externals = TQObjectsGetExternalsSeam();
+    if (m_external_list == nullptr && !TQStringIsEmpty(m_externals) && t_externals != nullptr &&
+        TQSecurityCanUseExternals())
+        m_external_list = t_externals->build(m_externals);
 }
 
 void TQStack::unloadExternals()

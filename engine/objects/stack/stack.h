@@ -118,6 +118,7 @@ constexpr uint32_t kTQStackWindowToolChanged = 3;
 
 typedef void (*TQStackWindowCallback)(void *user_data, TQStack *stack, uint32_t code);
 
+class TQExternalList;
 class TQStack : public TQObject
 {
 public:
@@ -357,6 +358,8 @@ public:
     TQStringRef getFileName() const { return m_file_name; }
     void setFileName(TQStringRef name);
     TQStringRef getExternals() const { return m_externals; }
+    // Null while no external of the stack offers a handler.
+    TQExternalList *getExternalList() const { return m_external_list; }
     void setExternals(TQStringRef text);
     TQStringRef getLabel() const { return m_label; }
     void setLabel(TQStringRef label);
@@ -616,9 +619,12 @@ public:
     bool addWindowCallback(void *user_data, TQStackWindowCallback callback);
     void removeWindowCallback(void *user_data, TQStackWindowCallback callback);
     void notifyWindowCallbacks(uint32_t code);
-    // The externals load when the window is made and go with it.
+    // The externals load when the window is first made (secure mode
+    // permitting) and stay until the stack is deleted.
     void loadExternals();
     void unloadExternals();
+    // The step of the message path after the stack's own script.
+    TQMessageStatus handleExternals(uint32_t kind, TQNameRef message, TQParameter *parameters);
 
     // ---- the view: scale, full screen and window geometry (stack-view.cpp) ----
     // The window shows the stack through the view transform (stack to window
@@ -806,6 +812,8 @@ private:
     uint8_t m_menu_scroll_zone = 0;
     uint8_t m_previous_blend = 100;
     TQStringRef m_externals;
+    // Built from m_externals when the window is made; kept until deletion.
+    TQExternalList *m_external_list = nullptr;
     TQStringRef m_file_name;
     TQNameRef m_menubar;
     void (*m_idle_callback)(TQStack *) = nullptr;

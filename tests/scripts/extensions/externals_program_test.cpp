@@ -1,0 +1,289 @@
+// Externals as a user meets them: a stack names project-built libraries in
+// its externals property, and once its window is made their commands and
+// functions answer its scripts. The stack is made and saved by a -u run,
+// then opened in a window on a private X server; its script prints what it
+// sees, line by line.
+
+#include "tests/support/desktop-run-support.h"
+#include "tests/support/script-run-support.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using desktop_run::DesktopRun;
+using desktop_run::MakeStack;
+using script_run::ScratchFolder;
+
+std::string Library(const std::string &style)
+{
+    return std::string(RUNVANE_TEST_EXTERNALS_FOLDER) + "/librunvane-external-" + style + ".so";
+}
+
+// The stack names the three libraries; its checks print "label value".
+std::string ExternalsSetup()
+{
+    return "  set the externals of stack \"Quiz\" to \"" + Library("old-style") + "\" & return & \"" +
+           Library("new-style") + "\" & return & \"" + Library("uninitialized") + "\"\n";
+}
+
+const char kScript[] = R"(on openStack
+  create field "src"
+  create field "dst"
+  put "abc" into field "src"
+  create button "later"
+  set the script of button "later" to "on xPass" & return & "write " & quote & "back saw xPass" & quote & " & return to stdout" & return & "end xPass"
+  insert the script of button "later" into back
+  put the externalPackages of this stack into tPackages
+  replace return with "," in tPackages
+  say "packages", tPackages
+  say "has commands", ("xEcho" is among the lines of the externalCommands of this stack) & "," & ("nsBump" is among the lines of the externalCommands of this stack)
+  say "has functions", ("xSum" is among the lines of the externalFunctions of this stack) & "," & ("nsFetch" is among the lines of the externalFunctions of this stack)
+  say "sum", xSum(2, 3, 4)
+  xEcho "a", "b c"
+  say "echo", the result
+  put "hi" into tWord
+  xShout "tWord"
+  say "shout", the result & "," & tWord
+  xCopyField "src", "dst"
+  say "field", the result & "," & field "dst"
+  say "value", xValue("6 * 7")
+  xTwin numToChar(233)
+  say "twin", the result
+  say "map", xMapRect(the windowId of this stack, 10, 20, 30, 40) & ";" & xMapRect(1, 10, 20, 30, 40)
+  create image "picture"
+  say "redraw", xRedrawImage("image " & quote & "picture" & quote) & "," & xRedrawImage("button " & quote & "later" & quote) & "," & xRedrawImage(the id of image "picture")
+  put "x" into tArr["a"]
+  put "yz" into tArr["b"]
+  put "abc" into tNot
+  say "array count", xArrayCount("tArr") & ";" & xArrayCount("tNot")
+  xArrayDouble "tArr"
+  say "doubled", tArr["a"] & "," & tArr["b"]
+  put empty into tList
+  xArrayList "tList"
+  say "listed", tList[1] & "," & tList[3]
+  xElement "tArr", "b"
+  say "element", the result & "," & tArr["copy"]
+  try
+    xFail "bad input"
+  catch tError
+    say "old fail", line 1 of tError
+  end try
+  xPass
+  say "deep", tryRun("recurse")
+  say "after deep", "alive"
+  say "12.000", nsFetch("12.000", "integer")
+  say "12.5", nsFetch("12.5", "integer")
+  say "hex", nsFetch(" 0x1F ", "integer")
+  say "octal", nsFetch("010", "integer", "octal")
+  say "decimal", nsFetch("010", "integer", "decimal")
+  say "too big", nsFetch("2147483648", "integer")
+  say "smallest", nsFetch("-2147483648", "integer")
+  say "minus cardinal", nsFetch("-1", "cardinal")
+  say "near three", nsFetch(3 + 0.0000000000000004, "integer")
+  say "real", nsFetch(" 2.5 ", "real")
+  say "bool", nsFetch("TRUE", "boolean") & "," & nsFetch("maybe", "boolean")
+  say "cstring", nsFetch("abc", "cstring") & "," & nsFetch("a" & numToChar(0) & "b", "cstring")
+  say "chars", nsFetch("a" & numToChar(0) & "b", "native")
+  say "utf16", nsFetch("hello", "utf16") & "," & nsFetch("hello", "utf8")
+  say "char", nsFetch("xyz", "char")
+  say "array", nsFetch(tArray(), "cstring")
+  say "stored", nsStore("integer", "42") & "," & nsStore("cardinal", "7") & "," & nsStore("real", "2.5") & "," & nsStore("boolean", "yes")
+  say "stored text", nsStore("native", "abc") & "," & nsStore("utf8string", "def") & "," & nsStore("utf16", "ghi") & "," & nsStore("char", "q")
+  put 2 into tNumbers["a"]
+  put 3 into tNumbers["b"]
+  put 4 into tNumbers["c"]
+  say "array sum", nsArraySum(tNumbers) & ";" & nsArraySum("") & ";" & nsArraySum(5)
+  nsArrayEdit tNumbers
+  put the keys of tNumbers into tKeys
+  sort lines of tKeys
+  replace return with "," in tKeys
+  say "array edit", the result & "," & tKeys
+  put "x" into tList2[1]
+  put "y" into tList2[2]
+  say "kinds", nsKinds(tList2, "abc") & ";" & nsKinds(7 + 0, "abc")
+  put 1 into tCount
+  nsBump tCount
+  say "by reference", the result & "," & tCount
+  say "eval", nsEval("3 * 4")
+  nsSend "gotMessage", "x"
+  say "sent", the result
+  nsSend "nobodyHandlesThis"
+  say "unhandled", the result
+  say "version", nsVersion()
+  say "main call", nsMainCall(0) & "," & nsMainCall(0x30) & "," & nsMainCall(0x31)
+  try
+    nsFail "new failure"
+  catch tError
+    say "new fail", line 1 of tError
+  end try
+  try
+    nsLonely
+  catch tError
+    say "lonely", line 1 of tError
+  end try
+  say "property", nsProperty("button " & quote & "later" & quote, "name")
+  set the cFlavour of button "later" to "mint"
+  set the cSize["tall"] of button "later" to 12
+  say "custom", nsProperty("button " & quote & "later" & quote, "cFlavour") & "," & nsProperty("button " & quote & "later" & quote, "cSize", "tall")
+  nsSetProperty "button " & quote & "later" & quote, "label", "Later on"
+  say "set property", the result & "," & the label of button "later"
+  say "no object", nsProperty("button " & quote & "missing" & quote, "name") & "," & nsProperty("button (", "name")
+  nsIt
+  say "it", the result & "," & it
+  say "security", xSecurity()
+  nsThread
+  say "thread", the result
+end openStack
+
+on threadArrived pWhere
+  say "arrived", pWhere
+  set the secureMode to true
+  say "secure", xSecurity()
+end threadArrived
+
+on gotMessage pWhat
+  say "got", pWhat
+end gotMessage
+
+on recurse
+  recurse
+end recurse
+
+function tryRun pStatements
+  xRun pStatements
+  return the result
+end tryRun
+
+function tArray
+  put 1 into tA[1]
+  return tA
+end tArray
+
+on say pLabel, pValue
+  write pLabel & " " & pValue & return to stdout
+end say
+)";
+
+class ExternalsProgram : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
+
+    testsupport::XvfbServer m_server{24, 1024, 768};
+    ScratchFolder m_folder;
+};
+
+TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
+{
+    std::string t_stack = MakeStack(m_folder.path, ExternalsSetup(), kScript);
+    DesktopRun t_run(t_stack);
+    // What each line says, in the order the script prints them.
+    const std::vector<std::pair<std::string, std::string>> t_expected = {
+        {"packages ", "oldstyle,newstyle,uninitialized"},
+        {"has commands ", "true,true"},
+        {"has functions ", "true,true"},
+        {"sum ", "9"},
+        {"echo ", "a+b c"},
+        {"shout ", "set 0,hi!"},
+        {"field ", "copied,cba"},
+        {"value ", "42"},
+        // Only the UTF-8 entry of the twice-listed name is called.
+        {"twin ", "2"},
+        {"map ", "0:10,20,30,40;0:10,20,30,40;1:10,20,30,40;1:10,20,30,40"},
+        {"redraw ", "0,1,0"},
+        {"array count ", "2,2;0,0"},
+        {"doubled ", "xx,yzyz"},
+        {"listed ", "one,three"},
+        {"element ", "4,yzyz!"},
+        {"old fail ", "634,0,0,bad input"},
+        // The external passed the message on to the back script.
+        {"back saw ", "xPass"},
+        // Runaway recursion from an external's statements ends in an
+        // execution error, not in an overflowed machine stack.
+        {"deep ", "run 1"},
+        {"after deep ", "alive"},
+        {"12.000 ", "0:12"},
+        {"12.5 ", "11"},
+        {"hex ", "0:31"},
+        {"octal ", "0:8"},
+        {"decimal ", "0:10"},
+        {"too big ", "16"},
+        {"smallest ", "0:-2147483648"},
+        {"minus cardinal ", "16"},
+        {"near three ", "0:3"},
+        {"real ", "0:2.5"},
+        {"bool ", "0:yes,9"},
+        {"cstring ", "0:[abc],13"},
+        {"chars ", "0:3 bytes"},
+        {"utf16 ", "0:5 units,0:5 bytes"},
+        {"char ", "0:x"},
+        {"array ", "12"},
+        {"stored ", "42,7,2.5,true"},
+        {"stored text ", "abc,def,ghi,q"},
+        {"array sum ", "0:3,9,3,0:none;0:0,0,0,0:none;14"},
+        {"array edit ", "0,added,b,c"},
+        {"kinds ", "4,1,0,0,abc+;2,0,0,0,abc+"},
+        {"by reference ", "bumped,2"},
+        {"eval ", "12"},
+        {"got ", "x"},
+        {"sent ", "0:0"},
+        {"unhandled ", "0:1"},
+        {"version ", "7"},
+        {"main call ", "2:0,0:1,2:1"},
+        {"new fail ", "634,0,0,new failure"},
+        {"lonely ", "811,0,0,uninitialized"},
+        {"property ", "button \"later\""},
+        {"custom ", "mint,12"},
+        {"set property ", "0,Later on"},
+        {"no object ", "18,27"},
+        {"it ", "0,from the external"},
+        {"security ", "111111"},
+        {"thread ", "started"},
+        {"arrived ", "main thread"},
+        // Secure mode forbids disk, network and native libraries alike.
+        {"secure ", "000000"},
+    };
+    for (const auto &[t_label, t_value] : t_expected)
+    {
+        std::optional<std::string> t_line = t_run.awaitLine(t_label);
+        ASSERT_TRUE(t_line.has_value()) << "no line \"" << t_label << "\"; lines so far:\n"
+                                        << testing::PrintToString(t_run.lines());
+        EXPECT_EQ(*t_line, t_value) << t_label;
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+// Headless there are no windows, and a stack's externals load only when
+// its window is made: the property holds the names, nothing answers.
+TEST(ExternalsHeadless, AStackWithoutAWindowLoadsNoExternals)
+{
+    ScratchFolder t_folder;
+    script_run::Outcome t_outcome = script_run::RunScriptIn(t_folder.path,
+        "on startUp\n"
+        "  set the externals of this stack to \"" + Library("old-style") + "\"\n"
+        "  put the number of lines of the externals of this stack & \",\" & the externalCommands of this stack\n"
+        "  try\n"
+        "    xEcho \"a\"\n"
+        "    put \"answered\"\n"
+        "  catch tError\n"
+        "    put \"refused\"\n"
+        "  end try\n"
+        "  quit 0\n"
+        "end startUp\n");
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "1,\nrefused\n") << t_outcome.error;
+}
+
+}  // namespace
