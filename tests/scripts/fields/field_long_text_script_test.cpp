@@ -80,6 +80,20 @@ TEST(FieldLongTextScript, FormattedWidthOfALongLineIsTheTrueWidth)
     ExpectCleanRun(t_outcome, "1000 true\n1000 true\n3000 true\n3000 true\n6000 true\n6000 true\n");
 }
 
+TEST(FieldLongTextScript, HScrollReachesTheEndOfALongLine)
+{
+    // Scrolled as far as it goes, the line's end is at the field's right.
+    Outcome t_outcome = RunScript(Script("  set the dontWrap of field \"f\" to true\n"
+                                         "  create button \"b\"\n"
+                                         "  repeat for each item n in \"100,6000\"\n"
+                                         "    get widths(n)\n"
+                                         "    set the hScroll of field \"f\" to 1000000\n"
+                                         "    put n && item 1 of it - the hScroll of field \"f\"\n"
+                                         "  end repeat\n") +
+                                  kWidths);
+    ExpectCleanRun(t_outcome, "100 300\n6000 300\n");
+}
+
 TEST(FieldLongTextScript, VScrollSetRightAfterAPutHolds)
 {
     // Nothing asks for the height between the put and the scroll.
