@@ -331,6 +331,14 @@ void SyncWindowRect(TQStack *stack)
     stack->setFlag(false, kFlagSyncing);
 }
 
+// GDK 2 reads the owner's state without checking it: no owner (a dialog
+// opened while no other stack has a window) leaves the hint unset.
+void SetOwner(GdkWindow *window, TQWindowId owner)
+{
+    if (owner != 0)
+        g_gdk.gdk_window_set_transient_for(window, AsWindow(owner));
+}
+
 void ShowWindow(TQStack *stack, const TQWindowStyle &style, TQWindowId modal_owner)
 {
     GdkWindow *t_window = WindowOf(stack);
@@ -340,7 +348,7 @@ void ShowWindow(TQStack *stack, const TQWindowStyle &style, TQWindowId modal_own
     g_ui_driver->showWindow(stack->getWindow());
     if (style.modal)
     {
-        g_gdk.gdk_window_set_transient_for(t_window, AsWindow(modal_owner));
+        SetOwner(t_window, modal_owner);
         g_stack_window.gdk_window_set_modal_hint(t_window, true);
     }
     // A restack: the attributes were applied before the stack joined the
@@ -410,7 +418,7 @@ void ApplyWindowShape(TQStack *stack)
 void SetTransientFor(TQWindowId window, TQWindowId owner)
 {
     if (window != 0 && Driver() != nullptr)
-        g_gdk.gdk_window_set_transient_for(AsWindow(window), AsWindow(owner));
+        SetOwner(AsWindow(window), owner);
 }
 
 // Icons, the modified mark, ignored mouse events, the document file name

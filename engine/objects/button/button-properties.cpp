@@ -436,10 +436,10 @@ void SetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, co
 
 void GetFormattedWidth(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
-    uint16_t t_width = 0;
+    int32_t t_width = 0;
     if (!ButtonOf(target)->getFormattedWidth(t_width))
         ctxt.status = kTQExecStatusError;
-    *static_cast<int16_t *>(r_native) = int16_t(t_width);
+    *static_cast<int32_t *>(r_native) = t_width;
 }
 
 void GetFormattedHeight(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -594,7 +594,7 @@ const TQPropertyInfo kButtonEntries[] = {
     Row(kTQPropertyAcceleratorModifiers, kTQPropertyTypeSet, &kModifiersType, GetAcceleratorModifiers,
         SetAcceleratorModifiers),
     Row(kTQPropertyMnemonic, kU16, nullptr, GetMnemonic, SetMnemonic),
-    Row(kTQPropertyFormattedWidth, kTQPropertyTypeInt16, nullptr, GetFormattedWidth, nullptr),
+    Row(kTQPropertyFormattedWidth, kTQPropertyTypeInt32, nullptr, GetFormattedWidth, nullptr),
     Row(kTQPropertyFormattedHeight, kTQPropertyTypeInt16, nullptr, GetFormattedHeight, nullptr),
     Row(kTQPropertyDefault, kBool, nullptr, GetFlag<kTQButtonFlagDefault>, SetDefault),
     Row(kTQPropertyText, kText, nullptr, GetText, SetText),

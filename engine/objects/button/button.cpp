@@ -1074,14 +1074,14 @@ uint32_t TQButton::loadRecord(TQFileHandle *handle, uint32_t version)
 
 // ---- formatted size ----
 
-bool TQButton::getFormattedWidth(uint16_t &r_width)
+bool TQButton::getFormattedWidth(int32_t &r_width)
 {
     r_width = 0;
     if (getOpenCount() == 0)
         return true;
     if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed)
     {
-        r_width = uint16_t(getTabsWidth());
+        r_width = getTabsWidth();
         return true;
     }
     int32_t t_width = 0;
@@ -1119,7 +1119,7 @@ bool TQButton::getFormattedWidth(uint16_t &r_width)
         t_width += kOptionArrowWidth + kOptionArrowWidth / 2;
     else if (m_menu_mode == kTQMenuModeCascade)
         t_width += getRect().height;
-    r_width = uint16_t(t_width);
+    r_width = t_width;
     return true;
 }
 

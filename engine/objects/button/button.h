@@ -274,7 +274,7 @@ public:
     bool acceptsFirstFocus(TQControl *candidate) override;
 
     // ---- formatted size (0 while closed) ----
-    bool getFormattedWidth(uint16_t &r_width);
+    bool getFormattedWidth(int32_t &r_width);
     uint16_t getFormattedHeight();
     // The side of a check box's or radio button's mark: the GTK theme's
     // indicator size under it, else 13.

@@ -318,7 +318,7 @@ void SetScrollbarWidth(TQExecContext &, const TQPropertyTarget &target, const vo
 
 void GetFormattedWidth(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<int16_t *>(r_native) = int16_t(FieldOf(target)->getFormattedWidth());
+    *static_cast<int32_t *>(r_native) = FieldOf(target)->getFormattedWidth();
 }
 
 void GetFormattedHeight(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1000,7 +1000,7 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kTQPropertyHScrollbar, kBool, GetFlag<kTQFieldFlagHScrollbar>, SetScrollbarFlag<false>),
     Entry(kTQPropertyVScrollbar, kBool, GetFlag<kTQFieldFlagVScrollbar>, SetScrollbarFlag<true>),
     Entry(kTQPropertyScrollbarWidth, kTQPropertyTypeUInt16, GetScrollbarWidth, SetScrollbarWidth),
-    Entry(kTQPropertyFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth, nullptr),
+    Entry(kTQPropertyFormattedWidth, kTQPropertyTypeInt32, GetFormattedWidth, nullptr),
     Entry(kTQPropertyFormattedHeight, kTQPropertyTypeInt32, GetFormattedHeight, nullptr),
     Entry(kTQPropertyListBehavior, kBool, GetFlag<kTQFieldFlagListBehavior>, SetListBehavior),
     Entry(kTQPropertyMultipleHilites, kBool, GetFlag<kFlagMultipleHilites>, SetFlag<kFlagMultipleHilites, kNone>),

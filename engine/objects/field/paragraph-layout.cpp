@@ -114,13 +114,13 @@ bool TQField::measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t 
     return t_laid_out;
 }
 
-bool TQField::takeLayoutTotals(int32_t line_height, uint16_t old_width)
+bool TQField::takeLayoutTotals(int32_t line_height, int32_t old_width)
 {
     m_index.settleMaxima();
     int32_t t_descent = m_index.deepestDescent();
     m_max_descent = uint16_t(std::clamp(t_descent, 0, 0xFFFF));
     m_max_ascent = uint16_t(std::clamp(m_index.tallestAscent(), 0, 0xFFFF));
-    m_text_width = uint16_t(std::clamp(m_index.widest(), 0, 0xFFFF));
+    m_text_width = std::max(m_index.widest(), 0);
     m_fixed_height = 0;
     if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
     {
@@ -145,7 +145,7 @@ void TQField::layoutAll(bool force)
     if (!force && layoutHolds())
         return;
     int32_t t_line_height = getEffectiveTextHeight();
-    uint16_t t_old_width = m_text_width;
+    int32_t t_old_width = m_text_width;
     bool t_changed = force;
     if (m_index.sync(m_paragraphs))
     {
@@ -184,7 +184,7 @@ void TQField::layoutEdited(uint32_t first, uint32_t count)
     // share, and which is first and last, may have changed.
     uint32_t t_from = first > 0 ? first - 1 : 0;
     uint32_t t_to = std::min(first + count + 1, m_index.count());
-    uint16_t t_old_width = m_text_width;
+    int32_t t_old_width = m_text_width;
     bool t_changed = measureParagraphs(t_from, t_to, false, t_fixed);
     if (takeLayoutTotals(t_line_height, t_old_width))
         t_changed = true;

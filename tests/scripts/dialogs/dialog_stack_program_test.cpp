@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -236,9 +237,39 @@ TEST_F(DialogStackProgram, TheDrawerOfTheModalDialogTakesClicks)
     EXPECT_EQ(t_run.awaitLine("").value_or("(none)"), "modal closed");
 }
 
-// A stack of the user's own, run from a folder that holds nothing else, asks
-// through the application's answer dialog, which the program finds beside
-// itself, untitled shown as "Hinweis"; its default button is the answer.
+// Runs the program on the file from the folder, which holds nothing else:
+// the program finds the application's dialogs beside itself.
+std::unique_ptr<DesktopRun> RunFrom(const std::string &folder, const std::string &file)
+{
+    std::filesystem::path t_saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    auto t_run = std::make_unique<DesktopRun>(file);
+    std::filesystem::current_path(t_saved);
+    return t_run;
+}
+
+// Waits for the application's untitled answer dialog, "Hinweis", and clicks
+// its one button, "OK" (88 by 32), 24 px in from the bottom right.
+void ClickOkOfTheApplicationsDialog(DesktopRun &run, const std::string &display)
+{
+    std::string t_dialog = desktop_run::AwaitOutput(
+        run, "DISPLAY=" + display + " xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null | head -1",
+        [](const std::string &output) { return !output.empty(); });
+    ASSERT_NE(t_dialog, "");
+    t_dialog.erase(t_dialog.find('\n'));
+    int t_width = 0, t_height = 0;
+    std::string t_geometry =
+        script_run::CommandOutput("DISPLAY=" + display + " xdotool getwindowgeometry " + t_dialog);
+    size_t t_at = t_geometry.find("Geometry: ");
+    ASSERT_NE(t_at, std::string::npos) << t_geometry;
+    sscanf(t_geometry.c_str() + t_at, "Geometry: %dx%d", &t_width, &t_height);
+    (void)script_run::CommandOutput("DISPLAY=" + display + " xdotool mousemove --window " + t_dialog + " " +
+                                    std::to_string(t_width - 24 - 44) + " " + std::to_string(t_height - 24 - 16) +
+                                    " click 1 2>&1");
+}
+
+// A stack of the user's own asks through the application's answer dialog,
+// untitled shown as "Hinweis"; its default button is the answer.
 TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
 {
     std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
@@ -249,26 +280,32 @@ TEST_F(DialogStackProgram, TheApplicationsAnswerDialogComesWithTheProgram)
                                    "  answer \"Hallo\"\n"
                                    "  write \"answered \" & it & \"/\" & the result & return to stdout\n"
                                    "end showDialog\n");
-    std::filesystem::path t_saved = std::filesystem::current_path();
-    std::filesystem::current_path(m_folder.path);
-    DesktopRun t_run(t_file);
-    std::filesystem::current_path(t_saved);
-    std::string t_dialog = desktop_run::AwaitOutput(
-        t_run,
-        "DISPLAY=" + m_server.display() + " xdotool search --onlyvisible --name '^Hinweis$' 2>/dev/null | head -1",
-        [](const std::string &output) { return !output.empty(); });
-    ASSERT_NE(t_dialog, "");
-    t_dialog.erase(t_dialog.find('\n'));
-    // Its one button, "OK" (88 by 32), lies 24 px in from the bottom right.
-    int t_width = 0, t_height = 0;
-    std::string t_geometry = script_run::CommandOutput("DISPLAY=" + m_server.display() +
-                                                       " xdotool getwindowgeometry " + t_dialog);
-    size_t t_at = t_geometry.find("Geometry: ");
-    ASSERT_NE(t_at, std::string::npos) << t_geometry;
-    sscanf(t_geometry.c_str() + t_at, "Geometry: %dx%d", &t_width, &t_height);
-    xdotool("mousemove --window " + t_dialog + " " + std::to_string(t_width - 24 - 44) + " " +
-            std::to_string(t_height - 24 - 16) + " click 1");
-    EXPECT_EQ(t_run.awaitLine("answered ").value_or("(none)"), "OK/");
+    std::unique_ptr<DesktopRun> t_run = RunFrom(m_folder.path, t_file);
+    ClickOkOfTheApplicationsDialog(*t_run, m_server.display());
+    EXPECT_EQ(t_run->awaitLine("answered ").value_or("(none)"), "OK/");
+}
+
+// A script-only stack has no window: asking at once from its startUp, the
+// dialog is the first window of the run and stays over none.
+TEST_F(DialogStackProgram, AScriptOnlyStackAsksAtStartUpBeforeAnyWindow)
+{
+    std::string t_file = m_folder.path + "/ask.kwxs";
+    FILE *t_out = fopen(t_file.c_str(), "w");
+    ASSERT_NE(t_out, nullptr);
+    fputs("script \"ask\"\n"
+          "on startUp\n"
+          "  answer \"Hallo\"\n"
+          "  write \"answered \" & it & \"/\" & the result & return to stdout\n"
+          "  quit 4\n"
+          "end startUp\n",
+          t_out);
+    fclose(t_out);
+    std::unique_ptr<DesktopRun> t_run = RunFrom(m_folder.path, t_file);
+    ClickOkOfTheApplicationsDialog(*t_run, m_server.display());
+    EXPECT_EQ(t_run->awaitLine("answered ").value_or("(none)"), "OK/");
+    int t_status = -1;
+    EXPECT_TRUE(t_run->awaitExit(t_status));
+    EXPECT_EQ(t_status, 4);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Scripts on fields whose text is taller than 16 bits of pixels hold: the
 // height they read, how far they scroll, and where selecting the end takes
-// them.
+// them; and on a line wider than that, in a field and as a button's label.
 
 #include "tests/support/script-run-support.h"
 
@@ -45,6 +45,53 @@ TEST(FieldLongTextScript, FormattedHeightIsTheTrueHeight)
                                          "    put the formattedHeight of field \"f\" - n * lh() = tExtra\n"
                                          "  end repeat\n"));
     ExpectCleanRun(t_outcome, "true\ntrue\ntrue\n");
+}
+
+// "widths(n)": the formattedWidth of field "f" (not wrapping) and of button
+// "b" with a line of n letters "m" as their text and label.
+const char kWidths[] = "function widths n\n"
+                       "  put empty into t\n"
+                       "  repeat n\n"
+                       "    put \"m\" after t\n"
+                       "  end repeat\n"
+                       "  put t into field \"f\"\n"
+                       "  set the label of button \"b\" to t\n"
+                       "  return the formattedWidth of field \"f\" & \",\" & the formattedWidth of button \"b\"\n"
+                       "end widths\n";
+
+TEST(FieldLongTextScript, FormattedWidthOfALongLineIsTheTrueWidth)
+{
+    // Each letter adds its advance: the widths of 100 and 200 letters tell
+    // what 1,000 to 6,000 give, far past what 16 bits hold, within a
+    // hundredth of a pixel a letter.
+    Outcome t_outcome = RunScript(Script("  set the dontWrap of field \"f\" to true\n"
+                                         "  create button \"b\"\n"
+                                         "  put widths(100) into w1\n"
+                                         "  put widths(200) into w2\n"
+                                         "  repeat for each item n in \"1000,3000,6000\"\n"
+                                         "    put widths(n) into w\n"
+                                         "    repeat with i = 1 to 2\n"
+                                         "      put item i of w1 + (n - 100) * (item i of w2 - item i of w1) / 100"
+                                         " into tExpected\n"
+                                         "      put n && (abs(item i of w - tExpected) <= n / 100)\n"
+                                         "    end repeat\n"
+                                         "  end repeat\n") +
+                                  kWidths);
+    ExpectCleanRun(t_outcome, "1000 true\n1000 true\n3000 true\n3000 true\n6000 true\n6000 true\n");
+}
+
+TEST(FieldLongTextScript, HScrollReachesTheEndOfALongLine)
+{
+    // Scrolled as far as it goes, the line's end is at the field's right.
+    Outcome t_outcome = RunScript(Script("  set the dontWrap of field \"f\" to true\n"
+                                         "  create button \"b\"\n"
+                                         "  repeat for each item n in \"100,6000\"\n"
+                                         "    get widths(n)\n"
+                                         "    set the hScroll of field \"f\" to 1000000\n"
+                                         "    put n && item 1 of it - the hScroll of field \"f\"\n"
+                                         "  end repeat\n") +
+                                  kWidths);
+    ExpectCleanRun(t_outcome, "100 300\n6000 300\n");
 }
 
 TEST(FieldLongTextScript, VScrollSetRightAfterAPutHolds)

@@ -1176,7 +1176,7 @@ TEST_F(ButtonDrawing, FormattedSizesMeasureTabsIconsAndMarks)
     TQButton *t_tabs = NewButton(kTQButtonStyleMenu, TQRectangleMake(0, 0, 300, 100));
     t_tabs->setMenuMode(kTQMenuModeTabbed);
     t_tabs->setMenuText(TQSTR("Eins\n(Zwei"));
-    uint16_t t_width = 0;
+    int32_t t_width = 0;
     ASSERT_TRUE(t_tabs->getFormattedWidth(t_width));
     int32_t t_names = Measure(t_tabs, "Eins") + Measure(t_tabs, "(Zwei");
     EXPECT_EQ(t_width, t_names + 2 * 12);

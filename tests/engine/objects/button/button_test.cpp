@@ -209,7 +209,7 @@ TEST_F(ButtonTest, FormattedSizesCountMarginsAndMarks)
         TQButton *t_button = NewButton();
         t_button->setStyle(t_case.style);
         t_button->setMenuMode(t_case.mode);
-        uint16_t t_width = 1;
+        int32_t t_width = 1;
         ASSERT_TRUE(t_button->getFormattedWidth(t_width));
         EXPECT_EQ(t_width, 0);
         EXPECT_EQ(t_button->getFormattedHeight(), 0);
@@ -228,7 +228,7 @@ TEST_F(ButtonTest, FormattedSizesCountMarginsAndMarks)
     t_tabbed->setMenuText(t_tabs);
     TQValueRelease(t_tabs);
     t_tabbed->open();
-    uint16_t t_width;
+    int32_t t_width;
     EXPECT_TRUE(t_tabbed->getFormattedWidth(t_width));
     EXPECT_EQ(t_width, 24);
     EXPECT_EQ(t_tabbed->getFormattedHeight(), 16);
