@@ -25,6 +25,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/extension-hooks.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/property-ids.h"
 #include "foundation/array.h"
@@ -1481,6 +1482,20 @@ void GetScriptStatus(TQExecContext &, TQObject *object, int32_t &r_value)
         r_value = 0;
 }
 
+// Made by the engine module, which the extensions install when the engine
+// opens; without it there is no description to give.
+void GetScriptDescription(TQExecContext &ctxt, TQObject *object, TQValueRef &r_value)
+{
+    const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+    TQArrayRef t_description = nullptr;
+    if (t_hooks == nullptr || !t_hooks->describeScript(object, t_description))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = t_description;
+}
+
 // ---- layer and number ----
 
 // The card the part id names, else the stack's current one.
@@ -2150,7 +2165,7 @@ const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(kTQPropertyKwxAvailableHandlers, 1, 38, nullptr, nullptr, nullptr, 1, 0),
     Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 1),
     Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 0),
-    Row(kTQPropertyKwxScriptDescription, 0, 0, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxScriptDescription, 0, 0, nullptr, G<TQValueRef, &GetScriptDescription>, nullptr, 1, 0),
     Row(kTQPropertyKwxScriptDescription, 1, 0, nullptr, nullptr, nullptr, 1, 0),
     Row(kTQPropertyKwxBehaviorUses, 0, 21, nullptr, nullptr, nullptr, 0, 0),
 };
