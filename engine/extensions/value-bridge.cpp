@@ -22,14 +22,25 @@
 #include "foundation/text-utilities.h"
 #include "foundation/typeinfo.h"
 
+#include <deque>
 #include <vector>
 
 namespace
 {
 
-// Handler name (caseless) to the entry that provides it, as a foreign
-// pointer.
+// A public handler of a loaded library, found once when the list changes
+// rather than by name on every call.
+struct LibraryHandler
+{
+    TQLoadedExtension *entry;
+    TQScriptDefinition *definition;
+    // Null when the module gives no handler type: the call fails.
+    TQTypeInfoRef type;
+};
+
+// Handler name (caseless) to its record in s_handlers, as a foreign pointer.
 TQArrayRef s_handler_map = nullptr;
+std::deque<LibraryHandler> s_handlers;
 
 // Puts a new reference into the slot, releasing the old one.
 void Replace(TQValueRef &x_slot, TQValueRef value)
@@ -447,66 +458,94 @@ bool MakeForeignScriptValue(TQValueRef &x_value)
     return TQExtensionMakeScriptValue(x_value);
 }
 
-// The library's entry whose handler answers the name; rebuilt when the
-// list changed, newest entry first so that the last loaded wins.
+// The library handler that answers each name; rebuilt when the list
+// changed, newest entry first so that the last loaded wins.
 bool RebuildHandlerMap()
 {
     TQArrayRef t_map = nullptr;
     if (!TQArrayCreateMutable(t_map))
         return false;
-    for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_entry != nullptr; t_entry = t_entry->next)
+    std::deque<LibraryHandler> t_handlers;
+    bool t_ok = true;
+    for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_ok && t_entry != nullptr; t_entry = t_entry->next)
     {
         if (!TQScriptIsModuleALibrary(t_entry->module))
             continue;
         TQProperListRef t_names = nullptr;
         if (!TQScriptListHandlerNamesOfModule(t_entry->module, t_names))
         {
-            TQValueRelease(t_map);
-            return false;
+            t_ok = false;
+            break;
         }
-        TQForeignValueRef t_pointer = nullptr;
-        bool t_ok = TQForeignValueCreate(kTQPointerTypeInfo, &t_entry, t_pointer);
         uindex_t t_count = TQProperListGetLength(t_names);
         for (uindex_t i = 0; t_ok && i < t_count; i++)
         {
             TQNameRef t_name = static_cast<TQNameRef>(TQProperListFetchElementAtIndex(t_names, i));
             TQValueRef t_existing = nullptr;
-            if (!TQArrayFetchValue(t_map, false, t_name, t_existing))
-                t_ok = TQArrayStoreValue(t_map, false, t_name, t_pointer);
+            if (TQArrayFetchValue(t_map, false, t_name, t_existing))
+                continue;
+            LibraryHandler t_handler = {t_entry, nullptr, nullptr};
+            t_handler.definition =
+                TQScriptModuleLookupExport(t_entry->module, t_name, kTQScriptDefinitionKindHandler);
+            if (!TQScriptQueryHandlerOfModule(t_entry->module, t_name, t_handler.type))
+                t_handler.type = nullptr;
+            t_handlers.push_back(t_handler);
+            LibraryHandler *t_record = &t_handlers.back();
+            TQForeignValueRef t_pointer = nullptr;
+            t_ok = TQForeignValueCreate(kTQPointerTypeInfo, &t_record, t_pointer) &&
+                   TQArrayStoreValue(t_map, false, t_name, t_pointer);
+            if (t_pointer != nullptr)
+                TQValueRelease(t_pointer);
         }
-        if (t_pointer != nullptr)
-            TQValueRelease(t_pointer);
         TQValueRelease(t_names);
-        if (!t_ok)
-        {
-            TQValueRelease(t_map);
-            return false;
-        }
+    }
+    if (!t_ok)
+    {
+        TQValueRelease(t_map);
+        return false;
     }
     if (s_handler_map != nullptr)
         TQValueRelease(s_handler_map);
     s_handler_map = t_map;
+    s_handlers.swap(t_handlers);
     TQExtensionListClearChanged();
     return true;
 }
 
-TQLoadedExtension *FindLibraryOfHandler(TQNameRef name)
+const LibraryHandler *FindLibraryHandler(TQNameRef name)
 {
     TQValueRef t_pointer = nullptr;
     if (s_handler_map == nullptr || !TQArrayFetchValue(s_handler_map, false, name, t_pointer))
         return nullptr;
-    return *static_cast<TQLoadedExtension **>(TQForeignValueGetContentsPtr(t_pointer));
+    return *static_cast<LibraryHandler **>(TQForeignValueGetContentsPtr(t_pointer));
 }
 
-// The handler's arguments, one slot per parameter, released in every case.
+// The handler's arguments, one slot per parameter, released in every case;
+// the usual few need no allocation.
 struct Arguments
 {
-    std::vector<TQValueRef> slots;
+    TQValueRef few[4] = {};
+    std::vector<TQValueRef> many;
+    TQValueRef *slots = few;
+    uindex_t count = 0;
+
+    Arguments() = default;
+    Arguments(const Arguments &) = delete;
+    Arguments &operator=(const Arguments &) = delete;
     ~Arguments()
     {
-        for (TQValueRef t_value : slots)
-            if (t_value != nullptr)
-                TQValueRelease(t_value);
+        for (uindex_t i = 0; i < count; i++)
+            if (slots[i] != nullptr)
+                TQValueRelease(slots[i]);
+    }
+    void Prepare(uindex_t slot_count)
+    {
+        if (slot_count > sizeof(few) / sizeof(few[0]))
+        {
+            many.assign(slot_count, nullptr);
+            slots = many.data();
+        }
+        count = slot_count;
     }
 };
 
@@ -515,7 +554,7 @@ struct Arguments
 bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
 {
     uindex_t t_count = TQHandlerTypeInfoGetParameterCount(handler_type);
-    x_arguments.slots.assign(t_count, nullptr);
+    x_arguments.Prepare(t_count);
     TQParameter *t_parameter = first;
     for (uindex_t i = 0; i < t_count; i++, t_parameter = t_parameter->next)
     {
@@ -558,7 +597,7 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
 bool DeliverOutValues(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
 {
     TQParameter *t_parameter = first;
-    for (uindex_t i = 0; i < x_arguments.slots.size(); i++, t_parameter = t_parameter->next)
+    for (uindex_t i = 0; i < x_arguments.count; i++, t_parameter = t_parameter->next)
     {
         if (TQHandlerTypeInfoGetParameterMode(handler_type, i) == kTQHandlerParameterModeIn)
             continue;
@@ -582,17 +621,16 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
 {
     if (TQExtensionListChanged() && !RebuildHandlerMap())
         return TQExtensionCatchErrorIntoContext(ctxt);
-    TQLoadedExtension *t_entry = FindLibraryOfHandler(name);
-    if (t_entry == nullptr)
+    const LibraryHandler *t_handler = FindLibraryHandler(name);
+    if (t_handler == nullptr)
         return kTQExecStatusNotHandled;
-    TQTypeInfoRef t_type = nullptr;
     Arguments t_arguments;
     TQValueRef t_result = nullptr;
-    bool t_ok = TQScriptQueryHandlerOfModule(t_entry->module, name, t_type) &&
-                BindArguments(ctxt, t_type, first, t_arguments) &&
-                TQScriptCallHandlerOfInstance(t_entry->instance, name, t_arguments.slots.data(),
-                                              uindex_t(t_arguments.slots.size()), t_result) &&
-                DeliverOutValues(ctxt, t_type, first, t_arguments);
+    bool t_ok = t_handler->type != nullptr && t_handler->definition != nullptr &&
+                BindArguments(ctxt, t_handler->type, first, t_arguments) &&
+                TQScriptCallHandlerDefinitionOfInstance(t_handler->entry->instance, t_handler->definition,
+                                                        t_arguments.slots, t_arguments.count, t_result) &&
+                DeliverOutValues(ctxt, t_handler->type, first, t_arguments);
     if (t_ok && t_result == nullptr)
         t_result = TQValueRetain(kTQNull);
     t_ok = t_ok && TQExtensionMakeScriptValue(t_result);
@@ -727,4 +765,5 @@ void TQExtensionBridgeFinalize()
     if (s_handler_map != nullptr)
         TQValueRelease(s_handler_map);
     s_handler_map = nullptr;
+    s_handlers.clear();
 }
