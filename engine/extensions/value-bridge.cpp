@@ -30,13 +30,26 @@ namespace
 
 // A public handler of a loaded library, found once when the list changes
 // rather than by name on every call.
+struct LibraryParameter
+{
+    TQHandlerParameterMode mode;
+    // Resolved once; a type that does not resolve is resolved (and fails) at
+    // each call instead.
+    bool resolved;
+    TQResolvedTypeInfo type;
+};
+
 struct LibraryHandler
 {
     TQLoadedExtension *entry;
     TQScriptDefinition *definition;
     // Null when the module gives no handler type: the call fails.
     TQTypeInfoRef type;
+    std::vector<LibraryParameter> parameters;
 };
+
+bool ConvertToResolvedType(TQExecContext &ctxt, const TQResolvedTypeInfo &target, TQValueRef &x_value,
+                           bool &r_convertible);
 
 // Handler name (caseless) to its record in s_handlers, as a foreign pointer.
 TQArrayRef s_handler_map = nullptr;
@@ -484,12 +497,27 @@ bool RebuildHandlerMap()
             TQValueRef t_existing = nullptr;
             if (TQArrayFetchValue(t_map, false, t_name, t_existing))
                 continue;
-            LibraryHandler t_handler = {t_entry, nullptr, nullptr};
+            LibraryHandler t_handler = {t_entry, nullptr, nullptr, {}};
             t_handler.definition =
                 TQScriptModuleLookupExport(t_entry->module, t_name, kTQScriptDefinitionKindHandler);
             if (!TQScriptQueryHandlerOfModule(t_entry->module, t_name, t_handler.type))
                 t_handler.type = nullptr;
-            t_handlers.push_back(t_handler);
+            uindex_t t_parameter_count =
+                t_handler.type != nullptr ? TQHandlerTypeInfoGetParameterCount(t_handler.type) : 0;
+            for (uindex_t p = 0; p < t_parameter_count; p++)
+            {
+                LibraryParameter t_parameter = {TQHandlerTypeInfoGetParameterMode(t_handler.type, p), false, {}};
+                t_parameter.resolved =
+                    TQTypeInfoResolve(TQHandlerTypeInfoGetParameterType(t_handler.type, p), t_parameter.type);
+                if (!t_parameter.resolved)
+                {
+                    TQErrorRef t_error = nullptr;
+                    if (TQErrorCatch(t_error))
+                        TQValueRelease(t_error);
+                }
+                t_handler.parameters.push_back(t_parameter);
+            }
+            t_handlers.push_back(std::move(t_handler));
             LibraryHandler *t_record = &t_handlers.back();
             TQForeignValueRef t_pointer = nullptr;
             t_ok = TQForeignValueCreate(kTQPointerTypeInfo, &t_record, t_pointer) &&
@@ -551,9 +579,9 @@ struct Arguments
 
 // Step 4 of the call: the script's parameters converted in order; false with
 // the error recorded.
-bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
+bool BindArguments(TQExecContext &ctxt, const LibraryHandler &handler, TQParameter *first, Arguments &x_arguments)
 {
-    uindex_t t_count = TQHandlerTypeInfoGetParameterCount(handler_type);
+    uindex_t t_count = uindex_t(handler.parameters.size());
     x_arguments.Prepare(t_count);
     TQParameter *t_parameter = first;
     for (uindex_t i = 0; i < t_count; i++, t_parameter = t_parameter->next)
@@ -563,7 +591,8 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
             ctxt.throwError(kTQExecErrorLibraryHandlerTooFewParameters);
             return false;
         }
-        if (TQHandlerTypeInfoGetParameterMode(handler_type, i) == kTQHandlerParameterModeOut)
+        const LibraryParameter &t_formal = handler.parameters[i];
+        if (t_formal.mode == kTQHandlerParameterModeOut)
             continue;
         TQValueRef &t_slot = x_arguments.slots[i];
         if (!TQParameterCopyValue(*t_parameter, ctxt, t_slot))
@@ -572,8 +601,12 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
             return false;
         }
         bool t_convertible = false;
-        if (!TQExtensionConvertToType(ctxt, TQHandlerTypeInfoGetParameterType(handler_type, i), t_slot,
-                                      t_convertible))
+        bool t_converted =
+            t_formal.resolved
+                ? ConvertToResolvedType(ctxt, t_formal.type, t_slot, t_convertible)
+                : TQExtensionConvertToType(ctxt, TQHandlerTypeInfoGetParameterType(handler.type, i), t_slot,
+                                           t_convertible);
+        if (!t_converted)
         {
             ctxt.throwError(kTQExecErrorLibraryHandlerBadArgument);
             return false;
@@ -594,12 +627,13 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
 }
 
 // Step 6: out and inout values go back into the script's variables.
-bool DeliverOutValues(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
+bool DeliverOutValues(TQExecContext &ctxt, const LibraryHandler &handler, TQParameter *first,
+                      Arguments &x_arguments)
 {
     TQParameter *t_parameter = first;
     for (uindex_t i = 0; i < x_arguments.count; i++, t_parameter = t_parameter->next)
     {
-        if (TQHandlerTypeInfoGetParameterMode(handler_type, i) == kTQHandlerParameterModeIn)
+        if (handler.parameters[i].mode == kTQHandlerParameterModeIn)
             continue;
         TQValueRef &t_slot = x_arguments.slots[i];
         if (t_slot == nullptr)
@@ -627,10 +661,10 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
     Arguments t_arguments;
     TQValueRef t_result = nullptr;
     bool t_ok = t_handler->type != nullptr && t_handler->definition != nullptr &&
-                BindArguments(ctxt, t_handler->type, first, t_arguments) &&
+                BindArguments(ctxt, *t_handler, first, t_arguments) &&
                 TQScriptCallHandlerDefinitionOfInstance(t_handler->entry->instance, t_handler->definition,
                                                         t_arguments.slots, t_arguments.count, t_result) &&
-                DeliverOutValues(ctxt, t_handler->type, first, t_arguments);
+                DeliverOutValues(ctxt, *t_handler, first, t_arguments);
     if (t_ok && t_result == nullptr)
         t_result = TQValueRetain(kTQNull);
     t_ok = t_ok && TQExtensionMakeScriptValue(t_result);
@@ -651,15 +685,11 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
     return TQExtensionCatchErrorIntoContext(ctxt);
 }
 
-}  // namespace
-
-bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value, bool &r_convertible)
+bool ConvertToResolvedType(TQExecContext &ctxt, const TQResolvedTypeInfo &target, TQValueRef &x_value,
+                           bool &r_convertible)
 {
     r_convertible = false;
-    TQResolvedTypeInfo t_target;
-    if (!TQTypeInfoResolve(type, t_target))
-        return false;
-    switch (TQTypeInfoGetKind(t_target.type))
+    switch (TQTypeInfoGetKind(target.type))
     {
     case kTQTypeInfoKindAny:
     {
@@ -671,9 +701,9 @@ bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRe
         return true;
     }
     case kTQValueTypeCodeBoolean:
-        return ConvertBoolean(ctxt, t_target.is_optional, x_value, r_convertible);
+        return ConvertBoolean(ctxt, target.is_optional, x_value, r_convertible);
     case kTQValueTypeCodeNumber:
-        return ConvertNumber(ctxt, t_target.is_optional, x_value, r_convertible);
+        return ConvertNumber(ctxt, target.is_optional, x_value, r_convertible);
     case kTQValueTypeCodeString:
         return ConvertText(ctxt, x_value, r_convertible);
     case kTQValueTypeCodeData:
@@ -686,16 +716,27 @@ bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRe
     {
         TQTypeInfoRef t_value_type = TQValueGetTypeInfo(x_value);
         if (TQValueGetTypeCode(x_value) == kTQValueTypeCodeRecord &&
-            (t_value_type == t_target.type || t_value_type == t_target.named_type))
+            (t_value_type == target.type || t_value_type == target.named_type))
             return r_convertible = true;
-        return ConvertRecord(ctxt, t_target.named_type != nullptr ? t_target.named_type : t_target.type, x_value,
+        return ConvertRecord(ctxt, target.named_type != nullptr ? target.named_type : target.type, x_value,
                              r_convertible);
     }
     case kTQTypeInfoKindForeign:
-        return ConvertForeign(ctxt, t_target, x_value, r_convertible);
+        return ConvertForeign(ctxt, target, x_value, r_convertible);
     default:
         return true;
     }
+}
+
+}  // namespace
+
+bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value, bool &r_convertible)
+{
+    r_convertible = false;
+    TQResolvedTypeInfo t_target;
+    if (!TQTypeInfoResolve(type, t_target))
+        return false;
+    return ConvertToResolvedType(ctxt, t_target, x_value, r_convertible);
 }
 
 bool TQExtensionConvertToTypeOrThrow(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value)
