@@ -179,6 +179,17 @@ TEST(EngineModuleScript, TheScriptDescriptionPropertyDescribesAnObjectsScript)
         "  put tGreet[\"globals\"][1]\n"
         // Private handlers are described too.
         "  put tD[\"handlers\"][\"helper\"][\"type\"] && tD[\"handlers\"][\"helper\"][\"is_private\"]\n"
+        // The effective form follows the message path: the button, its
+        // behaviour, the card, the stack.
+        "  create button \"Kind\"\n"
+        "  set the script of button \"Kind\" to \"on fromKind\" & return & \"end fromKind\"\n"
+        "  set the behavior of button \"Go\" to the long id of button \"Kind\"\n"
+        "  put the effective kwxScriptDescription of button \"Go\" into tPath\n"
+        "  put the number of elements of tPath\n"
+        "  put (tPath[1][\"object\"] = the long id of button \"Go\") && tPath[1][\"description\"][\"valid\"]\n"
+        "  put (tPath[2][\"object\"] = the long id of button \"Kind\") && "
+        "tPath[2][\"description\"][\"handlers\"][\"fromKind\"][\"type\"]\n"
+        "  put (tPath[3][\"object\"] = the long id of this card) && (tPath[4][\"object\"] = the long id of this stack)\n"
         "  set the script of button \"Go\" to \"on broken\" & return & \"put (\"\n"
         "  put the kwxScriptDescription of button \"Go\" into tD\n"
         "  put the keys of tD && tD[\"valid\"]\n"
@@ -190,6 +201,10 @@ TEST(EngineModuleScript, TheScriptDescriptionPropertyDescribesAnObjectsScript)
                              "pWho,pTo\n"
                              "gSeen\n"
                              "function true\n"
+                             "4\n"
+                             "true true\n"
+                             "true command\n"
+                             "true true\n"
                              "valid false\n");
     // Setting the broken script reports its parse error, as any setting does.
     EXPECT_NE(t_outcome.error.find("Script parsing error at line 2"), std::string::npos) << t_outcome.error;
