@@ -274,11 +274,8 @@ bool ConvertList(TQExecContext &ctxt, TQValueRef &x_value, bool &r_convertible)
         Replace(x_value, TQValueRetain(kTQEmptyProperList));
         return true;
     }
-    if (!TQArrayIsSequence(t_array))
-    {
-        r_convertible = false;
-        return true;
-    }
+    // A count of elements under the keys 1 to the count is a sequence; the
+    // conversion tells, so the keys are not read twice.
     TQProperListRef t_list = nullptr;
     if (!TQArrayConvertToProperList(t_array, t_list))
         return false;
