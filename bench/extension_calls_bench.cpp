@@ -16,7 +16,6 @@ namespace
 using bench::Workload;
 
 const char kLibrary[] = R"(module com.runvane.bench.calls kind library
-use __builtin__
 handler LibNoop() returns nothing
   return
 end handler
