@@ -27,9 +27,17 @@ handler LibEchoList(in pValue as List) returns List
 end handler
 )";
 
-const std::string &LibraryFile()
+// The module file's path; the writer runs before the first workload, not
+// while the program's statics (the writer's among them) are still being made.
+const std::string &LibraryPath()
 {
-    static const std::string s_path = [] {
+    static const std::string s_path = bench::Folder() + "/calls.kx";
+    return s_path;
+}
+
+void WriteLibrary()
+{
+    static const bool s_written = [] {
         kxwriter::ModuleSource t_source;
         std::string t_message;
         if (!kxwriter::ReadModuleSourceText(kLibrary, t_source, t_message))
@@ -38,12 +46,12 @@ const std::string &LibraryFile()
             abort();
         }
         kxwriter::Bytes t_bytes = t_source.builder->Write();
-        return bench::WriteFile("calls.kx", std::string(t_bytes.begin(), t_bytes.end()));
+        return !bench::WriteFile("calls.kx", std::string(t_bytes.begin(), t_bytes.end())).empty();
     }();
-    return s_path;
+    (void)s_written;
 }
 
-const std::string s_load = "  load extension from file \"" + LibraryFile() + "\"\n  if the result is not empty then quit 1\n";
+const std::string s_load = "  load extension from file \"" + LibraryPath() + "\"\n  if the result is not empty then quit 1\n";
 
 #define TCL_MAIN(body) "proc main {} {\n" body "}\nmain\n"
 #define TCL_NOOP_CALLS "proc noop {} {}\n" TCL_MAIN("for {set i 1} {$i <= 1000000} {incr i} { noop }\n")
@@ -69,6 +77,17 @@ const Workload kWorkloads[] = {
               "if {$u(10000) != 10000} { exit 1 }\n")},
 };
 
-[[maybe_unused]] const bool s_registered = (bench::RegisterWorkloads(kWorkloads), true);
+[[maybe_unused]] const bool s_registered = [] {
+    for (const Workload &t_workload : kWorkloads)
+        benchmark::RegisterBenchmark(t_workload.name,
+                                     [&t_workload](benchmark::State &state) {
+                                         WriteLibrary();
+                                         bench::RunWorkload(state, t_workload);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    return true;
+}();
 
 }  // namespace

@@ -134,7 +134,9 @@ bool StoreFixed(TQArrayRef array, const char *key, TQArrayRef &x_value)
     return t_stored;
 }
 
-bool Describe(TQObject *object, bool detail, TQArrayRef &r_description)
+}  // namespace
+
+bool TQEngineDescribeScriptOfObject(TQObject *object, bool detail, TQArrayRef &r_description)
 {
     Owned<TQArrayRef> t_description;
     if (!TQArrayCreateMutable(t_description.value))
@@ -180,14 +182,12 @@ bool Describe(TQObject *object, bool detail, TQArrayRef &r_description)
     return t_made;
 }
 
-}  // namespace
-
 TQArrayRef TQEngineExecDescribeScriptOfScriptObject(TQValueRef p_object, bool p_detail)
 {
     uint32_t t_part = 0;
     TQObject *t_object = enginemodule::ExistingObject(p_object, t_part);
     TQArrayRef t_description = nullptr;
-    if (t_object == nullptr || !Describe(t_object, p_detail, t_description))
+    if (t_object == nullptr || !TQEngineDescribeScriptOfObject(t_object, p_detail, t_description))
         return nullptr;
     return t_description;
 }

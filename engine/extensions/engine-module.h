@@ -53,6 +53,8 @@ void TQEngineEvalCaller(TQValueRef *r_object);
 // handlers (private ones with the detail flag, which also adds the names the
 // script and each handler declare); null on failure.
 TQArrayRef TQEngineExecDescribeScriptOfScriptObject(TQValueRef p_object, bool p_detail);
+// The same for an object the engine holds (no access block, no script object).
+[[nodiscard]] bool TQEngineDescribeScriptOfObject(TQObject *object, bool detail, TQArrayRef &r_description);
 
 // ---- send, post and execute ----
 TQValueRef TQEngineExecSendToScriptObject(bool p_is_function, TQStringRef p_message, TQValueRef p_target);

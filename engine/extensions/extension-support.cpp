@@ -2,6 +2,7 @@
 
 #include "engine/exec/vector-path-operations.h"
 #include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
 #include "engine/objects/storage/capsule.h"
@@ -57,8 +58,30 @@ bool ListLoaded(TQExecContext &ctxt, TQProperListRef &r_names)
     return TQExtensionListLoaded(ctxt, r_names);
 }
 
+// The development property describes with every detail the describer has,
+// as a script value (its lists become arrays numbered from 1).
+bool DescribeScript(TQObject *object, TQArrayRef &r_description)
+{
+    TQArrayRef t_description = nullptr;
+    if (!TQEngineDescribeScriptOfObject(object, true, t_description))
+        return false;
+    TQValueRef t_value = t_description;
+    if (!TQExtensionMakeScriptValue(t_value))
+    {
+        // The property's failure is the script's error; none stays pending.
+        TQErrorRef t_error = nullptr;
+        if (TQErrorCatch(t_error))
+            TQValueRelease(t_error);
+        TQValueRelease(t_value);
+        return false;
+    }
+    r_description = static_cast<TQArrayRef>(t_value);
+    return true;
+}
+
 const TQExtensionHooks kHooks = {
-    TQExtensionLoadFromData, TQExtensionLoadFromFile, TQExtensionUnload, ListLoaded, TQExtensionCallLibraryHandler,
+    TQExtensionLoadFromData,       TQExtensionLoadFromFile, TQExtensionUnload, ListLoaded,
+    TQExtensionCallLibraryHandler, DescribeScript,
 };
 
 }  // namespace

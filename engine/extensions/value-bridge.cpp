@@ -22,14 +22,38 @@
 #include "foundation/text-utilities.h"
 #include "foundation/typeinfo.h"
 
+#include <deque>
 #include <vector>
 
 namespace
 {
 
-// Handler name (caseless) to the entry that provides it, as a foreign
-// pointer.
+// A public handler of a loaded library, found once when the list changes
+// rather than by name on every call.
+struct LibraryParameter
+{
+    TQHandlerParameterMode mode;
+    // Resolved once; a type that does not resolve is resolved (and fails) at
+    // each call instead.
+    bool resolved;
+    TQResolvedTypeInfo type;
+};
+
+struct LibraryHandler
+{
+    TQLoadedExtension *entry;
+    TQScriptDefinition *definition;
+    // Null when the module gives no handler type: the call fails.
+    TQTypeInfoRef type;
+    std::vector<LibraryParameter> parameters;
+};
+
+bool ConvertToResolvedType(TQExecContext &ctxt, const TQResolvedTypeInfo &target, TQValueRef &x_value,
+                           bool &r_convertible);
+
+// Handler name (caseless) to its record in s_handlers, as a foreign pointer.
 TQArrayRef s_handler_map = nullptr;
+std::deque<LibraryHandler> s_handlers;
 
 // Puts a new reference into the slot, releasing the old one.
 void Replace(TQValueRef &x_slot, TQValueRef value)
@@ -250,11 +274,8 @@ bool ConvertList(TQExecContext &ctxt, TQValueRef &x_value, bool &r_convertible)
         Replace(x_value, TQValueRetain(kTQEmptyProperList));
         return true;
     }
-    if (!TQArrayIsSequence(t_array))
-    {
-        r_convertible = false;
-        return true;
-    }
+    // A count of elements under the keys 1 to the count is a sequence; the
+    // conversion tells, so the keys are not read twice.
     TQProperListRef t_list = nullptr;
     if (!TQArrayConvertToProperList(t_array, t_list))
         return false;
@@ -447,75 +468,118 @@ bool MakeForeignScriptValue(TQValueRef &x_value)
     return TQExtensionMakeScriptValue(x_value);
 }
 
-// The library's entry whose handler answers the name; rebuilt when the
-// list changed, newest entry first so that the last loaded wins.
+// The library handler that answers each name; rebuilt when the list
+// changed, newest entry first so that the last loaded wins.
 bool RebuildHandlerMap()
 {
     TQArrayRef t_map = nullptr;
     if (!TQArrayCreateMutable(t_map))
         return false;
-    for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_entry != nullptr; t_entry = t_entry->next)
+    std::deque<LibraryHandler> t_handlers;
+    bool t_ok = true;
+    for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_ok && t_entry != nullptr; t_entry = t_entry->next)
     {
         if (!TQScriptIsModuleALibrary(t_entry->module))
             continue;
         TQProperListRef t_names = nullptr;
         if (!TQScriptListHandlerNamesOfModule(t_entry->module, t_names))
         {
-            TQValueRelease(t_map);
-            return false;
+            t_ok = false;
+            break;
         }
-        TQForeignValueRef t_pointer = nullptr;
-        bool t_ok = TQForeignValueCreate(kTQPointerTypeInfo, &t_entry, t_pointer);
         uindex_t t_count = TQProperListGetLength(t_names);
         for (uindex_t i = 0; t_ok && i < t_count; i++)
         {
             TQNameRef t_name = static_cast<TQNameRef>(TQProperListFetchElementAtIndex(t_names, i));
             TQValueRef t_existing = nullptr;
-            if (!TQArrayFetchValue(t_map, false, t_name, t_existing))
-                t_ok = TQArrayStoreValue(t_map, false, t_name, t_pointer);
+            if (TQArrayFetchValue(t_map, false, t_name, t_existing))
+                continue;
+            LibraryHandler t_handler = {t_entry, nullptr, nullptr, {}};
+            t_handler.definition =
+                TQScriptModuleLookupExport(t_entry->module, t_name, kTQScriptDefinitionKindHandler);
+            if (!TQScriptQueryHandlerOfModule(t_entry->module, t_name, t_handler.type))
+                t_handler.type = nullptr;
+            uindex_t t_parameter_count =
+                t_handler.type != nullptr ? TQHandlerTypeInfoGetParameterCount(t_handler.type) : 0;
+            for (uindex_t p = 0; p < t_parameter_count; p++)
+            {
+                LibraryParameter t_parameter = {TQHandlerTypeInfoGetParameterMode(t_handler.type, p), false, {}};
+                t_parameter.resolved =
+                    TQTypeInfoResolve(TQHandlerTypeInfoGetParameterType(t_handler.type, p), t_parameter.type);
+                if (!t_parameter.resolved)
+                {
+                    TQErrorRef t_error = nullptr;
+                    if (TQErrorCatch(t_error))
+                        TQValueRelease(t_error);
+                }
+                t_handler.parameters.push_back(t_parameter);
+            }
+            t_handlers.push_back(std::move(t_handler));
+            LibraryHandler *t_record = &t_handlers.back();
+            TQForeignValueRef t_pointer = nullptr;
+            t_ok = TQForeignValueCreate(kTQPointerTypeInfo, &t_record, t_pointer) &&
+                   TQArrayStoreValue(t_map, false, t_name, t_pointer);
+            if (t_pointer != nullptr)
+                TQValueRelease(t_pointer);
         }
-        if (t_pointer != nullptr)
-            TQValueRelease(t_pointer);
         TQValueRelease(t_names);
-        if (!t_ok)
-        {
-            TQValueRelease(t_map);
-            return false;
-        }
+    }
+    if (!t_ok)
+    {
+        TQValueRelease(t_map);
+        return false;
     }
     if (s_handler_map != nullptr)
         TQValueRelease(s_handler_map);
     s_handler_map = t_map;
+    s_handlers.swap(t_handlers);
     TQExtensionListClearChanged();
     return true;
 }
 
-TQLoadedExtension *FindLibraryOfHandler(TQNameRef name)
+const LibraryHandler *FindLibraryHandler(TQNameRef name)
 {
     TQValueRef t_pointer = nullptr;
     if (s_handler_map == nullptr || !TQArrayFetchValue(s_handler_map, false, name, t_pointer))
         return nullptr;
-    return *static_cast<TQLoadedExtension **>(TQForeignValueGetContentsPtr(t_pointer));
+    return *static_cast<LibraryHandler **>(TQForeignValueGetContentsPtr(t_pointer));
 }
 
-// The handler's arguments, one slot per parameter, released in every case.
+// The handler's arguments, one slot per parameter, released in every case;
+// the usual few need no allocation.
 struct Arguments
 {
-    std::vector<TQValueRef> slots;
+    TQValueRef few[4] = {};
+    std::vector<TQValueRef> many;
+    TQValueRef *slots = few;
+    uindex_t count = 0;
+
+    Arguments() = default;
+    Arguments(const Arguments &) = delete;
+    Arguments &operator=(const Arguments &) = delete;
     ~Arguments()
     {
-        for (TQValueRef t_value : slots)
-            if (t_value != nullptr)
-                TQValueRelease(t_value);
+        for (uindex_t i = 0; i < count; i++)
+            if (slots[i] != nullptr)
+                TQValueRelease(slots[i]);
+    }
+    void Prepare(uindex_t slot_count)
+    {
+        if (slot_count > sizeof(few) / sizeof(few[0]))
+        {
+            many.assign(slot_count, nullptr);
+            slots = many.data();
+        }
+        count = slot_count;
     }
 };
 
 // Step 4 of the call: the script's parameters converted in order; false with
 // the error recorded.
-bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
+bool BindArguments(TQExecContext &ctxt, const LibraryHandler &handler, TQParameter *first, Arguments &x_arguments)
 {
-    uindex_t t_count = TQHandlerTypeInfoGetParameterCount(handler_type);
-    x_arguments.slots.assign(t_count, nullptr);
+    uindex_t t_count = uindex_t(handler.parameters.size());
+    x_arguments.Prepare(t_count);
     TQParameter *t_parameter = first;
     for (uindex_t i = 0; i < t_count; i++, t_parameter = t_parameter->next)
     {
@@ -524,7 +588,8 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
             ctxt.throwError(kTQExecErrorLibraryHandlerTooFewParameters);
             return false;
         }
-        if (TQHandlerTypeInfoGetParameterMode(handler_type, i) == kTQHandlerParameterModeOut)
+        const LibraryParameter &t_formal = handler.parameters[i];
+        if (t_formal.mode == kTQHandlerParameterModeOut)
             continue;
         TQValueRef &t_slot = x_arguments.slots[i];
         if (!TQParameterCopyValue(*t_parameter, ctxt, t_slot))
@@ -533,8 +598,12 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
             return false;
         }
         bool t_convertible = false;
-        if (!TQExtensionConvertToType(ctxt, TQHandlerTypeInfoGetParameterType(handler_type, i), t_slot,
-                                      t_convertible))
+        bool t_converted =
+            t_formal.resolved
+                ? ConvertToResolvedType(ctxt, t_formal.type, t_slot, t_convertible)
+                : TQExtensionConvertToType(ctxt, TQHandlerTypeInfoGetParameterType(handler.type, i), t_slot,
+                                           t_convertible);
+        if (!t_converted)
         {
             ctxt.throwError(kTQExecErrorLibraryHandlerBadArgument);
             return false;
@@ -555,12 +624,13 @@ bool BindArguments(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter 
 }
 
 // Step 6: out and inout values go back into the script's variables.
-bool DeliverOutValues(TQExecContext &ctxt, TQTypeInfoRef handler_type, TQParameter *first, Arguments &x_arguments)
+bool DeliverOutValues(TQExecContext &ctxt, const LibraryHandler &handler, TQParameter *first,
+                      Arguments &x_arguments)
 {
     TQParameter *t_parameter = first;
-    for (uindex_t i = 0; i < x_arguments.slots.size(); i++, t_parameter = t_parameter->next)
+    for (uindex_t i = 0; i < x_arguments.count; i++, t_parameter = t_parameter->next)
     {
-        if (TQHandlerTypeInfoGetParameterMode(handler_type, i) == kTQHandlerParameterModeIn)
+        if (handler.parameters[i].mode == kTQHandlerParameterModeIn)
             continue;
         TQValueRef &t_slot = x_arguments.slots[i];
         if (t_slot == nullptr)
@@ -582,17 +652,16 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
 {
     if (TQExtensionListChanged() && !RebuildHandlerMap())
         return TQExtensionCatchErrorIntoContext(ctxt);
-    TQLoadedExtension *t_entry = FindLibraryOfHandler(name);
-    if (t_entry == nullptr)
+    const LibraryHandler *t_handler = FindLibraryHandler(name);
+    if (t_handler == nullptr)
         return kTQExecStatusNotHandled;
-    TQTypeInfoRef t_type = nullptr;
     Arguments t_arguments;
     TQValueRef t_result = nullptr;
-    bool t_ok = TQScriptQueryHandlerOfModule(t_entry->module, name, t_type) &&
-                BindArguments(ctxt, t_type, first, t_arguments) &&
-                TQScriptCallHandlerOfInstance(t_entry->instance, name, t_arguments.slots.data(),
-                                              uindex_t(t_arguments.slots.size()), t_result) &&
-                DeliverOutValues(ctxt, t_type, first, t_arguments);
+    bool t_ok = t_handler->type != nullptr && t_handler->definition != nullptr &&
+                BindArguments(ctxt, *t_handler, first, t_arguments) &&
+                TQScriptCallHandlerDefinitionOfInstance(t_handler->entry->instance, t_handler->definition,
+                                                        t_arguments.slots, t_arguments.count, t_result) &&
+                DeliverOutValues(ctxt, *t_handler, first, t_arguments);
     if (t_ok && t_result == nullptr)
         t_result = TQValueRetain(kTQNull);
     t_ok = t_ok && TQExtensionMakeScriptValue(t_result);
@@ -613,15 +682,11 @@ uint32_t CallLibraryHandler(TQExecContext &ctxt, TQNameRef name, TQParameter *fi
     return TQExtensionCatchErrorIntoContext(ctxt);
 }
 
-}  // namespace
-
-bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value, bool &r_convertible)
+bool ConvertToResolvedType(TQExecContext &ctxt, const TQResolvedTypeInfo &target, TQValueRef &x_value,
+                           bool &r_convertible)
 {
     r_convertible = false;
-    TQResolvedTypeInfo t_target;
-    if (!TQTypeInfoResolve(type, t_target))
-        return false;
-    switch (TQTypeInfoGetKind(t_target.type))
+    switch (TQTypeInfoGetKind(target.type))
     {
     case kTQTypeInfoKindAny:
     {
@@ -633,9 +698,9 @@ bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRe
         return true;
     }
     case kTQValueTypeCodeBoolean:
-        return ConvertBoolean(ctxt, t_target.is_optional, x_value, r_convertible);
+        return ConvertBoolean(ctxt, target.is_optional, x_value, r_convertible);
     case kTQValueTypeCodeNumber:
-        return ConvertNumber(ctxt, t_target.is_optional, x_value, r_convertible);
+        return ConvertNumber(ctxt, target.is_optional, x_value, r_convertible);
     case kTQValueTypeCodeString:
         return ConvertText(ctxt, x_value, r_convertible);
     case kTQValueTypeCodeData:
@@ -648,16 +713,27 @@ bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRe
     {
         TQTypeInfoRef t_value_type = TQValueGetTypeInfo(x_value);
         if (TQValueGetTypeCode(x_value) == kTQValueTypeCodeRecord &&
-            (t_value_type == t_target.type || t_value_type == t_target.named_type))
+            (t_value_type == target.type || t_value_type == target.named_type))
             return r_convertible = true;
-        return ConvertRecord(ctxt, t_target.named_type != nullptr ? t_target.named_type : t_target.type, x_value,
+        return ConvertRecord(ctxt, target.named_type != nullptr ? target.named_type : target.type, x_value,
                              r_convertible);
     }
     case kTQTypeInfoKindForeign:
-        return ConvertForeign(ctxt, t_target, x_value, r_convertible);
+        return ConvertForeign(ctxt, target, x_value, r_convertible);
     default:
         return true;
     }
+}
+
+}  // namespace
+
+bool TQExtensionConvertToType(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value, bool &r_convertible)
+{
+    r_convertible = false;
+    TQResolvedTypeInfo t_target;
+    if (!TQTypeInfoResolve(type, t_target))
+        return false;
+    return ConvertToResolvedType(ctxt, t_target, x_value, r_convertible);
 }
 
 bool TQExtensionConvertToTypeOrThrow(TQExecContext &ctxt, TQTypeInfoRef type, TQValueRef &x_value)
@@ -727,4 +803,5 @@ void TQExtensionBridgeFinalize()
     if (s_handler_map != nullptr)
         TQValueRelease(s_handler_map);
     s_handler_map = nullptr;
+    s_handlers.clear();
 }

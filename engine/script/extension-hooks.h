@@ -5,12 +5,14 @@
 #pragma once
 
 #include "engine/runtime/message-parameters.h"
+#include "foundation/array.h"
 #include "foundation/properlist.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
 class TQExecContext;
+class TQObject;
 
 struct TQExtensionHooks
 {
@@ -22,6 +24,9 @@ struct TQExtensionHooks
     bool (*listLoaded)(TQExecContext &ctxt, TQProperListRef &r_names);
     // An execution status: 1 handled, 10 no library has the handler, 0 error.
     uint32_t (*callLibraryHandler)(TQNameRef name, TQParameter *first);
+    // The engine module's description of the object's script; false when it
+    // cannot be made.
+    bool (*describeScript)(TQObject *object, TQArrayRef &r_description);
 };
 
 // The table must outlive its use; null removes it.

@@ -25,6 +25,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/extension-hooks.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/property-ids.h"
 #include "foundation/array.h"
@@ -1481,6 +1482,132 @@ void GetScriptStatus(TQExecContext &, TQObject *object, int32_t &r_value)
         r_value = 0;
 }
 
+// ---- development properties ----
+
+// The message path as the development properties see it: the front scripts,
+// the object and its owners each followed by its behaviours as far as they
+// resolve, the back scripts, then the stacks in use; each object once.
+class DevelopmentPath
+{
+public:
+    explicit DevelopmentPath(TQObject *object)
+    {
+        addInserted(g_front_scripts);
+        for (TQObject *t_object = object; t_object != nullptr && t_object != g_dispatch;
+             t_object = t_object->getOwner())
+            addWithBehaviors(t_object);
+        addInserted(g_back_scripts);
+        for (uindex_t i = 0; i < TQStacksInUseCount(); i++)
+            add(TQStacksInUseAt(i));
+    }
+    const std::vector<TQObject *> &objects() const { return m_objects; }
+
+private:
+    void add(TQObject *object)
+    {
+        if (object == nullptr)
+            return;
+        for (TQObject *t_listed : m_objects)
+            if (t_listed == object)
+                return;
+        m_objects.push_back(object);
+    }
+    void addWithBehaviors(TQObject *object)
+    {
+        add(object);
+        (void)object->resolveBehavior();
+        for (TQBehaviorUse *t_use = object->getBehaviorUse(); t_use != nullptr; t_use = t_use->getChild())
+        {
+            TQObject *t_behavior = t_use->getBehavior()->getObject();
+            if (t_behavior == nullptr)
+                break;
+            add(t_behavior);
+        }
+    }
+    void addInserted(TQInsertedScript *ring)
+    {
+        TQInsertedScript *t_entry = ring;
+        if (t_entry != nullptr)
+            do
+            {
+                if (!t_entry->isRemoved() && t_entry->getHandle() != nullptr)
+                    add(t_entry->getHandle()->get());
+                t_entry = t_entry->next();
+            } while (t_entry != ring);
+    }
+
+    std::vector<TQObject *> m_objects;
+};
+
+// Made by the engine module, which the extensions install when the engine
+// opens; without it there is no description to give.
+bool DescribeScript(TQObject *object, TQArrayRef &r_description)
+{
+    const TQExtensionHooks *t_hooks = TQExecGetExtensionHooks();
+    return t_hooks != nullptr && t_hooks->describeScript(object, r_description);
+}
+
+void GetScriptDescription(TQExecContext &ctxt, TQObject *object, TQValueRef &r_value)
+{
+    TQArrayRef t_description = nullptr;
+    if (!DescribeScript(object, t_description))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = t_description;
+}
+
+// Each object of the path with its long id, numbered from 1.
+bool DescribePathElement(TQObject *object, TQArrayRef &r_element)
+{
+    TQStringRef t_id = nullptr;
+    TQArrayRef t_description = nullptr, t_element = nullptr;
+    bool t_ok = object->getNameProperty(kTQPropertyLongId, false, t_id) && DescribeScript(object, t_description) &&
+                TQArrayCreateMutable(t_element) && TQArrayStoreValue(t_element, false, TQNAME("object"), t_id) &&
+                TQArrayStoreValue(t_element, false, TQNAME("description"), t_description);
+    if (t_id != nullptr)
+        TQValueRelease(t_id);
+    if (t_description != nullptr)
+        TQValueRelease(t_description);
+    if (!t_ok)
+    {
+        if (t_element != nullptr)
+            TQValueRelease(t_element);
+        return false;
+    }
+    if (TQArrayCopyAndRelease(t_element, r_element))
+        return true;
+    TQValueRelease(t_element);
+    return false;
+}
+
+void GetEffectiveScriptDescription(TQExecContext &ctxt, TQObject *object, TQValueRef &r_value)
+{
+    DevelopmentPath t_path(object);
+    TQArrayRef t_array = nullptr;
+    bool t_ok = TQArrayCreateMutable(t_array);
+    index_t t_index = 1;
+    for (TQObject *t_object : t_path.objects())
+    {
+        if (!t_ok)
+            break;
+        TQArrayRef t_element = nullptr;
+        t_ok = DescribePathElement(t_object, t_element) && TQArrayStoreValueAtIndex(t_array, t_index++, t_element);
+        if (t_element != nullptr)
+            TQValueRelease(t_element);
+    }
+    TQArrayRef t_frozen = nullptr;
+    if (t_ok && TQArrayCopyAndRelease(t_array, t_frozen))
+    {
+        r_value = t_frozen;
+        return;
+    }
+    if (t_array != nullptr)
+        TQValueRelease(t_array);
+    ctxt.status = kTQExecStatusError;
+}
+
 // ---- layer and number ----
 
 // The card the part id names, else the stack's current one.
@@ -2150,8 +2277,8 @@ const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(kTQPropertyKwxAvailableHandlers, 1, 38, nullptr, nullptr, nullptr, 1, 0),
     Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 1),
     Row(kTQPropertyKwxAvailableVariables, 0, 11, nullptr, nullptr, nullptr, 0, 0),
-    Row(kTQPropertyKwxScriptDescription, 0, 0, nullptr, nullptr, nullptr, 1, 0),
-    Row(kTQPropertyKwxScriptDescription, 1, 0, nullptr, nullptr, nullptr, 1, 0),
+    Row(kTQPropertyKwxScriptDescription, 0, 0, nullptr, G<TQValueRef, &GetScriptDescription>, nullptr, 1, 0),
+    Row(kTQPropertyKwxScriptDescription, 1, 0, nullptr, G<TQValueRef, &GetEffectiveScriptDescription>, nullptr, 1, 0),
     Row(kTQPropertyKwxBehaviorUses, 0, 21, nullptr, nullptr, nullptr, 0, 0),
 };
 

@@ -168,13 +168,13 @@ int32_t Difference(int32_t a, int32_t b)
 }
 
 // The list's text as the fetch result; the list is released either way.
-void FinishList(TQExecContext &ctxt, TQListRef list, bool success, TQExecValue &r_value)
+void FinishList(TQExecStatus &r_status, TQListRef list, bool success, TQExecValue &r_value)
 {
     TQStringRef t_text;
     if (success && TQListCopyAsString(list, t_text))
         SetText(r_value, t_text);
     else
-        ctxt.status = kTQExecStatusError;
+        r_status = kTQExecStatusError;
     if (list != nullptr)
         TQValueRelease(list);
 }
@@ -287,36 +287,14 @@ void NativeToExecValue(TQExecContext &ctxt, const TQPropertyInfo &info, uint32_t
         }
         break;
     case 22:
-    {
-        const TQSetPropertyType *t_set = SetOf(info);
-        TQListRef t_list = nullptr;
-        bool t_success = TQListCreateMutableWithDelimiterChar(',', t_list);
-        for (uint32_t i = 0; t_success && i < t_set->count; i++)
-        {
-            int32_t t_bit = t_set->entries[i].bit;
-            if (t_bit >= 0 && t_bit < 32 && (native.u32 & (1u << t_bit)) != 0)
-                t_success = TQListAppendNativeChars(t_list, reinterpret_cast<const char_t *>(t_set->entries[i].name),
-                                                    uindex_t(strlen(t_set->entries[i].name)));
-        }
-        FinishList(ctxt, t_list, t_success, r_value);
+        TQEnumTableNamesOfSet(ctxt.status, SetOf(info), native.u32, r_value);
         break;
-    }
     case 23:
     {
-        // The first entry of that value names it; an unknown value is empty.
-        const TQEnumPropertyType *t_enum = EnumOf(info);
-        const char *t_name = "";
-        for (uint32_t i = 0; i < t_enum->count; i++)
-            if (t_enum->entries[i].value == native.i32)
-            {
-                t_name = t_enum->entries[i].name;
-                break;
-            }
-        TQStringRef t_text;
-        if (TQStringCreateWithCString(t_name, t_text))
-            SetText(r_value, t_text);
-        else
-            ctxt.status = kTQExecStatusError;
+        // An unknown value is empty.
+        TQExecStatus t_before = ctxt.status;
+        if (!TQEnumTableNameOfValue(ctxt, EnumOf(info), native.i32, r_value) && ctxt.status == t_before)
+            SetEmpty(r_value);
         break;
     }
     case 24:
@@ -342,7 +320,7 @@ void NativeToExecValue(TQExecContext &ctxt, const TQPropertyInfo &info, uint32_t
         uindex_t t_length = native.proper_list != nullptr ? TQProperListGetLength(native.proper_list) : 0;
         for (uindex_t i = 0; t_success && i < t_length; i++)
             t_success = TQListAppend(t_list, TQProperListFetchElementAtIndex(native.proper_list, i));
-        FinishList(ctxt, t_list, t_success, r_value);
+        FinishList(ctxt.status, t_list, t_success, r_value);
         if (native.proper_list != nullptr)
             TQValueRelease(native.proper_list);
         break;
@@ -399,12 +377,45 @@ void CountedToExecValue(TQExecContext &ctxt, uint32_t code, uint32_t plain_code,
         }
     }
     FreeCounted(plain_code, count, array);
-    FinishList(ctxt, t_list, t_success, r_value);
+    FinishList(ctxt.status, t_list, t_success, r_value);
 }
 
 }  // namespace
 
 // ---- enumerations ----
+
+bool TQEnumTableNameOfValue(TQExecContext &ctxt, const TQEnumPropertyType *table, int32_t value,
+                            TQExecValue &r_value)
+{
+    for (uint32_t i = 0; i < table->count; i++)
+        if (table->entries[i].value == value)
+        {
+            TQStringRef t_text;
+            if (!TQStringCreateWithCString(table->entries[i].name, t_text))
+            {
+                ctxt.status = kTQExecStatusError;
+                return false;
+            }
+            SetText(r_value, t_text);
+            return true;
+        }
+    return false;
+}
+
+void TQEnumTableNamesOfSet(TQExecStatus &r_status, const TQSetPropertyType *table, uint32_t mask,
+                           TQExecValue &r_value)
+{
+    TQListRef t_list = nullptr;
+    bool t_success = TQListCreateMutableWithDelimiterChar(',', t_list);
+    for (uint32_t i = 0; t_success && i < table->count; i++)
+    {
+        int32_t t_bit = table->entries[i].bit;
+        if (t_bit >= 0 && t_bit < 32 && (mask & (1u << t_bit)) != 0)
+            t_success = TQListAppendNativeChars(t_list, reinterpret_cast<const char_t *>(table->entries[i].name),
+                                                uindex_t(strlen(table->entries[i].name)));
+    }
+    FinishList(r_status, t_list, t_success, r_value);
+}
 
 bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQExecValue &x_value, int32_t &r_value)
 {

@@ -26,6 +26,7 @@
 #include <cstdint>
 
 class TQExecContext;
+enum TQExecStatus : uint32_t;
 class TQObject;
 
 enum TQPropertyValueType : uint32_t
@@ -237,6 +238,15 @@ struct TQPropertyTable
     const TQPropertyInfo *entries;
 };
 
+// The name of the first entry with the value, as a string; false, leaving
+// the value untouched, when no entry has it (or, with the status error, when
+// the string cannot be made).
+bool TQEnumTableNameOfValue(TQExecContext &ctxt, const TQEnumPropertyType *table, int32_t value,
+                            TQExecValue &r_value);
+// The names of the entries whose bit the mask has, in table order, joined by
+// ","; the status becomes error when the text cannot be made.
+void TQEnumTableNamesOfSet(TQExecStatus &r_status, const TQSetPropertyType *table, uint32_t mask,
+                           TQExecValue &r_value);
 // The value as text matched caselessly against the entries that store
 // accepts; 855 when none matches.
 bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQExecValue &x_value,

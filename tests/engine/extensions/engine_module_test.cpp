@@ -295,9 +295,13 @@ TEST_F(EngineModule, FilePathsResolveAgainstTheStackFolder)
     TQStringRef t_path = TQEngineExecResolveFilePathRelativeToObject(TQSTR("pics/a.png"), Of(ok));
     EXPECT_EQ(Text(t_path), "/tmp/engine-module-stacks/pics/a.png");
     TQValueRelease(t_path);
-    t_path = TQEngineExecResolveFilePath(TQSTR("/etc/hosts"));
-    EXPECT_EQ(Text(t_path), "/etc/hosts");
-    TQValueRelease(t_path);
+    // Absolute paths of either system stay as they are.
+    for (const char *t_absolute : {"/etc/hosts", "C:/data/b.txt"})
+    {
+        t_path = TQEngineExecResolveFilePath(TQSTR(t_absolute));
+        EXPECT_EQ(Text(t_path), t_absolute);
+        TQValueRelease(t_path);
+    }
     t_path = TQEngineExecResolveFilePath(TQSTR("b.txt"));
     EXPECT_EQ(Text(t_path), "/tmp/engine-module-stacks/b.txt");
     TQValueRelease(t_path);

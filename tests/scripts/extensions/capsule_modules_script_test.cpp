@@ -70,23 +70,28 @@ TEST(CapsuleModules, AFailingRecordStopsStartUpWithItsText)
     EXPECT_EQ(t_outcome.out, "");
 }
 
-// A foreign handler's library named by the deployed mapping under the
-// module's name.
+// A foreign handler's library named by the deployed mapping, under the
+// module's name or under the library's name alone.
 TEST(CapsuleModules, AForeignLibraryFoundThroughTheLibraryMapping)
 {
-    ScratchFolder t_scratch;
-    ASSERT_FALSE(t_scratch.path.empty());
-    ASSERT_NO_FATAL_FAILURE(
-        extension_modules::WriteModuleFile(t_scratch.path + "/foreign.kx", {"foreign"}, "scaling"));
-    std::string t_program =
-        MakeProgram(t_scratch.path, {t_scratch.path + "/foreign.kx"}, "  put ScaleNumber(3, 2)\n",
-                    {std::string("com.runvane.test.foreign/scaling:") + RUNVANE_FOREIGN_FIXTURE});
-    ASSERT_FALSE(t_program.empty());
-    script_run::Outcome t_outcome = RunScriptIn(t_scratch.path, "", nullptr, "unused.kwxs", {"-ui"}, t_program);
-    EXPECT_FALSE(t_outcome.timed_out);
-    EXPECT_EQ(t_outcome.error, "");
-    EXPECT_EQ(t_outcome.out, "6\n");
-    EXPECT_EQ(t_outcome.status, 0);
+    const char *const kKeys[] = {"com.runvane.test.foreign/scaling", "scaling"};
+    for (const char *t_key : kKeys)
+    {
+        SCOPED_TRACE(t_key);
+        ScratchFolder t_scratch;
+        ASSERT_FALSE(t_scratch.path.empty());
+        ASSERT_NO_FATAL_FAILURE(
+            extension_modules::WriteModuleFile(t_scratch.path + "/foreign.kx", {"foreign"}, "scaling"));
+        std::string t_program = MakeProgram(t_scratch.path, {t_scratch.path + "/foreign.kx"},
+                                            "  put ScaleNumber(3, 2)\n",
+                                            {std::string(t_key) + ":" + RUNVANE_FOREIGN_FIXTURE});
+        ASSERT_FALSE(t_program.empty());
+        script_run::Outcome t_outcome = RunScriptIn(t_scratch.path, "", nullptr, "unused.kwxs", {"-ui"}, t_program);
+        EXPECT_FALSE(t_outcome.timed_out);
+        EXPECT_EQ(t_outcome.error, "");
+        EXPECT_EQ(t_outcome.out, "6\n");
+        EXPECT_EQ(t_outcome.status, 0);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace
 {
 
 using script_run::LinesExpression;
+using script_run::RunScript;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 using script_run::StartUp;
@@ -152,6 +153,61 @@ TEST(EngineModuleScript, EngineFailuresReachTheScriptAsErrors)
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.out, "true\ntrue\ntrue\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// The development property describes an object's script through the engine
+// module's describer, with no module loaded by the script.
+TEST(EngineModuleScript, TheScriptDescriptionPropertyDescribesAnObjectsScript)
+{
+    const std::string t_script = LinesExpression("local sCount\n"
+                                                 "on greet pWho, pTo\n"
+                                                 "global gSeen\n"
+                                                 "end greet\n"
+                                                 "private function helper\n"
+                                                 "return 1\n"
+                                                 "end helper");
+    script_run::Outcome t_outcome = RunScript(StartUp(
+        "  create button \"Go\"\n"
+        "  set the script of button \"Go\" to " + t_script + "\n"
+        "  put the kwxScriptDescription of button \"Go\" into tD\n"
+        "  put tD[\"valid\"]\n"
+        "  put tD[\"locals\"][1]\n"
+        "  put tD[\"handlers\"][\"greet\"] into tGreet\n"
+        "  put tGreet[\"type\"] && tGreet[\"start_line\"] && tGreet[\"end_line\"] && tGreet[\"is_private\"]\n"
+        "  put tGreet[\"parameters\"][1] & \",\" & tGreet[\"parameters\"][2]\n"
+        "  put tGreet[\"globals\"][1]\n"
+        // Private handlers are described too.
+        "  put tD[\"handlers\"][\"helper\"][\"type\"] && tD[\"handlers\"][\"helper\"][\"is_private\"]\n"
+        // The effective form follows the message path: the button, its
+        // behaviour, the card, the stack.
+        "  create button \"Kind\"\n"
+        "  set the script of button \"Kind\" to \"on fromKind\" & return & \"end fromKind\"\n"
+        "  set the behavior of button \"Go\" to the long id of button \"Kind\"\n"
+        "  put the effective kwxScriptDescription of button \"Go\" into tPath\n"
+        "  put the number of elements of tPath\n"
+        "  put (tPath[1][\"object\"] = the long id of button \"Go\") && tPath[1][\"description\"][\"valid\"]\n"
+        "  put (tPath[2][\"object\"] = the long id of button \"Kind\") && "
+        "tPath[2][\"description\"][\"handlers\"][\"fromKind\"][\"type\"]\n"
+        "  put (tPath[3][\"object\"] = the long id of this card) && (tPath[4][\"object\"] = the long id of this stack)\n"
+        "  set the script of button \"Go\" to \"on broken\" & return & \"put (\"\n"
+        "  put the kwxScriptDescription of button \"Go\" into tD\n"
+        "  put the keys of tD && tD[\"valid\"]\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "true\n"
+                             "sCount\n"
+                             "command 2 4 false\n"
+                             "pWho,pTo\n"
+                             "gSeen\n"
+                             "function true\n"
+                             "4\n"
+                             "true true\n"
+                             "true command\n"
+                             "true true\n"
+                             "valid false\n");
+    // Setting the broken script reports its parse error, as any setting does.
+    EXPECT_NE(t_outcome.error.find("Script parsing error at line 2"), std::string::npos) << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }
 
