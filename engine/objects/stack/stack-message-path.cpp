@@ -29,12 +29,17 @@ constexpr uint32_t kToolSelect = 24;
 // Look and feel in which control-key shortcuts are not the stack's.
 constexpr uint16_t kLookAndFeelMotif = 2;
 
-void CardFocusIn(TQObject *)
+// The card gives the keyboard back to the control that had it, or to the
+// first that takes it.
+void CardFocusIn(TQObject *card)
 {
+    if (card->getType() == kTQObjectTypeCard)
+        static_cast<TQCard *>(card)->focusIn();
 }
 
-void CardFocusOut(TQObject *)
+void CardFocusOut(TQObject *card)
 {
+    card->focusOut();
 }
 
 bool CardKeyDown(TQObject *card, TQStringRef text, uint32_t key)

@@ -153,6 +153,9 @@ TEST_F(FieldClipboardProgram, StyledTextGoesOutAsHtmlAndRtfAndComesBackStyled)
     pid_t t_xclip = ServeFile("text/html", "<html><body><i>served</i> &amp; <b>b</b></body></html>");
     ASSERT_GT(t_xclip, 0);
     xdotool("mousemove 150 200 click 1");
+    // The window's focus gives the keyboard to the first field, then the
+    // click to "Pass".
+    ASSERT_EQ(t_run.awaitLine("open ").value_or(""), "Note");
     ASSERT_EQ(t_run.awaitLine("open ").value_or(""), "Pass");
     xdotool("key ctrl+v");
     EXPECT_EQ(t_run.awaitLine("text "), "<p><i>served</i> &amp; <b>b</b></p>");

@@ -302,6 +302,8 @@ TEST_F(ImagePaintProgram, AButtonPatternedWithThePictureTakesItsChange)
                   "  set the showName of button \"filled\" to false\n"
                   "  set the showBorder of button \"filled\" to false\n"
                   "  set the opaque of button \"filled\" to true\n"
+                  // Focused, it would wear the focus look over its pattern.
+                  "  set the traversalOn of button \"filled\" to false\n"
                   "  set the backPattern of button \"filled\" to the id of image \"pic\"\n",
                   std::string("on openStack\n") + kAnnounceLine +
                       "end openStack\n"

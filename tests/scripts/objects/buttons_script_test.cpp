@@ -202,7 +202,8 @@ TEST(ButtonsScript, StacksOfButtonsSaveByteExact)
 }
 
 // A button saved as the default is the card's default button as soon as the
-// stack opens from its file, and Return activates it.
+// stack opens from its file, and Return activates it. Neither button takes
+// the keyboard, which would make the focused one the default.
 TEST(ButtonsScript, SavedDefaultButtonIsTheCardsDefaultWhenItOpens)
 {
     ScratchFolder t_folder;
@@ -214,7 +215,9 @@ TEST(ButtonsScript, SavedDefaultButtonIsTheCardsDefaultWhenItOpens)
             StartUp("  create stack \"Fragen\"\n"
                     "  set the defaultStack to \"Fragen\"\n"
                     "  create button \"Abbrechen\"\n"
+                    "  set the traversalOn of it to false\n"
                     "  create button \"OK\"\n"
+                    "  set the traversalOn of it to false\n"
                     "  set the script of it to \"on mouseUp\" & return & \"put \" & quote & \"OK pressed\""
                     " & quote & return & \"end mouseUp\"\n"
                     "  set the default of it to true\n"

@@ -19,8 +19,9 @@ namespace
 
 using namespace trainer_desktop;
 
-// "Rückmeldung" (24,284 to 616,340) after a right answer, empty, and with
-// the hint that asks for a number; "Falsch" (224,360 to 416,396) before any
+// "Rückmeldung" (24,284 to 616,340) after a right answer, which names the
+// task answered (the first of the known seed, "3 + 5"), empty, and with the
+// hint that asks for a number; "Falsch" (224,360 to 416,396) before any
 // wrong answer.
 constexpr Crop kRight{24, 284, 592, 56, "scripts/trainer/trainer-feedback.png"};
 constexpr Crop kNoFeedback{24, 284, 592, 56, "scripts/trainer/trainer-no-feedback.png"};
@@ -75,11 +76,12 @@ TEST_P(TrainerExercise, AnswerFieldHasTheFocusOnOpeningAndAfterEachButton)
     {
         std::vector<int> clicks;
         size_t task;
+        Crop right;
     };
     const Step t_steps[] = {
-        {{}, 0},
-        {{kNewTaskX}, 2},
-        {{kNewTaskX, kCheckX}, 4},
+        {{}, 0, kRight},
+        {{kNewTaskX}, 2, {24, 284, 592, 56, "scripts/trainer/trainer-feedback-5-2.png"}},
+        {{kNewTaskX, kCheckX}, 4, {24, 284, 592, 56, "scripts/trainer/trainer-feedback-1-1.png"}},
     };
     for (const Step &t_step : t_steps)
     {
@@ -91,7 +93,7 @@ TEST_P(TrainerExercise, AnswerFieldHasTheFocusOnOpeningAndAfterEachButton)
             ASSERT_LT(await(t_trainer, kNoFeedback), kImageTolerance) << t_step.task;
         }
         type(t_tasks[t_step.task].answer);
-        ASSERT_LT(await(t_trainer, kRight), kImageTolerance) << t_tasks[t_step.task].text;
+        ASSERT_LT(await(t_trainer, t_step.right), kImageTolerance) << t_tasks[t_step.task].text;
     }
 }
 
@@ -122,7 +124,9 @@ TEST_P(TrainerExercise, NewTaskIsNeverTheTaskJustShown)
     ASSERT_NO_FATAL_FAILURE(OpenAdditionLevelOne(t_trainer, kNoneWrong));
     t_trainer.click(kNewTaskX, kButtonY);
     type(t_tasks[1].answer);
-    EXPECT_LT(await(t_trainer, kRight), kImageTolerance) << t_tasks[1].text;
+    EXPECT_EQ(t_tasks[1].text, "2 + 8 =");
+    EXPECT_LT(await(t_trainer, {24, 284, 592, 56, "scripts/trainer/trainer-feedback-2-8.png"}), kImageTolerance)
+        << t_tasks[1].text;
 }
 
 }  // namespace

@@ -68,19 +68,18 @@ int InkRight(const std::string &pdf)
 }
 
 // The printout holds the title with the date and, unless `exercise` is
-// empty, one line with the exercise, its tally (one right, none wrong) and
-// its time; what it shows ends inside the right margin (72 points) of the
-// page, beyond its middle.
+// empty, the table as the results card shows it: the heading row, then the
+// exercise's row with its tally (one right, none wrong) and its time; what
+// it shows ends inside the right margin (72 points) of the page, beyond its
+// middle.
 void ExpectLaidOut(const std::string &pdf, const std::string &exercise, int page_width)
 {
     std::string t_text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(t_text.find("Kopfrechentrainer \xE2\x80\x93 Ergebnisse vom " + Today()), std::string::npos) << t_text;
     if (!exercise.empty())
     {
-        std::smatch t_match;
-        EXPECT_TRUE(std::regex_search(t_text, t_match,
-                                      std::regex(exercise + "\\b.*Richtig\\D*1\\b.*Falsch\\D*0\\b.*\\b\\d\\d:\\d\\d\\b")))
-            << t_text;
+        EXPECT_TRUE(std::regex_search(t_text, std::regex("\xC3\x9C" "bung +Richtig +Falsch +Zeit\n"))) << t_text;
+        EXPECT_TRUE(std::regex_search(t_text, std::regex(exercise + " +1 +0 +\\d\\d:\\d\\d\n"))) << t_text;
     }
     int t_right = InkRight(pdf);
     EXPECT_LE(t_right, page_width - 72 + 1) << t_text;
@@ -115,7 +114,7 @@ TEST(TrainerPrint, ResultsAreLaidOutToThePaper)
         EXPECT_EQ(t_outcome.out, "gedruckt\n");
         EXPECT_EQ(t_outcome.error, "");
         EXPECT_EQ(PageSize(t_pdf), std::to_string(t_paper.width) + " x " + std::to_string(t_paper.height));
-        ExpectLaidOut(t_pdf, "Subtraktion Stufe 1", t_paper.width);
+        ExpectLaidOut(t_pdf, "Subtraktion \xE2\x80\x93 Stufe 1", t_paper.width);
     }
 }
 

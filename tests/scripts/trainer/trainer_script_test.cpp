@@ -244,7 +244,7 @@ TEST(TrainerStack, TasksOfEveryOperationAndLevelKeepToTheirRange)
         "      end switch\n"
         "      put c into field \"Antwort\"\n"
         "      send \"returnInField\" to field \"Antwort\"\n"
-        "      put tKarte & \",\" & a & \",\" & b & \",\" & field \"Rückmeldung\"\n"
+        "      put textEncode(tKarte & \",\" & a & \",\" & b & \",\" & field \"Rückmeldung\", \"UTF-8\")\n"
         "    end repeat\n"
         "  end repeat\n"
         "  quit 0\n"));
@@ -262,7 +262,18 @@ TEST(TrainerStack, TasksOfEveryOperationAndLevelKeepToTheirRange)
         ASSERT_EQ(sscanf(t_lines[i].c_str() + t_expected.size(), "%d,%d,%63[^\n]", &a, &b, t_feedback), 3)
             << t_lines[i];
         EXPECT_TRUE(t_rule.fits(a, b)) << t_lines[i];
-        EXPECT_STREQ(t_feedback, "Richtig!") << t_lines[i];
+        // The feedback names the task answered, as the card showed it.
+        std::string t_operation = t_rule.card;
+        t_operation = t_operation.substr(0, t_operation.find(' '));
+        const char *t_sign = t_operation == "Addition" ? "+" : t_operation == "Subtraktion" ? "-"
+                             : t_operation == "Multiplikation"                         ? "\xC2\xB7"
+                                                                                        : ":";
+        int t_result = t_operation == "Addition" ? a + b : t_operation == "Subtraktion" ? a - b
+                       : t_operation == "Multiplikation"                              ? a * b
+                                                                                       : (b != 0 ? a / b : 0);
+        EXPECT_EQ(std::string(t_feedback), "Richtig! " + std::to_string(a) + " " + t_sign + " " + std::to_string(b) +
+                                               " = " + std::to_string(t_result) + ".")
+            << t_lines[i];
     }
 }
 
@@ -276,9 +287,10 @@ TEST(TrainerStack, RightAndWrongAnswersUpdateTheFeedbackAndTallies)
         "  send \"mouseUp\" to button \"Prüfen\"\n"
         "  put field \"Rückmeldung\" & \"|\" & field \"Richtig\" & \"|\" & field \"Falsch\"\n"
         "  put word 1 of field \"Aufgabe\" + word 3 of field \"Aufgabe\" into tRecht\n"
+        "  put field \"Aufgabe\" into tAufgabe\n"
         "  put tRecht + 1 into field \"Antwort\"\n"
         "  send \"returnInField\" to field \"Antwort\"\n"
-        "  put (field \"Rückmeldung\" is \"Leider falsch. Richtig ist\" && tRecht & \".\") & \"|\" & field \"Richtig\" & \"|\" & field \"Falsch\"\n"
+        "  put (field \"Rückmeldung\" is \"Leider falsch:\" && tAufgabe && tRecht & \".\") & \"|\" & field \"Richtig\" & \"|\" & field \"Falsch\"\n"
         "  put field \"Antwort\" is empty\n"
         "  -- An empty answer is not checked; skipping a task counts nothing.\n"
         "  send \"mouseUp\" to button \"Prüfen\"\n"
@@ -293,7 +305,7 @@ TEST(TrainerStack, RightAndWrongAnswersUpdateTheFeedbackAndTallies)
         "  put textEncode(field \"Liste\", \"UTF-8\")\n"
         "  quit 0\n"));
     ExpectCleanRun(t_outcome, "Richtig: 0|Falsch: 0|00:00|\n"
-                              "Richtig!|Richtig: 1|Falsch: 0\n"
+                              "Richtig! 5 + 1 = 6.|Richtig: 1|Falsch: 0\n"
                               "true|Richtig: 1|Falsch: 1\n"
                               "true\n"
                               "true Richtig: 1|Falsch: 1\n"

@@ -4,6 +4,7 @@
 // what it sees.
 
 #include "tests/support/desktop-run-support.h"
+#include "tests/support/window-manager.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ TEST_F(StackWindowEvents, ArrowKeysWalkTheCardsAndTheRecentCards)
 }
 
 // A button saved as the default answers Return and keypad Enter as soon as
-// its stack opens from the file.
+// its stack opens from the file (no button takes the keyboard: a focused
+// one would be the default).
 TEST_F(StackWindowEvents, ReturnAndEnterPressTheSavedDefaultButton)
 {
     std::string t_file = MakeStack(m_folder.path,
@@ -106,8 +108,10 @@ TEST_F(StackWindowEvents, ReturnAndEnterPressTheSavedDefaultButton)
                                    "  set the defaultStack to \"Quiz\"\n"
                                    "  create button \"Abbrechen\"\n"
                                    "  set the rect of button \"Abbrechen\" to 20,60,100,84\n"
+                                   "  set the traversalOn of button \"Abbrechen\" to false\n"
                                    "  create button \"OK\"\n"
                                    "  set the rect of button \"OK\" to 110,60,190,84\n"
+                                   "  set the traversalOn of button \"OK\" to false\n"
                                    "  set the default of button \"OK\" to true\n",
                                    std::string("on openStack\n") + kAnnounceLine +
                                        "end openStack\n"
@@ -119,6 +123,44 @@ TEST_F(StackWindowEvents, ReturnAndEnterPressTheSavedDefaultButton)
     const InputStep kSteps[] = {
         {"mousemove 150 110 key Return", "pressed ", "OK"},
         {"key KP_Enter", "pressed ", "OK"},
+    };
+    play(t_run, kSteps);
+}
+
+// When the window gets the focus the card gives the keyboard to the first
+// control that takes it: the question shown does not, the answer does, so
+// typed digits reach it without a click into it.
+TEST_F(StackWindowEvents, TheWindowsFocusGivesTheKeysToTheFirstEntryField)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  create field \"Frage\"\n"
+                                   "  set the rect of field \"Frage\" to 20,10,180,34\n"
+                                   "  set the lockText of field \"Frage\" to true\n"
+                                   "  set the traversalOn of field \"Frage\" to false\n"
+                                   "  create field \"Antwort\"\n"
+                                   "  set the rect of field \"Antwort\" to 20,40,180,64\n"
+                                   "  set the lockText of field \"Antwort\" to false\n"
+                                   "  set the traversalOn of field \"Antwort\" to true\n",
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "end openStack\n"
+                                       "on openField\n"
+                                       "  write \"open \" & the short name of the target & return to stdout\n"
+                                       "end openField\n"
+                                       "on returnInField\n"
+                                       "  write \"entered \" & the short name of the target & colon & the text of the target"
+                                       " & return to stdout\n"
+                                       "end returnInField\n");
+    // The manager gives the new window the focus.
+    testsupport::WindowManager t_manager(m_server.display());
+    ASSERT_TRUE(t_manager.ready());
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    EXPECT_EQ(t_run.awaitLine("open "), "Antwort");
+    xdotool("type --delay 20 42");
+    const InputStep kSteps[] = {
+        {"key Return", "entered ", "Antwort:42"},
     };
     play(t_run, kSteps);
 }
