@@ -27,6 +27,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/parse-helpers.h"
+#include "engine/script/variable-access.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/real-integer.h"
@@ -1279,6 +1280,40 @@ bool EvalChunkNumber(TQExecContext &ctxt, TQExpression *expression, uint16_t err
     return true;
 }
 
+// Lines first to last (or items) of the whole of a mark's text, narrowed
+// as TQChunksNarrowMarkByRange does, but walking on from the cursor when it
+// lies before them; r_cursor then tells where the first of them starts. False,
+// nothing done, for chunks it cannot find so: counted from the end, an empty
+// run, a delimiter of more than one unit or one with case, or a change that
+// takes the delimiter with it (its start can move back past the cursor).
+bool WalkOnFromCursor(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, bool extend, bool whole,
+                      bool further, const TQTextCursor *cursor, TQTextMark &x_mark, TQTextCursor &r_cursor)
+{
+    if ((type != kTQChunkLine && type != kTQChunkItem) || whole || first < 1 || last < first ||
+        x_mark.text == nullptr || TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
+        return false;
+    TQStringRef t_text = static_cast<TQStringRef>(x_mark.text);
+    TQStringRef t_delimiter = type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    if (x_mark.start != 0 || x_mark.finish != TQStringGetLength(t_text) || t_delimiter == nullptr ||
+        TQStringGetLength(t_delimiter) != 1 || TQStringGetCharAtIndex(t_delimiter, 0) > 0x40)
+        return false;
+    unichar_t t_unit = TQStringGetCharAtIndex(t_delimiter, 0);
+    uindex_t t_before = 0;
+    if (cursor != nullptr && cursor->chunk_type == type && cursor->delimiter == t_unit &&
+        cursor->count < uindex_t(first) && cursor->offset <= x_mark.finish)
+    {
+        t_before = cursor->count;
+        x_mark.start = cursor->offset;
+    }
+    TQChunksNarrowMarkByRange(ctxt, type, first - int32_t(t_before), last - int32_t(t_before), extend, false,
+                              further, x_mark);
+    // Padding gives the mark a text of its own: the cursor would not lie on
+    // the variable's.
+    if (!ctxt.isFailed() && x_mark.text == t_text)
+        r_cursor = TQTextCursor{t_text, type, t_unit, uindex_t(first) - 1, x_mark.start};
+    return true;
+}
+
 }  // namespace
 
 // The chunk numbers of a part; r_empty when "middle" or "any" found no chunk.
@@ -1383,18 +1418,21 @@ bool TQChunk::narrowMark(TQExecContext &ctxt, uint32_t type, int32_t first, int3
 }
 
 void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &parts, bool extend, bool whole,
-                                TQTextMark &x_mark)
+                                TQTextMark &x_mark, const TQTextCursor *cursor, TQTextCursor *r_cursor)
 {
     uint32_t t_innermost = 0;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
         if (parts.get(t_type) != nullptr)
             t_innermost = t_type;
+    bool t_outermost = true;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
     {
         const TQChunkPart *t_part = parts.get(t_type);
         if (t_part == nullptr)
             continue;
         bool t_further = t_type != t_innermost;
+        bool t_walk_on = t_outermost && r_cursor != nullptr;
+        t_outermost = false;
         uint32_t t_mode = t_part->mode;
         if (t_mode == kTQChunkRecent || t_mode == kTQChunkThis || t_mode == kTQChunkNext ||
             t_mode == kTQChunkPrevious || t_mode == kTQChunkModeId)
@@ -1413,6 +1451,13 @@ void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &par
         if (t_empty)
         {
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
+            continue;
+        }
+        if (t_walk_on && WalkOnFromCursor(ctxt, t_type, t_first, t_last, extend, whole, t_further, cursor, x_mark,
+                                          *r_cursor))
+        {
+            if (ctxt.isFailed())
+                return;
             continue;
         }
         if (t_type == kTQChunkByte)
@@ -1476,27 +1521,34 @@ bool TQChunk::markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, T
 namespace
 {
 
+// The range of a mark's text that a put into, before or after it replaces.
+TQRange MarkedRange(const TQTextMark &mark, uint32_t preposition)
+{
+    uindex_t t_length = TQValueGetTypeCode(mark.text) == kTQValueTypeCodeData
+                            ? TQDataGetLength(static_cast<TQDataRef>(mark.text))
+                            : TQStringGetLength(static_cast<TQStringRef>(mark.text));
+    uindex_t t_from = std::min(std::min(mark.start, mark.finish), t_length);
+    uindex_t t_to = std::min(std::max(mark.start, mark.finish), t_length);
+    if (preposition == kTQPrepositionBefore)
+        t_to = t_from;
+    else if (preposition == kTQPrepositionAfter)
+        t_from = t_to;
+    return TQRangeMake(t_from, t_to - t_from);
+}
+
 // The marked text with the value put into, before or after the mark.
 bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t preposition, TQValueRef value,
                  TQValueRef &r_result)
 {
-    uindex_t t_from = std::min(mark.start, mark.finish);
-    uindex_t t_to = std::max(mark.start, mark.finish);
+    TQRange t_range = MarkedRange(mark, preposition);
     if (TQValueGetTypeCode(mark.text) == kTQValueTypeCodeData)
     {
-        TQDataRef t_data = static_cast<TQDataRef>(mark.text);
         TQDataRef t_value;
         if (!ctxt.convertToData(value, t_value))
             return false;
-        uindex_t t_length = TQDataGetLength(t_data);
-        t_from = std::min(t_from, t_length);
-        t_to = std::min(t_to, t_length);
-        if (preposition == kTQPrepositionBefore)
-            t_to = t_from;
-        else if (preposition == kTQPrepositionAfter)
-            t_from = t_to;
         TQDataRef t_mutable = nullptr, t_result = nullptr;
-        bool t_ok = TQDataMutableCopy(t_data, t_mutable) && TQDataReplace(t_mutable, t_from, t_to - t_from, t_value) &&
+        bool t_ok = TQDataMutableCopy(static_cast<TQDataRef>(mark.text), t_mutable) &&
+                    TQDataReplace(t_mutable, t_range.start, t_range.count, t_value) &&
                     TQDataCopyAndRelease(t_mutable, t_result);
         if (!t_ok && t_mutable != nullptr)
             TQValueRelease(t_mutable);
@@ -1511,17 +1563,9 @@ bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t prepositi
         ctxt.throwError(kTQExecErrorNotText);
         return false;
     }
-    TQStringRef t_string = static_cast<TQStringRef>(mark.text);
-    uindex_t t_length = TQStringGetLength(t_string);
-    t_from = std::min(t_from, t_length);
-    t_to = std::min(t_to, t_length);
-    if (preposition == kTQPrepositionBefore)
-        t_to = t_from;
-    else if (preposition == kTQPrepositionAfter)
-        t_from = t_to;
     TQStringRef t_mutable, t_result;
-    bool t_ok = TQStringMutableCopy(t_string, t_mutable);
-    t_ok = t_ok && TQStringReplace(t_mutable, TQRangeMake(t_from, t_to - t_from), t_text);
+    bool t_ok = TQStringMutableCopy(static_cast<TQStringRef>(mark.text), t_mutable);
+    t_ok = t_ok && TQStringReplace(t_mutable, t_range, t_text);
     t_ok = t_ok && TQStringCopyAndRelease(t_mutable, t_result);
     TQValueRelease(t_text);
     if (t_ok)
@@ -1529,7 +1573,86 @@ bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t prepositi
     return t_ok;
 }
 
+// Puts the marked text, with the value put into, before or after the mark,
+// into the container; the mark is cleared.
+bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark &x_mark, uint32_t preposition,
+                 TQValueRef value)
+{
+    TQValueRef t_result = nullptr;
+    bool t_ok = ComposeText(ctxt, x_mark, preposition, value, t_result);
+    TQTextMarkClear(x_mark);
+    if (t_ok)
+    {
+        t_ok = container->setWithMode(ctxt, t_result, kTQVariableModeInto);
+        TQValueRelease(t_result);
+    }
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    return t_ok && !ctxt.isFailed();
+}
+
 }  // namespace
+
+bool TQChunk::putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok)
+{
+    if (text_parts[kTQChunkByte - kTQChunkLine] != nullptr || TQValueGetTypeCode(value) == kTQValueTypeCodeData)
+        return false;
+    container->dropOwnName(ctxt);
+    TQVariable *t_variable = TQVariableReferencePlain(*container, ctxt);
+    TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
+    if (t_string == nullptr)
+        return false;
+    uint32_t t_outermost = kTQChunkLine;
+    while (text_parts[t_outermost - kTQChunkLine] == nullptr)
+        t_outermost++;
+    TQStringRef t_delimiter = t_outermost == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    // A copy: evaluating the chunk's numbers may change the variable and its
+    // cursor, while the mark stays on the text held now.
+    TQTextCursor t_cursor;
+    const TQTextCursor *t_held = t_delimiter != nullptr && TQStringGetLength(t_delimiter) == 1
+                                     ? t_variable->textCursor(t_outermost, TQStringGetCharAtIndex(t_delimiter, 0))
+                                     : nullptr;
+    if (t_held != nullptr)
+        t_cursor = *t_held;
+    TQTextMark t_mark;
+    t_mark.text = TQValueRetain(t_string);
+    t_mark.finish = TQStringGetLength(t_string);
+    TQTextCursor t_found;
+    TQChunkTextParts t_parts;
+    initTextParts(t_parts);
+    markTextForChange(ctxt, t_parts, true, false, t_mark, t_held != nullptr ? &t_cursor : nullptr, &t_found);
+    if (ctxt.isFailed())
+    {
+        TQTextMarkClear(t_mark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
+        r_ok = false;
+        return true;
+    }
+    // In place only on the text marked, still the variable's, that the mark
+    // did not have to pad.
+    if (t_mark.text != t_string || TQVariableReferencePlain(*container, ctxt) != t_variable ||
+        t_variable->peekString() != t_string)
+    {
+        r_ok = PutComposed(ctxt, container, t_mark, preposition, value);
+        return true;
+    }
+    TQRange t_range = MarkedRange(t_mark, preposition);
+    // The variable alone must hold its text for it to change in place.
+    TQTextMarkClear(t_mark);
+    TQStringRef t_text;
+    if (!ctxt.convertToString(value, t_text))
+    {
+        ctxt.throwError(kTQExecErrorNotText);
+        r_ok = false;
+        return true;
+    }
+    r_ok = t_variable->replaceTextRangeKeepingCursor(ctxt, t_text, t_range, t_found);
+    TQValueRelease(t_text);
+    if (!r_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    r_ok = r_ok && !ctxt.isFailed();
+    return true;
+}
 
 bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary)
 {
@@ -1548,23 +1671,16 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
             container->dropOwnName(ctxt);
             return container->setWithMode(ctxt, value, t_mode) && !ctxt.isFailed();
         }
+        bool t_put;
+        if (putIntoVariableText(ctxt, preposition, value, t_put))
+            return t_put;
         TQChunkContainerReference t_reference;
         if (!markContainerChunk(ctxt, false, true, t_reference))
         {
             TQTextMarkClear(t_reference.mark);
             return false;
         }
-        TQValueRef t_result = nullptr;
-        bool t_ok = ComposeText(ctxt, t_reference.mark, preposition, value, t_result);
-        TQTextMarkClear(t_reference.mark);
-        if (t_ok)
-        {
-            t_ok = container->setWithMode(ctxt, t_result, kTQVariableModeInto);
-            TQValueRelease(t_result);
-        }
-        if (!t_ok && !ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
-        return t_ok && !ctxt.isFailed();
+        return PutComposed(ctxt, container, t_reference.mark, preposition, value);
     }
     if (url != nullptr && !hasObjectParts())
     {
