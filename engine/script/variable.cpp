@@ -624,7 +624,7 @@ bool TQVariable::replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef 
     if (t_cursor.offset <= range.start && !is_environment && !is_message_box && g_watched_variable_count == 0)
     {
         t_cursor.text = peekString();
-        m_cursor = t_cursor;
+        keepTextCursor(t_cursor);
     }
     return true;
 }

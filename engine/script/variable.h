@@ -148,6 +148,13 @@ public:
                    ? &m_cursor
                    : nullptr;
     }
+    // Keeps a cursor found on the text the variable holds now.
+    void keepTextCursor(const TQTextCursor &cursor)
+    {
+        if (cursor.text != nullptr && cursor.text == peekString())
+            m_cursor = cursor;
+    }
+    void forgetTextCursor() { m_cursor.text = nullptr; }
     // Replaces the range of the variable's own text in place (notifying);
     // the cursor, which must lie at or before the range, holds afterwards.
     [[nodiscard]] bool replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,

@@ -1164,6 +1164,13 @@ void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
     }
     TQChunkTextParts t_parts;
     initTextParts(t_parts);
+    bool t_read;
+    if (readVariableText(ctxt, t_parts, r_value, t_read))
+    {
+        if (!t_read && !ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQExecValue t_value = TQExecValueMakeNone();
     if (!evalSource(ctxt, t_parts, t_value))
     {
@@ -1280,21 +1287,23 @@ bool EvalChunkNumber(TQExecContext &ctxt, TQExpression *expression, uint16_t err
     return true;
 }
 
-// Lines first to last (or items) of the whole of a mark's text, narrowed
-// as TQChunksNarrowMarkByRange does, but walking on from the cursor when it
-// lies before them; r_cursor then tells where the first of them starts. False,
-// nothing done, for chunks it cannot find so: counted from the end, an empty
-// run, a delimiter of more than one unit or one with case, or a change that
-// takes the delimiter with it (its start can move back past the cursor).
-bool WalkOnFromCursor(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, bool extend, bool whole,
-                      bool further, const TQTextCursor *cursor, TQTextMark &x_mark, TQTextCursor &r_cursor)
+// Lines first to last (or items) of the whole of a mark's text, narrowed by
+// narrow (from the mark's start), but walking on from the cursor when it lies
+// before them; r_cursor then tells where the first of them starts, and stays
+// as it was when that is not known. False, nothing done, for chunks it cannot
+// find so: counted from the end, an empty run, a delimiter of more than one
+// unit or one with case.
+template <typename Narrow>
+bool WalkOnFromCursor(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, const TQTextCursor *cursor,
+                      TQTextMark &x_mark, TQTextCursor &r_cursor, Narrow narrow)
 {
-    if ((type != kTQChunkLine && type != kTQChunkItem) || whole || first < 1 || last < first ||
-        x_mark.text == nullptr || TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
+    if ((type != kTQChunkLine && type != kTQChunkItem) || first < 1 || last < first || x_mark.text == nullptr ||
+        TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
         return false;
     TQStringRef t_text = static_cast<TQStringRef>(x_mark.text);
     TQStringRef t_delimiter = type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
-    if (x_mark.start != 0 || x_mark.finish != TQStringGetLength(t_text) || t_delimiter == nullptr ||
+    uindex_t t_length = TQStringGetLength(t_text);
+    if (x_mark.start != 0 || x_mark.finish != t_length || t_delimiter == nullptr ||
         TQStringGetLength(t_delimiter) != 1 || TQStringGetCharAtIndex(t_delimiter, 0) > 0x40)
         return false;
     unichar_t t_unit = TQStringGetCharAtIndex(t_delimiter, 0);
@@ -1305,12 +1314,12 @@ bool WalkOnFromCursor(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t
         t_before = cursor->count;
         x_mark.start = cursor->offset;
     }
-    TQChunksNarrowMarkByRange(ctxt, type, first - int32_t(t_before), last - int32_t(t_before), extend, false,
-                              further, x_mark);
+    narrow(first - int32_t(t_before), last - int32_t(t_before));
     // Padding gives the mark a text of its own: the cursor would not lie on
-    // the variable's.
-    if (!ctxt.isFailed() && x_mark.text == t_text)
-        r_cursor = TQTextCursor{t_text, type, t_unit, uindex_t(first) - 1, x_mark.start};
+    // the variable's. A chunk past the end starts at the end, as an empty
+    // last one does: only a start before the end is known to be the chunk's.
+    if (!ctxt.isFailed() && x_mark.text == t_text && x_mark.start < t_length)
+        r_cursor = TQTextCursor{t_text, type, t_unit, uindex_t(first) - 1, std::min(x_mark.start, x_mark.finish)};
     return true;
 }
 
@@ -1364,13 +1373,17 @@ bool TQChunk::partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQ
     return false;
 }
 
-bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark)
+bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark,
+                       const TQTextCursor *cursor, TQTextCursor *r_cursor)
 {
+    bool t_outermost = true;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
     {
         const TQChunkPart *t_part = parts.get(t_type);
         if (t_part == nullptr)
             continue;
+        bool t_walk_on = t_outermost && r_cursor != nullptr;
+        t_outermost = false;
         int32_t t_first, t_last;
         bool t_empty;
         if (!partNumbers(ctxt, *t_part, x_mark, t_first, t_last, t_empty))
@@ -1378,6 +1391,16 @@ bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTex
         if (t_empty)
         {
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
+            continue;
+        }
+        bool t_narrowed = true;
+        if (t_walk_on && WalkOnFromCursor(ctxt, t_type, t_first, t_last, cursor, x_mark, *r_cursor,
+                                          [&](int32_t first, int32_t last) {
+                                              t_narrowed = narrowMark(ctxt, t_type, first, last, x_mark);
+                                          }))
+        {
+            if (!t_narrowed)
+                return false;
             continue;
         }
         if (!narrowMark(ctxt, t_type, t_first, t_last, x_mark))
@@ -1453,8 +1476,12 @@ void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &par
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
             continue;
         }
-        if (t_walk_on && WalkOnFromCursor(ctxt, t_type, t_first, t_last, extend, whole, t_further, cursor, x_mark,
-                                          *r_cursor))
+        // A change that takes the delimiter with it can move its start back
+        // past the cursor.
+        if (t_walk_on && !whole &&
+            WalkOnFromCursor(ctxt, t_type, t_first, t_last, cursor, x_mark, *r_cursor, [&](int32_t first, int32_t last) {
+                TQChunksNarrowMarkByRange(ctxt, t_type, first, last, extend, false, t_further, x_mark);
+            }))
         {
             if (ctxt.isFailed())
                 return;
@@ -1592,6 +1619,57 @@ bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark
 }
 
 }  // namespace
+
+bool TQChunk::readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok)
+{
+    if (url != nullptr || hasObjectParts() || !parts.any() || parts.get(kTQChunkByte) != nullptr)
+        return false;
+    // The variable a destination names, or the one the source is.
+    TQVariableReference *t_reference = source == nullptr ? container : source->getRootVariable();
+    if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source))
+        return false;
+    TQVariable *t_variable = TQVariableReferencePlain(*t_reference, ctxt);
+    TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
+    if (t_string == nullptr)
+        return false;
+    uint32_t t_outermost = kTQChunkLine;
+    while (parts.get(t_outermost) == nullptr)
+        t_outermost++;
+    TQStringRef t_delimiter = t_outermost == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    const TQTextCursor *t_held = t_delimiter != nullptr && TQStringGetLength(t_delimiter) == 1
+                                     ? t_variable->textCursor(t_outermost, TQStringGetCharAtIndex(t_delimiter, 0))
+                                     : nullptr;
+    // Without a cursor the text is copied as ever: a copy that stays as it
+    // is keeps an index of its delimiters for reads anywhere.
+    if (t_held == nullptr)
+        return false;
+    TQTextCursor t_cursor = *t_held;
+    TQTextMark t_mark;
+    t_mark.text = TQValueRetain(t_string);
+    t_mark.finish = TQStringGetLength(t_string);
+    TQTextCursor t_found;
+    r_ok = markText(ctxt, parts, t_mark, &t_cursor, &t_found) && !ctxt.isFailed();
+    if (r_ok)
+    {
+        TQStringRef t_chunk;
+        TQChunksCopyMarkedText(ctxt, t_string, t_mark.start, t_mark.finish, t_chunk);
+        r_ok = t_chunk != nullptr;
+        if (r_ok)
+        {
+            r_value.payload.bits = 0;
+            r_value.payload.stringref = t_chunk;
+            r_value.type = kTQExecTypeString;
+        }
+    }
+    TQTextMarkClear(t_mark);
+    // A chunk before the cursor was walked to from the start: reads that jump
+    // about go back to the copy and its index.
+    if (r_ok && t_found.text != nullptr && t_found.count >= t_cursor.count)
+        t_variable->keepTextCursor(t_found);
+    else if (TQVariableReferencePlain(*t_reference, ctxt) == t_variable)
+        t_variable->forgetTextCursor();
+    return true;
+}
 
 bool TQChunk::putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok)
 {
