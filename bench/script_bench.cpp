@@ -163,8 +163,18 @@ const Workload kEveryday[] = {
 #define CHUNK_PUT_WORKLOADS(n)                                                                                \
     {"PutIntoItemOfLine" #n, KWX_PUT_INTO_LINES(n, "item 2 of ", "x", "a,x,c"), "",                        \
      TCL_LSET_LINES(n, "1", "x", "a x c")},                                                                     \
+    {"PutIntoLine" #n, KWX_PUT_INTO_LINES(n, "", "xy", "xy"), "", TCL_LSET_LINES(n, "", "xy", "xy")},         \
     {                                                                                                         \
-        "PutIntoLine" #n, KWX_PUT_INTO_LINES(n, "", "xy", "xy"), "", TCL_LSET_LINES(n, "", "xy", "xy")          \
+        "ReadAndPutItemOfLine" #n,                                                                            \
+            "  repeat " #n " times\n    put \"a,1,c\" & return after t\n  end repeat\n"                            \
+            "  repeat with k = 1 to " #n "\n    put item 2 of line k of t into v\n"                              \
+            "    put v + k into item 2 of line k of t\n  end repeat\n"                                          \
+            "  if item 2 of line " #n " of t is not " #n " + 1 then quit 1\n",                                   \
+            "",                                                                                               \
+            TCL_MAIN("set l {}\nfor {set i 0} {$i < " #n "} {incr i} { lappend l {a 1 c} }\n"                   \
+                     "for {set k 0} {$k < " #n "} {incr k} { set v [lindex $l $k 1]; "                          \
+                     "lset l $k 1 [expr {$v + $k + 1}] }\n"                                                       \
+                     "if {[lindex $l end 1] != " #n " + 1} { exit 1 }\n")                                          \
     }
 
 const Workload kChunkPuts[] = {CHUNK_PUT_WORKLOADS(10000), CHUNK_PUT_WORKLOADS(20000)};
