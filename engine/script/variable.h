@@ -148,11 +148,17 @@ public:
                    ? &m_cursor
                    : nullptr;
     }
+    [[nodiscard]] bool hasTextCursor() const { return m_cursor.text != nullptr; }
+    // Set once any variable has kept a cursor: until then no read asks.
+    static inline bool s_cursors_kept = false;
     // Keeps a cursor found on the text the variable holds now.
     void keepTextCursor(const TQTextCursor &cursor)
     {
         if (cursor.text != nullptr && cursor.text == peekString())
+        {
             m_cursor = cursor;
+            s_cursors_kept = true;
+        }
     }
     void forgetTextCursor() { m_cursor.text = nullptr; }
     // Replaces the range of the variable's own text in place (notifying);

@@ -1622,14 +1622,19 @@ bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark
 
 bool TQChunk::readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok)
 {
-    if (url != nullptr || hasObjectParts() || !parts.any() || parts.get(kTQChunkByte) != nullptr)
+    if (!TQVariable::s_cursors_kept)
         return false;
     // The variable a destination names, or the one the source is.
     TQVariableReference *t_reference = source == nullptr ? container : source->getRootVariable();
-    if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source))
+    if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source) ||
+        url != nullptr)
         return false;
+    // Most reads are of variables without a cursor: asked first.
     TQVariable *t_variable = TQVariableReferencePlain(*t_reference, ctxt);
-    TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
+    if (t_variable == nullptr || !t_variable->hasTextCursor() || hasObjectParts() || !parts.any() ||
+        parts.get(kTQChunkByte) != nullptr)
+        return false;
+    TQStringRef t_string = t_variable->peekString();
     if (t_string == nullptr)
         return false;
     uint32_t t_outermost = kTQChunkLine;
