@@ -621,7 +621,8 @@ bool TQVariable::replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef 
         return false;
     // The edit left the text before the cursor as it was; one told of the
     // change might have changed it again.
-    if (t_cursor.offset <= range.start && !is_environment && !is_message_box && g_watched_variable_count == 0)
+    if (t_cursor.text != nullptr && t_cursor.offset <= range.start && !is_environment && !is_message_box &&
+        g_watched_variable_count == 0)
     {
         t_cursor.text = peekString();
         keepTextCursor(t_cursor);

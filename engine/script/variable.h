@@ -162,7 +162,7 @@ public:
     }
     void forgetTextCursor() { m_cursor.text = nullptr; }
     // Replaces the range of the variable's own text in place (notifying);
-    // the cursor, which must lie at or before the range, holds afterwards.
+    // a cursor found (its text set) at or before the range holds afterwards.
     [[nodiscard]] bool replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                                      const TQTextCursor &cursor);
     // "delete variable": does not notify.
