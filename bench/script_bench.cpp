@@ -2,7 +2,8 @@
 // <script>` beside `tclsh <script>` doing the same work, and each program's
 // start-up alone is measured in the same run, so the difference is the work.
 // One run covers a language's bread and butter: loops, calls, strings,
-// arrays, chunks, patterns, sorting, filtering and reading a file by lines.
+// arrays, chunks, patterns, sorting, filtering and reading a file by lines;
+// puts into chunks of a text, calls by reference, format and matchText.
 #include "script-bench-support.h"
 
 #include <string>
@@ -148,7 +149,75 @@ const Workload kEveryday[] = {
     {"ReadLines10MB", s_read_lines.c_str(), "", s_read_lines_tcl.c_str()},
 };
 
+// Puts into the lines of a text one after another, and into an item of each
+// line, beside Tcl's lset on a list of lists: at two sizes, so that work that
+// grows faster than the text shows as a ratio that grows with it.
+#define KWX_PUT_INTO_LINES(n, chunk, value, check)                                                            \
+    "  repeat " #n " times\n    put \"a,b,c\" & return after t\n  end repeat\n"                                   \
+    "  repeat with k = 1 to " #n "\n    put \"" value "\" into " chunk "line k of t\n  end repeat\n"                \
+    "  if line " #n " of t is not \"" check "\" then quit 1\n"
+#define TCL_LSET_LINES(n, index, value, check)                                                                \
+    TCL_MAIN("set l {}\nfor {set i 0} {$i < " #n "} {incr i} { lappend l {a b c} }\n"                           \
+             "for {set k 0} {$k < " #n "} {incr k} { lset l $k " index " " value " }\n"                            \
+             "if {[lindex $l end] ne {" check "}} { exit 1 }\n")
+#define CHUNK_PUT_WORKLOADS(n)                                                                                \
+    {"PutIntoItemOfLine" #n, KWX_PUT_INTO_LINES(n, "item 2 of ", "x", "a,x,c"), "",                        \
+     TCL_LSET_LINES(n, "1", "x", "a x c")},                                                                     \
+    {"PutIntoLine" #n, KWX_PUT_INTO_LINES(n, "", "xy", "xy"), "", TCL_LSET_LINES(n, "", "xy", "xy")},         \
+    {                                                                                                         \
+        "ReadAndPutItemOfLine" #n,                                                                            \
+            "  repeat " #n " times\n    put \"a,1,c\" & return after t\n  end repeat\n"                            \
+            "  repeat with k = 1 to " #n "\n    put item 2 of line k of t into v\n"                              \
+            "    put v + k into item 2 of line k of t\n  end repeat\n"                                          \
+            "  if item 2 of line " #n " of t is not " #n " + 1 then quit 1\n",                                   \
+            "",                                                                                               \
+            TCL_MAIN("set l {}\nfor {set i 0} {$i < " #n "} {incr i} { lappend l {a 1 c} }\n"                   \
+                     "for {set k 0} {$k < " #n "} {incr k} { set v [lindex $l $k 1]; "                          \
+                     "lset l $k 1 [expr {$v + $k + 1}] }\n"                                                       \
+                     "if {[lindex $l end 1] != " #n " + 1} { exit 1 }\n")                                          \
+    }
+
+const Workload kChunkPuts[] = {CHUNK_PUT_WORKLOADS(10000), CHUNK_PUT_WORKLOADS(20000)};
+
+// Calls and built-in functions beside their Tcl forms.
+const Workload kCalls[] = {
+    {"ByReferenceCalls1M",
+     "  put 0 into s\n  repeat with i = 1 to 1000000\n    addTo s, i, 2\n  end repeat\n"
+     "  if s is not 500002500000 then quit 1\n",
+     "on addTo @total, a, b\n  add a + b to total\nend addTo\n",
+     "proc addTo {totalName a b} { upvar 1 $totalName total; incr total [expr {$a + $b}] }\n"
+     TCL_MAIN("set s 0\nfor {set i 1} {$i <= 1000000} {incr i} { addTo s $i 2 }\n"
+              "if {$s != 500002500000} { exit 1 }\n")},
+    // 2,000 chains of 200 calls, each passing the total on by reference.
+    {"RecursiveByReference400K",
+     "  put 0 into s\n  repeat 2000 times\n    walk s, 200, 1\n  end repeat\n"
+     "  if s is not 40200000 then quit 1\n",
+     "on walk @acc, n, step\n  if n is 0 then exit walk\n  add n to acc\n  walk acc, n - step, step\nend walk\n",
+     "proc walk {accName n step} { upvar 1 $accName acc; if {$n == 0} return; incr acc $n; "
+     "walk acc [expr {$n - $step}] $step }\n"
+     TCL_MAIN("set s 0\nfor {set i 0} {$i < 2000} {incr i} { walk s 200 1 }\nif {$s != 40200000} { exit 1 }\n")},
+    {"Format300K",
+     "  repeat with i = 1 to 300000\n    put format(\"%d: %s %5.2f\", i, \"abc\", i / 3) into x\n  end repeat\n", "",
+     TCL_MAIN("for {set i 1} {$i <= 300000} {incr i} { set x [format \"%d: %s %5.2f\" $i abc [expr {$i / 3.0}]] }\n")},
+    {"WordCountArray200K",
+     "  repeat 20000 times\n    put \"the quick brown fox jumps over the lazy dog \" & random(100) & return after t\n"
+     "  end repeat\n  repeat for each word w in t\n    add 1 to c[w]\n  end repeat\n"
+     "  if c[\"the\"] is not 40000 then quit 1\n",
+     "",
+     TCL_MAIN("for {set i 0} {$i < 20000} {incr i} { append t \"the quick brown fox jumps over the lazy dog "
+              "[expr {int(rand() * 100) + 1}]\\n\" }\n"
+              "foreach w [regexp -all -inline {\\S+} $t] { incr c($w) }\nif {$c(the) != 40000} { exit 1 }\n")},
+    {"MatchTextCaptures200K",
+     "  repeat with i = 1 to 200000\n    get matchText(\"key\" & i & \"=value\" & i, \"([a-z]+)([0-9]+)=(.*)\", k, n, v)\n"
+     "  end repeat\n  if v is not \"value200000\" then quit 1\n",
+     "",
+     TCL_MAIN("for {set i 1} {$i <= 200000} {incr i} { regexp {([a-z]+)([0-9]+)=(.*)} \"key$i=value$i\" -> k n v }\n"
+              "if {$v ne \"value200000\"} { exit 1 }\n")},
+};
+
 [[maybe_unused]] const bool s_everyday = (bench::RegisterWorkloads(kEveryday), true);
+[[maybe_unused]] const bool s_chunk_puts = (bench::RegisterWorkloads(kChunkPuts), true);
+[[maybe_unused]] const bool s_calls = (bench::RegisterWorkloads(kCalls), true);
 
 [[maybe_unused]] const bool s_registered = (bench::RegisterWorkloads(kWorkloads), true);
 

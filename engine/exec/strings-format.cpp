@@ -1,12 +1,15 @@
 #include "engine/exec/strings-format.h"
 
 #include "engine/script/exec-context.h"
+#include "foundation/c-locale.h"
 #include "foundation/memory.h"
 #include "foundation/string-chars.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <iterator>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -41,13 +44,23 @@ public:
     }
     ~Formatter()
     {
-        TQMemoryDeallocate(m_units);
+        if (m_units != m_short_units)
+            TQMemoryDeallocate(m_units);
         TQValueRelease(m_result);
     }
 
     bool run(TQStringRef format, TQStringRef &r_result)
     {
-        if (!TQStringConvertToUnicode(format, m_units, m_length) || !TQStringCreateMutable(0, m_result))
+        // A format is mostly short: its units on the stack.
+        uindex_t t_length = TQStringGetLength(format);
+        if (t_length <= std::size(m_short_units))
+        {
+            m_length = TQStringGetChars(format, TQRangeMake(0, t_length), m_short_units);
+            m_units = m_short_units;
+        }
+        else if (!TQStringConvertToUnicode(format, m_units, m_length))
+            return fail();
+        if (!TQStringCreateMutable(m_length, m_result))
             return fail();
         uindex_t i = 0;
         while (i < m_length)
@@ -280,7 +293,7 @@ private:
             double t_real;
             if (!m_ctxt.convertToReal(t_value, t_real))
                 return fail(kTQExecErrorFormatBadParameter, t_value);
-            t_done = TQStringAppendFormat(m_result, t_directive, t_real);
+            t_done = appendPrinted(true, t_directive, t_real);
         }
         else
         {
@@ -290,11 +303,39 @@ private:
             if (t_short)
                 t_integer = int16_t(t_integer);
             if (t_conversion == 'd' || t_conversion == 'i' || t_conversion == 'c')
-                t_done = TQStringAppendFormat(m_result, t_directive, int(t_integer));
+                t_done = appendPrinted(false, t_directive, int(t_integer));
             else
-                t_done = TQStringAppendFormat(m_result, t_directive, unsigned(uint32_t(t_integer)));
+                t_done = appendPrinted(false, t_directive, unsigned(uint32_t(t_integer)));
         }
         return t_done || fail();
+    }
+
+    // One directive as the C library prints it (numbers with "." whatever
+    // the locale), written straight after the result's text.
+    bool appendPrinted(bool real, const char *directive, ...)
+    {
+        char t_stack[256];
+        va_list t_args;
+        va_start(t_args, directive);
+        int t_length = real ? TQCLocaleVsnprintf(t_stack, sizeof t_stack, directive, t_args)
+                            : vsnprintf(t_stack, sizeof t_stack, directive, t_args);
+        va_end(t_args);
+        if (t_length < 0)
+            return false;
+        if (size_t(t_length) < sizeof t_stack)
+            return TQStringAppendNativeChars(m_result, reinterpret_cast<const char_t *>(t_stack), uindex_t(t_length));
+        // A wide field: printed again into a buffer of its size.
+        char *t_buffer;
+        if (!TQMemoryAllocate(size_t(t_length) + 1, t_buffer))
+            return false;
+        va_start(t_args, directive);
+        t_length = real ? TQCLocaleVsnprintf(t_buffer, size_t(t_length) + 1, directive, t_args)
+                        : vsnprintf(t_buffer, size_t(t_length) + 1, directive, t_args);
+        va_end(t_args);
+        bool t_done = t_length >= 0 &&
+                      TQStringAppendNativeChars(m_result, reinterpret_cast<const char_t *>(t_buffer), uindex_t(t_length));
+        TQMemoryDeallocate(t_buffer);
+        return t_done;
     }
 
     // Padded to the width in characters, with spaces whatever the flags.
@@ -337,6 +378,7 @@ private:
     TQValueRef const *m_values;
     uindex_t m_count;
     uindex_t m_next = 0;
+    unichar_t m_short_units[64];
     unichar_t *m_units = nullptr;
     uindex_t m_length = 0;
     TQStringRef m_result = nullptr;

@@ -104,7 +104,7 @@ namespace
 
 // Enough for the depths a recursive handler usually runs at; deeper runs
 // give their frames back.
-constexpr uint16_t kSpareFrames = 32;
+constexpr uint16_t kSpareFrames = 1024;
 
 void FreeFrame(TQHandlerFrame *frame)
 {

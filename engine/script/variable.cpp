@@ -105,6 +105,7 @@ bool TQVariable::isEmpty() const
 void TQVariable::clear()
 {
     TQExecValueFree(m_value);
+    m_cursor.text = nullptr;
 }
 
 // A new value is no longer the variable's own name, so reading it must not
@@ -114,6 +115,7 @@ void TQVariable::replaceExecValue(const TQExecValue &value)
     TQExecValueFree(m_value);
     m_value = value;
     never_set = false;
+    m_cursor.text = nullptr;
 }
 
 bool TQVariable::setValue(TQValueRef value)
@@ -146,6 +148,7 @@ bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
     if (m_value.type == kTQExecTypeString && TQStringReuseWithNativeChars(m_value.payload.stringref, chars, count))
     {
         never_set = false;
+        m_cursor.text = nullptr;
         return true;
     }
     TQStringRef t_string;
@@ -365,6 +368,8 @@ bool TQVariable::ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data)
 
 bool TQVariable::ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string)
 {
+    // Whoever asks may change the text anywhere.
+    m_cursor.text = nullptr;
     // Text being built up is already its own.
     if (m_value.type == kTQExecTypeString && !never_set && TQStringIsMutable(m_value.payload.stringref) &&
         TQValueGetRetainCount(m_value.payload.stringref) == 1)
@@ -608,11 +613,29 @@ bool TQVariable::replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, T
     return t_ok;
 }
 
+bool TQVariable::replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,
+                                               const TQTextCursor &cursor)
+{
+    TQTextCursor t_cursor = cursor;
+    if (!replaceTextRangeOnPath(ctxt, text, range, kNoPath))
+        return false;
+    // The edit left the text before the cursor as it was; one told of the
+    // change might have changed it again.
+    if (t_cursor.text != nullptr && t_cursor.offset <= range.start && !is_environment && !is_message_box &&
+        g_watched_variable_count == 0)
+    {
+        t_cursor.text = peekString();
+        keepTextCursor(t_cursor);
+    }
+    return true;
+}
+
 bool TQVariable::removeOnPath(TQExecContext &ctxt, TQVariablePath path)
 {
     if (path.count == 0)
     {
         TQExecValueFree(m_value);
+        m_cursor.text = nullptr;
         TQStringRef t_name;
         if (environmentName(t_name))
         {

@@ -32,6 +32,21 @@ enum TQVariableMode : uint32_t
 
 typedef TQSpan<TQNameRef> TQVariablePath;
 
+// Where a put into a variable's text last found its chunk: count delimiters
+// (one unit each, of the chunk type's delimiter) lie before offset. The next
+// put into a later chunk walks on from there, so putting into every line in
+// turn is linear. It holds only while the text it was taken on is the
+// variable's, unchanged but for puts after the offset.
+struct TQTextCursor
+{
+    // Not retained: compared with the variable's string, never read.
+    const void *text = nullptr;
+    uint32_t chunk_type = 0;
+    unichar_t delimiter = 0;
+    uindex_t count = 0;
+    uindex_t offset = 0;
+};
+
 // Array keys that a reference cannot hold more of.
 constexpr uint32_t kTQVariableMaxKeys = 255;
 
@@ -119,6 +134,37 @@ public:
     [[nodiscard]] bool replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path);
     [[nodiscard]] bool replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                               TQVariablePath path);
+    // The variable's own text, lent: null unless it holds a string.
+    TQStringRef peekString() const
+    {
+        return m_value.type == kTQExecTypeString && !never_set ? m_value.payload.stringref : nullptr;
+    }
+    // The cursor of the chunk type and delimiter on the text the variable
+    // holds now; null when it has none that still holds.
+    const TQTextCursor *textCursor(uint32_t chunk_type, unichar_t delimiter) const
+    {
+        return m_cursor.text != nullptr && m_cursor.text == peekString() && m_cursor.chunk_type == chunk_type &&
+                       m_cursor.delimiter == delimiter
+                   ? &m_cursor
+                   : nullptr;
+    }
+    [[nodiscard]] bool hasTextCursor() const { return m_cursor.text != nullptr; }
+    // Set once any variable has kept a cursor: until then no read asks.
+    static inline bool s_cursors_kept = false;
+    // Keeps a cursor found on the text the variable holds now.
+    void keepTextCursor(const TQTextCursor &cursor)
+    {
+        if (cursor.text != nullptr && cursor.text == peekString())
+        {
+            m_cursor = cursor;
+            s_cursors_kept = true;
+        }
+    }
+    void forgetTextCursor() { m_cursor.text = nullptr; }
+    // Replaces the range of the variable's own text in place (notifying);
+    // a cursor found (its text set) at or before the range holds afterwards.
+    [[nodiscard]] bool replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,
+                                                     const TQTextCursor &cursor);
     // "delete variable": does not notify.
     [[nodiscard]] bool removeOnPath(TQExecContext &ctxt, TQVariablePath path);
     // Stores a copy at the path; an empty path replaces the whole value.
@@ -160,6 +206,7 @@ private:
 
     TQNameRef m_name;
     TQExecValue m_value;
+    TQTextCursor m_cursor;
 };
 
 // Moves on whenever what a parse of script text resolves its names to could

@@ -27,6 +27,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/parse-helpers.h"
+#include "engine/script/variable-access.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/real-integer.h"
@@ -1163,6 +1164,13 @@ void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
     }
     TQChunkTextParts t_parts;
     initTextParts(t_parts);
+    bool t_read;
+    if (readVariableText(ctxt, t_parts, r_value, t_read))
+    {
+        if (!t_read && !ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQExecValue t_value = TQExecValueMakeNone();
     if (!evalSource(ctxt, t_parts, t_value))
     {
@@ -1279,6 +1287,42 @@ bool EvalChunkNumber(TQExecContext &ctxt, TQExpression *expression, uint16_t err
     return true;
 }
 
+// Lines first to last (or items) of the whole of a mark's text, narrowed by
+// narrow (from the mark's start), but walking on from the cursor when it lies
+// before them; r_cursor then tells where the first of them starts, and stays
+// as it was when that is not known. False, nothing done, for chunks it cannot
+// find so: counted from the end, an empty run, a delimiter of more than one
+// unit or one with case.
+template <typename Narrow>
+bool WalkOnFromCursor(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, const TQTextCursor *cursor,
+                      TQTextMark &x_mark, TQTextCursor &r_cursor, Narrow narrow)
+{
+    if ((type != kTQChunkLine && type != kTQChunkItem) || first < 1 || last < first || x_mark.text == nullptr ||
+        TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
+        return false;
+    TQStringRef t_text = static_cast<TQStringRef>(x_mark.text);
+    TQStringRef t_delimiter = type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    uindex_t t_length = TQStringGetLength(t_text);
+    if (x_mark.start != 0 || x_mark.finish != t_length || t_delimiter == nullptr ||
+        TQStringGetLength(t_delimiter) != 1 || TQStringGetCharAtIndex(t_delimiter, 0) > 0x40)
+        return false;
+    unichar_t t_unit = TQStringGetCharAtIndex(t_delimiter, 0);
+    uindex_t t_before = 0;
+    if (cursor != nullptr && cursor->chunk_type == type && cursor->delimiter == t_unit &&
+        cursor->count < uindex_t(first) && cursor->offset <= x_mark.finish)
+    {
+        t_before = cursor->count;
+        x_mark.start = cursor->offset;
+    }
+    narrow(first - int32_t(t_before), last - int32_t(t_before));
+    // Padding gives the mark a text of its own: the cursor would not lie on
+    // the variable's. A chunk past the end starts at the end, as an empty
+    // last one does: only a start before the end is known to be the chunk's.
+    if (!ctxt.isFailed() && x_mark.text == t_text && x_mark.start < t_length)
+        r_cursor = TQTextCursor{t_text, type, t_unit, uindex_t(first) - 1, std::min(x_mark.start, x_mark.finish)};
+    return true;
+}
+
 }  // namespace
 
 // The chunk numbers of a part; r_empty when "middle" or "any" found no chunk.
@@ -1329,13 +1373,17 @@ bool TQChunk::partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQ
     return false;
 }
 
-bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark)
+bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark,
+                       const TQTextCursor *cursor, TQTextCursor *r_cursor)
 {
+    bool t_outermost = true;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
     {
         const TQChunkPart *t_part = parts.get(t_type);
         if (t_part == nullptr)
             continue;
+        bool t_walk_on = t_outermost && r_cursor != nullptr;
+        t_outermost = false;
         int32_t t_first, t_last;
         bool t_empty;
         if (!partNumbers(ctxt, *t_part, x_mark, t_first, t_last, t_empty))
@@ -1343,6 +1391,16 @@ bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTex
         if (t_empty)
         {
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
+            continue;
+        }
+        bool t_narrowed = true;
+        if (t_walk_on && WalkOnFromCursor(ctxt, t_type, t_first, t_last, cursor, x_mark, *r_cursor,
+                                          [&](int32_t first, int32_t last) {
+                                              t_narrowed = narrowMark(ctxt, t_type, first, last, x_mark);
+                                          }))
+        {
+            if (!t_narrowed)
+                return false;
             continue;
         }
         if (!narrowMark(ctxt, t_type, t_first, t_last, x_mark))
@@ -1383,18 +1441,21 @@ bool TQChunk::narrowMark(TQExecContext &ctxt, uint32_t type, int32_t first, int3
 }
 
 void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &parts, bool extend, bool whole,
-                                TQTextMark &x_mark)
+                                TQTextMark &x_mark, const TQTextCursor *cursor, TQTextCursor *r_cursor)
 {
     uint32_t t_innermost = 0;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
         if (parts.get(t_type) != nullptr)
             t_innermost = t_type;
+    bool t_outermost = true;
     for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
     {
         const TQChunkPart *t_part = parts.get(t_type);
         if (t_part == nullptr)
             continue;
         bool t_further = t_type != t_innermost;
+        bool t_walk_on = t_outermost && r_cursor != nullptr;
+        t_outermost = false;
         uint32_t t_mode = t_part->mode;
         if (t_mode == kTQChunkRecent || t_mode == kTQChunkThis || t_mode == kTQChunkNext ||
             t_mode == kTQChunkPrevious || t_mode == kTQChunkModeId)
@@ -1413,6 +1474,17 @@ void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &par
         if (t_empty)
         {
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
+            continue;
+        }
+        // A change that takes the delimiter with it can move its start back
+        // past the cursor.
+        if (t_walk_on && !whole &&
+            WalkOnFromCursor(ctxt, t_type, t_first, t_last, cursor, x_mark, *r_cursor, [&](int32_t first, int32_t last) {
+                TQChunksNarrowMarkByRange(ctxt, t_type, first, last, extend, false, t_further, x_mark);
+            }))
+        {
+            if (ctxt.isFailed())
+                return;
             continue;
         }
         if (t_type == kTQChunkByte)
@@ -1476,27 +1548,34 @@ bool TQChunk::markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, T
 namespace
 {
 
+// The range of a mark's text that a put into, before or after it replaces.
+TQRange MarkedRange(const TQTextMark &mark, uint32_t preposition)
+{
+    uindex_t t_length = TQValueGetTypeCode(mark.text) == kTQValueTypeCodeData
+                            ? TQDataGetLength(static_cast<TQDataRef>(mark.text))
+                            : TQStringGetLength(static_cast<TQStringRef>(mark.text));
+    uindex_t t_from = std::min(std::min(mark.start, mark.finish), t_length);
+    uindex_t t_to = std::min(std::max(mark.start, mark.finish), t_length);
+    if (preposition == kTQPrepositionBefore)
+        t_to = t_from;
+    else if (preposition == kTQPrepositionAfter)
+        t_from = t_to;
+    return TQRangeMake(t_from, t_to - t_from);
+}
+
 // The marked text with the value put into, before or after the mark.
 bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t preposition, TQValueRef value,
                  TQValueRef &r_result)
 {
-    uindex_t t_from = std::min(mark.start, mark.finish);
-    uindex_t t_to = std::max(mark.start, mark.finish);
+    TQRange t_range = MarkedRange(mark, preposition);
     if (TQValueGetTypeCode(mark.text) == kTQValueTypeCodeData)
     {
-        TQDataRef t_data = static_cast<TQDataRef>(mark.text);
         TQDataRef t_value;
         if (!ctxt.convertToData(value, t_value))
             return false;
-        uindex_t t_length = TQDataGetLength(t_data);
-        t_from = std::min(t_from, t_length);
-        t_to = std::min(t_to, t_length);
-        if (preposition == kTQPrepositionBefore)
-            t_to = t_from;
-        else if (preposition == kTQPrepositionAfter)
-            t_from = t_to;
         TQDataRef t_mutable = nullptr, t_result = nullptr;
-        bool t_ok = TQDataMutableCopy(t_data, t_mutable) && TQDataReplace(t_mutable, t_from, t_to - t_from, t_value) &&
+        bool t_ok = TQDataMutableCopy(static_cast<TQDataRef>(mark.text), t_mutable) &&
+                    TQDataReplace(t_mutable, t_range.start, t_range.count, t_value) &&
                     TQDataCopyAndRelease(t_mutable, t_result);
         if (!t_ok && t_mutable != nullptr)
             TQValueRelease(t_mutable);
@@ -1511,17 +1590,9 @@ bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t prepositi
         ctxt.throwError(kTQExecErrorNotText);
         return false;
     }
-    TQStringRef t_string = static_cast<TQStringRef>(mark.text);
-    uindex_t t_length = TQStringGetLength(t_string);
-    t_from = std::min(t_from, t_length);
-    t_to = std::min(t_to, t_length);
-    if (preposition == kTQPrepositionBefore)
-        t_to = t_from;
-    else if (preposition == kTQPrepositionAfter)
-        t_from = t_to;
     TQStringRef t_mutable, t_result;
-    bool t_ok = TQStringMutableCopy(t_string, t_mutable);
-    t_ok = t_ok && TQStringReplace(t_mutable, TQRangeMake(t_from, t_to - t_from), t_text);
+    bool t_ok = TQStringMutableCopy(static_cast<TQStringRef>(mark.text), t_mutable);
+    t_ok = t_ok && TQStringReplace(t_mutable, t_range, t_text);
     t_ok = t_ok && TQStringCopyAndRelease(t_mutable, t_result);
     TQValueRelease(t_text);
     if (t_ok)
@@ -1529,7 +1600,142 @@ bool ComposeText(TQExecContext &ctxt, const TQTextMark &mark, uint32_t prepositi
     return t_ok;
 }
 
+// Puts the marked text, with the value put into, before or after the mark,
+// into the container; the mark is cleared.
+bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark &x_mark, uint32_t preposition,
+                 TQValueRef value)
+{
+    TQValueRef t_result = nullptr;
+    bool t_ok = ComposeText(ctxt, x_mark, preposition, value, t_result);
+    TQTextMarkClear(x_mark);
+    if (t_ok)
+    {
+        t_ok = container->setWithMode(ctxt, t_result, kTQVariableModeInto);
+        TQValueRelease(t_result);
+    }
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    return t_ok && !ctxt.isFailed();
+}
+
 }  // namespace
+
+bool TQChunk::readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok)
+{
+    if (!TQVariable::s_cursors_kept)
+        return false;
+    // The variable a destination names, or the one the source is.
+    TQVariableReference *t_reference = source == nullptr ? container : source->getRootVariable();
+    if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source) ||
+        url != nullptr)
+        return false;
+    // Most reads are of variables without a cursor: asked first.
+    TQVariable *t_variable = TQVariableReferencePlain(*t_reference, ctxt);
+    if (t_variable == nullptr || !t_variable->hasTextCursor() || hasObjectParts() || !parts.any() ||
+        parts.get(kTQChunkByte) != nullptr)
+        return false;
+    TQStringRef t_string = t_variable->peekString();
+    if (t_string == nullptr)
+        return false;
+    uint32_t t_outermost = kTQChunkLine;
+    while (parts.get(t_outermost) == nullptr)
+        t_outermost++;
+    TQStringRef t_delimiter = t_outermost == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    const TQTextCursor *t_held = t_delimiter != nullptr && TQStringGetLength(t_delimiter) == 1
+                                     ? t_variable->textCursor(t_outermost, TQStringGetCharAtIndex(t_delimiter, 0))
+                                     : nullptr;
+    // Without a cursor the text is copied as ever: a copy that stays as it
+    // is keeps an index of its delimiters for reads anywhere.
+    if (t_held == nullptr)
+        return false;
+    TQTextCursor t_cursor = *t_held;
+    TQTextMark t_mark;
+    t_mark.text = TQValueRetain(t_string);
+    t_mark.finish = TQStringGetLength(t_string);
+    TQTextCursor t_found;
+    r_ok = markText(ctxt, parts, t_mark, &t_cursor, &t_found) && !ctxt.isFailed();
+    if (r_ok)
+    {
+        TQStringRef t_chunk;
+        TQChunksCopyMarkedText(ctxt, t_string, t_mark.start, t_mark.finish, t_chunk);
+        r_ok = t_chunk != nullptr;
+        if (r_ok)
+        {
+            r_value.payload.bits = 0;
+            r_value.payload.stringref = t_chunk;
+            r_value.type = kTQExecTypeString;
+        }
+    }
+    TQTextMarkClear(t_mark);
+    // A chunk before the cursor was walked to from the start: reads that jump
+    // about go back to the copy and its index.
+    if (r_ok && t_found.text != nullptr && t_found.count >= t_cursor.count)
+        t_variable->keepTextCursor(t_found);
+    else if (TQVariableReferencePlain(*t_reference, ctxt) == t_variable)
+        t_variable->forgetTextCursor();
+    return true;
+}
+
+bool TQChunk::putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok)
+{
+    if (text_parts[kTQChunkByte - kTQChunkLine] != nullptr || TQValueGetTypeCode(value) == kTQValueTypeCodeData)
+        return false;
+    container->dropOwnName(ctxt);
+    TQVariable *t_variable = TQVariableReferencePlain(*container, ctxt);
+    TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
+    if (t_string == nullptr)
+        return false;
+    uint32_t t_outermost = kTQChunkLine;
+    while (text_parts[t_outermost - kTQChunkLine] == nullptr)
+        t_outermost++;
+    TQStringRef t_delimiter = t_outermost == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+    // A copy: evaluating the chunk's numbers may change the variable and its
+    // cursor, while the mark stays on the text held now.
+    TQTextCursor t_cursor;
+    const TQTextCursor *t_held = t_delimiter != nullptr && TQStringGetLength(t_delimiter) == 1
+                                     ? t_variable->textCursor(t_outermost, TQStringGetCharAtIndex(t_delimiter, 0))
+                                     : nullptr;
+    if (t_held != nullptr)
+        t_cursor = *t_held;
+    TQTextMark t_mark;
+    t_mark.text = TQValueRetain(t_string);
+    t_mark.finish = TQStringGetLength(t_string);
+    TQTextCursor t_found;
+    TQChunkTextParts t_parts;
+    initTextParts(t_parts);
+    markTextForChange(ctxt, t_parts, true, false, t_mark, t_held != nullptr ? &t_cursor : nullptr, &t_found);
+    if (ctxt.isFailed())
+    {
+        TQTextMarkClear(t_mark);
+        ctxt.throwError(kTQExecErrorChunkMarkFailed);
+        r_ok = false;
+        return true;
+    }
+    // In place only on the text marked, still the variable's, that the mark
+    // did not have to pad.
+    if (t_mark.text != t_string || TQVariableReferencePlain(*container, ctxt) != t_variable ||
+        t_variable->peekString() != t_string)
+    {
+        r_ok = PutComposed(ctxt, container, t_mark, preposition, value);
+        return true;
+    }
+    TQRange t_range = MarkedRange(t_mark, preposition);
+    // The variable alone must hold its text for it to change in place.
+    TQTextMarkClear(t_mark);
+    TQStringRef t_text;
+    if (!ctxt.convertToString(value, t_text))
+    {
+        ctxt.throwError(kTQExecErrorNotText);
+        r_ok = false;
+        return true;
+    }
+    r_ok = t_variable->replaceTextRangeKeepingCursor(ctxt, t_text, t_range, t_found);
+    TQValueRelease(t_text);
+    if (!r_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    r_ok = r_ok && !ctxt.isFailed();
+    return true;
+}
 
 bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary)
 {
@@ -1548,23 +1754,16 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
             container->dropOwnName(ctxt);
             return container->setWithMode(ctxt, value, t_mode) && !ctxt.isFailed();
         }
+        bool t_put;
+        if (putIntoVariableText(ctxt, preposition, value, t_put))
+            return t_put;
         TQChunkContainerReference t_reference;
         if (!markContainerChunk(ctxt, false, true, t_reference))
         {
             TQTextMarkClear(t_reference.mark);
             return false;
         }
-        TQValueRef t_result = nullptr;
-        bool t_ok = ComposeText(ctxt, t_reference.mark, preposition, value, t_result);
-        TQTextMarkClear(t_reference.mark);
-        if (t_ok)
-        {
-            t_ok = container->setWithMode(ctxt, t_result, kTQVariableModeInto);
-            TQValueRelease(t_result);
-        }
-        if (!t_ok && !ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
-        return t_ok && !ctxt.isFailed();
+        return PutComposed(ctxt, container, t_reference.mark, preposition, value);
     }
     if (url != nullptr && !hasObjectParts())
     {

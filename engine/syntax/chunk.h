@@ -15,6 +15,7 @@
 
 class TQObject;
 class TQVariable;
+struct TQTextCursor;
 struct TQObjectTextRange;
 
 // Source kinds.
@@ -138,12 +139,18 @@ public:
     TQVariable *wholeVariable(TQExecContext &ctxt);
     bool isContainerTextChunk() const;
 
-    // Narrowing the mark (which holds the whole value) by the text parts.
-    bool markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark);
+    // Narrowing the mark (which holds the whole value) by the text parts;
+    // the cursor as markTextForChange takes it.
+    bool markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark,
+                  const TQTextCursor *cursor = nullptr, TQTextCursor *r_cursor = nullptr);
     // For a change: extend makes missing lines and items; whole takes the
     // innermost chunk's delimiter with it.
+    // With r_cursor, an outermost line or item part walks on from the cursor
+    // (when given: it lies on the mark's text) and r_cursor tells where the
+    // chunk found starts; its text stays null when that is not known.
     void markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &parts, bool extend, bool whole,
-                           TQTextMark &x_mark);
+                           TQTextMark &x_mark, const TQTextCursor *cursor = nullptr,
+                           TQTextCursor *r_cursor = nullptr);
     bool markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, TQChunkContainerReference &r_reference);
 
     // The range of the text of a field the chunk names, marked on a copy of
@@ -164,6 +171,14 @@ public:
 
     // Puts the value into (7), before (4) or after (1) the chunk.
     bool set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary);
+    // A chunk of the text of a plain variable whose chunks are being walked
+    // (it has a cursor), read without a copy of the text; false, nothing
+    // evaluated, for any other chunk.
+    bool readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok);
+    // A put into a chunk of a plain variable's text, made in place; false,
+    // nothing done, when the text must be copied (other holders, padding,
+    // bytes, an element of an array).
+    bool putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
     // What "delete" does to a chunk of a variable: it goes with its delimiter.
     bool deleteText(TQExecContext &ctxt);
