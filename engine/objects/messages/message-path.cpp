@@ -283,12 +283,15 @@ bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_col
     delete m_handlers;
     m_handlers = nullptr;
     // Without a window nobody would see that a message found the script
-    // broken.
-    if (g_no_ui && report_errors && TQParseErrors != nullptr && !TQParseErrors->isEmpty())
+    // broken; with one, only a "scriptParsingError" handler would.
+    uint16_t t_first_line = 0, t_first_column = 0;
+    bool t_unreported = report_errors && TQParseErrors != nullptr && !TQParseErrors->isEmpty();
+    if (t_unreported)
+        TQParseErrors->getFirstPosition(t_first_line, t_first_column);
+    if (t_unreported && g_no_ui)
     {
-        uint16_t t_line = 0, t_column = 0;
-        TQParseErrors->getFirstPosition(t_line, t_column);
-        TQObjectPrintParseError(t_line, t_column);
+        TQObjectPrintParseError(t_first_line, t_first_column);
+        t_unreported = false;
     }
     if (report_errors && getOwner() != nullptr && TQParseErrors != nullptr)
     {
@@ -301,7 +304,11 @@ bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_col
         TQStringRef t_text = nullptr;
         if (TQParseErrors->copyText(t_text))
         {
-            (void)TQObjectSendMessageWithString(this, kTQScriptParsingErrorName, t_text);
+            // A handler of the message, or a caller given the list (the
+            // result of setting a script), has the report.
+            if (!IsPassedOrNotHandled(TQObjectSendMessageWithString(this, kTQScriptParsingErrorName, t_text)) ||
+                r_report != nullptr)
+                t_unreported = false;
             if (r_report != nullptr)
                 *r_report = t_text;
             else
@@ -315,6 +322,8 @@ bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_col
             TQParseErrors->getFirstPosition(*r_line, *r_column);
         TQParseErrors->clear();
     }
+    if (t_unreported)
+        TQObjectPrintParseError(t_first_line, t_first_column);
     return false;
 }
 

@@ -690,9 +690,9 @@ void TQObject::setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const b
 
 void TQObject::setDisabledProperty(TQExecContext &, uint32_t part_id, const bool &on)
 {
-    if (!setFlag(on, kTQObjectFlagDisabled))
-        return;
-    if (on && (m_state & kTQObjectStateFocused) != 0)
+    // The focus goes while the object is still enabled: a disabled object
+    // is refused its "focusOut".
+    if (on && (getFlags() & kTQObjectFlagDisabled) == 0 && (m_state & kTQObjectStateFocused) != 0)
     {
         TQStack *t_stack = getStackObject();
         TQObject *t_card = nullptr;
@@ -701,7 +701,8 @@ void TQObject::setDisabledProperty(TQExecContext &, uint32_t part_id, const bool
         if (t_card != nullptr)
             t_card->focusOut();
     }
-    redrawIfOpenControl();
+    if (setFlag(on, kTQObjectFlagDisabled))
+        redrawIfOpenControl();
 }
 
 void TQObject::setInkProperty(TQExecContext &, const int32_t &ink)

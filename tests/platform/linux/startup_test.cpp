@@ -2,6 +2,8 @@
 // writes on standard error and whether it goes on. Driven by that output,
 // within 30 seconds.
 
+#include "tests/support/xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,13 +75,19 @@ size_t CountOf(const std::string &text, const std::string &part)
     return t_count;
 }
 
-Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_t stop_count = 0,
-                    std::string program = ProgramPath())
+// With an empty option the program runs with the display DISPLAY names.
+Outcome RunProgram(const std::string &option, const std::string &file, const std::string &stop = "", size_t stop_count = 0,
+            std::string program = ProgramPath())
 {
     std::string t_program = program;
-    std::string t_option = "-ui";
+    std::string t_option = option;
     std::string t_file = file;
-    char *t_argv[] = {t_program.data(), t_option.data(), file.empty() ? nullptr : t_file.data(), nullptr};
+    std::vector<char *> t_argv{t_program.data()};
+    if (!t_option.empty())
+        t_argv.push_back(t_option.data());
+    if (!file.empty())
+        t_argv.push_back(t_file.data());
+    t_argv.push_back(nullptr);
     int t_pipe[2];
     if (pipe(t_pipe) != 0)
         return {false, -1, false, "pipe failed"};
@@ -89,7 +97,7 @@ Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_
         dup2(t_pipe[1], 2);
         close(t_pipe[0]);
         close(t_pipe[1]);
-        execve(t_program.c_str(), t_argv, environ);
+        execve(t_program.c_str(), t_argv.data(), environ);
         _exit(127);
     }
     close(t_pipe[1]);
@@ -134,6 +142,12 @@ Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_
     return t_outcome;
 }
 
+Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_t stop_count = 0,
+                    std::string program = ProgramPath())
+{
+    return RunProgram("-ui", file, stop, stop_count, program);
+}
+
 // A script without handlers is no script to run: start-up fails.
 TEST(Startup, ScriptWithoutHandlersFails)
 {
@@ -152,6 +166,33 @@ TEST(Startup, ScriptThatDoesNotParseFails)
     EXPECT_EQ(t_outcome.status, 255);
     EXPECT_NE(t_outcome.error.find(": Script parsing error at line 2, column "), std::string::npos) << t_outcome.error;
     EXPECT_NE(t_outcome.error.find("Startup error - failed to read stackfile\n"), std::string::npos);
+}
+
+// A script that does not parse is never silent, with the desktop or
+// without: a plain script file fails start-up, a script-only stack says so
+// when "startUp" finds its script broken and start-up goes on.
+TEST(Startup, ScriptThatDoesNotParseIsReportedWithTheDesktopToo)
+{
+    testsupport::XvfbServer t_server;
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    const char *t_handlers = "on startUp\n  if\nend startUp\n";
+    for (const char *t_option : {"-ui", ""})
+    {
+        SCOPED_TRACE(t_option);
+        Script t_plain(t_handlers);
+        Outcome t_failed = RunProgram(t_option, t_plain.path);
+        EXPECT_TRUE(t_failed.exited) << t_failed.error;
+        EXPECT_EQ(t_failed.status, 255);
+        EXPECT_NE(t_failed.error.find(": Script parsing error at line 2, column "), std::string::npos) << t_failed.error;
+        EXPECT_NE(t_failed.error.find("Startup error - failed to read stackfile\n"), std::string::npos);
+
+        Script t_stack("script \"app\"\n" + std::string(t_handlers));
+        Outcome t_outcome = RunProgram(t_option, t_stack.path, "Script parsing error at line", 1);
+        EXPECT_TRUE(t_outcome.still_running) << t_outcome.error;
+        EXPECT_NE(t_outcome.error.find(ProgramPath() + ": Script parsing error at line 2, column "), std::string::npos)
+            << t_outcome.error;
+        EXPECT_EQ(t_outcome.error.find("Startup error"), std::string::npos) << t_outcome.error;
+    }
 }
 
 // An uncaught error in "startUp" goes to standard error and start-up goes
