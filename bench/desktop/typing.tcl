@@ -1,0 +1,11 @@
+proc work {} {
+    text .t -font {Helvetica 24 bold} -wrap char -borderwidth 1 -highlightthickness 0
+    place .t -x 10 -y 10 -width 620 -height 460
+    focus -force .t
+    update
+    for {set i 0} {$i < 2000} {incr i} {
+        event generate .t <KeyPress> -keysym x -when now
+        update idletasks
+    }
+    return [string length [.t get 1.0 {end -1 chars}]]
+}
