@@ -2,11 +2,8 @@
 // and Tab, the key actions that are not caret moves, and the replacement of
 // a range that script chunks and every edit end in.
 
-#include "engine/objects/field/field-composition.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/field/line.h"
-#include "engine/objects/field/paragraph.h"
 
 #include "engine/objects/card/card-data.h"
 #include "engine/objects/messages/undo-list.h"
@@ -17,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 namespace
@@ -282,10 +278,6 @@ void TQField::userReplace(int32_t start, int32_t end, const std::u16string &unit
     bool t_marks_clear = t_laid_out && selectionMarksClear();
     if (start != end)
         recordDeletion(start, end);
-    Placement t_before = placement();
-    std::vector<std::pair<int32_t, int32_t>> t_old_lines;
-    if (t_laid_out && start == end)
-        t_old_lines = lineRangesAt(start);
     uint32_t t_first = 0, t_count = 0;
     if (!replaceUnits(m_paragraphs, start, end, units, kTQParagraphDeleteKeepStyle, t_first, t_count))
         return;
@@ -298,83 +290,9 @@ void TQField::userReplace(int32_t start, int32_t end, const std::u16string &unit
     m_caret_at_start = false;
     layoutAndSelectEdited(t_laid_out, t_marks_clear, t_first, t_count);
     updateScrollbars();
-    redrawTextRect(editedArea(t_laid_out && t_marks_clear && layoutHolds() && placement() == t_before, t_first,
-                              t_count, start == end ? start : -1, t_old_lines));
+    redrawTextRect(getTextRect());
     showCaret(true, true);
     notifyTextChanged();
-}
-
-TQField::Placement TQField::placement() const
-{
-    // The text's width places nothing but the dashed lines' right end.
-    bool t_dashed = (getFlags() & kTQFieldFlagFixedLineHeight) != 0 && drawsLines();
-    return Placement{m_text_height, m_top_y,       m_index.count(), uint16_t(t_dashed ? m_text_width : 0),
-                     m_max_ascent,  m_max_descent, m_fixed_height};
-}
-
-std::vector<std::pair<int32_t, int32_t>> TQField::lineRangesAt(int32_t offset)
-{
-    std::vector<std::pair<int32_t, int32_t>> t_ranges;
-    uint32_t t_index = m_index.find(offset);
-    if (t_index >= m_index.count())
-        return t_ranges;
-    const TQParagraph *t_paragraph = m_index.at(t_index);
-    for (const TQLine *t_line = t_paragraph->getLines(); t_line != nullptr;)
-    {
-        int32_t t_start = 0, t_length = 0;
-        t_line->getRange(t_start, t_length);
-        t_ranges.emplace_back(t_start, t_length);
-        t_line = t_line->nextLine() != t_paragraph->getLines() ? t_line->nextLine() : nullptr;
-    }
-    return t_ranges;
-}
-
-TQRectangle TQField::editedArea(bool held, uint32_t first, uint32_t count, int32_t inserted_at,
-                                const std::vector<std::pair<int32_t, int32_t>> &old_lines)
-{
-    TQRectangle t_text = getTextRect();
-    int32_t t_found_from = 0, t_found_to = 0;
-    int32_t t_comp_from = 0, t_comp_to = 0;
-    if (!held || count == 0 || first + count > m_index.count() ||
-        getFoundRange(false, false, t_found_from, t_found_to) ||
-        (TQFieldGetComposingField() == this && TQFieldGetComposition(t_comp_from, t_comp_to)))
-        return t_text;
-    // The neighbours share grid lines and insets with the edited ones; a
-    // few pixels more take in what a glyph draws past its line.
-    constexpr int32_t kSlack = 4;
-    uint32_t t_from = first > 0 ? first - 1 : 0;
-    uint32_t t_to = std::min(first + count + 1, m_index.count());
-    int32_t t_origin = getTextOriginY() + m_top_y;
-    int32_t t_top = t_origin + m_index.topOf(t_from) - kSlack;
-    int32_t t_bottom = t_origin + m_index.topOf(t_to - 1) + m_index.getExtents(t_to - 1).height + kSlack;
-    // Within the paragraph an insertion went into, the lines before it that
-    // kept their ranges kept their text and look.
-    const TQParagraph *t_paragraph = m_index.at(first);
-    if (count == 1 && inserted_at >= 0 && !old_lines.empty() && t_paragraph->getLines() != nullptr)
-    {
-        int32_t t_within = inserted_at - m_index.startOf(first);
-        int32_t t_line_top = t_origin + m_index.topOf(first) + t_paragraph->getTopInset();
-        size_t i = 0;
-        for (const TQLine *t_line = t_paragraph->getLines();; i++)
-        {
-            int32_t t_start = 0, t_length = 0;
-            t_line->getRange(t_start, t_length);
-            const TQLine *t_next = t_line->nextLine();
-            if (i >= old_lines.size() || old_lines[i] != std::make_pair(t_start, t_length) ||
-                t_within <= t_start + t_length || t_next == t_paragraph->getLines())
-                break;
-            t_line_top += m_fixed_height != 0 ? int32_t(m_fixed_height) : int32_t(std::ceil(t_line->getHeight()));
-            t_line = t_next;
-        }
-        if (i > 0)
-            t_top = t_line_top - kSlack;
-        t_bottom = t_origin + m_index.topOf(first) + m_index.getExtents(first).height + kSlack;
-    }
-    int32_t t_y = std::max(t_top, int32_t(t_text.y));
-    int32_t t_end = std::min(t_bottom, int32_t(t_text.y) + int32_t(t_text.height));
-    if (t_end <= t_y)
-        return TQRectangle{t_text.x, t_text.y, 0, 0};
-    return TQRectangle{t_text.x, int16_t(t_y), t_text.width, uint16_t(t_end - t_y)};
 }
 
 void TQField::insertTypedText(TQStringRef text)

@@ -14,8 +14,6 @@
 #include "engine/script/property-ids.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 class TQButton;
 class TQCardData;
@@ -523,25 +521,6 @@ private:
     // and the selection pushed into the paragraphs, for those paragraphs
     // alone when layout and marks held before it.
     void layoutAndSelectEdited(bool laid_out, bool marks_clear, uint32_t first, uint32_t count);
-    // What places the paragraphs around an edit: while it holds, the edit
-    // moved none of the paragraphs outside it. An insertion keeps, too, the
-    // ranges of the lines of the paragraph it goes into.
-    struct Placement
-    {
-        int32_t text_height, top_y;
-        uint32_t count;
-        uint16_t text_width, ascent, descent, fixed;
-        bool operator==(const Placement &) const = default;
-    };
-    Placement placement() const;
-    std::vector<std::pair<int32_t, int32_t>> lineRangesAt(int32_t offset);
-    // The text area an edit of paragraphs [first, first + count) redraws:
-    // the band of those and their neighbours when the placement held and
-    // nothing drawn by offset (found text, a composition) follows them,
-    // else the whole text rectangle. Text inserted at an offset of one
-    // paragraph redraws from the first of its lines that changed.
-    TQRectangle editedArea(bool held, uint32_t first, uint32_t count, int32_t inserted_at,
-                           const std::vector<std::pair<int32_t, int32_t>> &old_lines);
     // The shown text's [start, end) replaced as a user's edit: recorded for
     // undo, laid out, the caret after the new text and shown, "textChanged"
     // sent.

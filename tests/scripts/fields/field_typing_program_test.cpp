@@ -164,10 +164,10 @@ TEST_F(FieldTypingProgram, SelectionAndCaretOnScreen)
     EXPECT_GT(std::atof(t_ink.c_str()), 0.5);
 }
 
-// Typing redraws only the lines it changed while the text around them stays
-// in place: the typed field must then look as the same text put whole into
-// a new field beside it, through words that wrap onto the next line and a
-// space that sends the start of a word back to the line before.
+// Text typed into a wrapping field looks as the same text put whole into a
+// new field beside it: through words that wrap onto the next line and a
+// space that sends the start of a word back to the line before, no line
+// keeps pixels of what it showed before.
 TEST_F(FieldTypingProgram, TypedTextLooksAsTheSameTextDrawnWhole)
 {
     std::string t_file = MakeStack(m_folder.path,
