@@ -164,4 +164,50 @@ TEST_F(FieldTypingProgram, SelectionAndCaretOnScreen)
     EXPECT_GT(std::atof(t_ink.c_str()), 0.5);
 }
 
+// Text typed into a wrapping field looks as the same text put whole into a
+// new field beside it: through words that wrap onto the next line and a
+// space that sends the start of a word back to the line before, no line
+// keeps pixels of what it showed before.
+TEST_F(FieldTypingProgram, TypedTextLooksAsTheSameTextDrawnWhole)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,400\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n"
+                                   "  create field \"Typed\"\n"
+                                   "  set the backColor of field \"Typed\" to \"255,255,255\"\n"
+                                   "  put \"first\" & return & return & \"last\" into field \"Typed\"\n"
+                                   "  set the rect of field \"Typed\" to 20,20,160,140\n",
+                                   "on openStack\n"
+                                   "  write \"window \" & the windowId of this stack & return to stdout\n"
+                                   "end openStack\n"
+                                   "on mouseUp\n"
+                                   "  set the typingRate to 0\n"
+                                   "  select after char 6 of field \"Typed\"\n"
+                                   // "mnopqrstuvw" starts the paragraph's second line; a space after
+                                   // "mx" sends that back to the end of the first.
+                                   "  type \"abc defgh ijkl mnopqrstuvw xy\"\n"
+                                   "  select after char 22 of field \"Typed\"\n"
+                                   "  type \"x\"\n"
+                                   "  type space\n"
+                                   "  create field \"Whole\"\n"
+                                   "  set the backColor of field \"Whole\" to \"255,255,255\"\n"
+                                   "  set the rect of field \"Whole\" to 20,150,160,270\n"
+                                   "  put field \"Typed\" into field \"Whole\"\n"
+                                   "  write \"copied \" & line 2 of field \"Whole\" & return to stdout\n"
+                                   "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    // A click on the card beside the field.
+    xdotool("mousemove 370 300 click 1");
+    ASSERT_EQ(t_run.awaitLine("copied "), "abc defgh ijkl mx nopqrstuvw xy");
+    // The caret blinks in "Typed": the two agree once it is off.
+    std::string t_shot = m_folder.path + "/shot.png";
+    std::string t_compare = "import -display " + m_server.display() + " -window " + *t_window + " " + t_shot +
+                            " 2>/dev/null && compare -metric AE '" + t_shot + "[140x120+20+20]' '" + t_shot +
+                            "[140x120+20+150]' null: 2>&1";
+    EXPECT_EQ(AwaitOutput(t_run, t_compare, [](const std::string &out) { return out == "0"; }), "0");
+}
+
 }  // namespace

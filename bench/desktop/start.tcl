@@ -1,0 +1,1 @@
+proc work {} { . configure -background red; return red }
