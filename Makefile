@@ -75,6 +75,8 @@ bench:
 	    "$$b" || { echo "== FAILED (status $$?): $$b"; failed="$$failed $$b"; }; \
 	done; \
 	[ $$found = 1 ] || echo "no benchmarks under bench/"; \
+	echo "== bench/desktop-bench"; \
+	bash bench/desktop-bench build/bench/runvane 3 || failed="$$failed bench/desktop-bench"; \
 	if [ -n "$$failed" ]; then \
 	    echo "== benchmarks that failed:"; for b in $$failed; do echo "   $$b"; done; \
 	    exit 1; \
