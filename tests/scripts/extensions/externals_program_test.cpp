@@ -371,6 +371,9 @@ TEST(ExternalsCapsule, TheDeployedProgramLoadsItsExternalRecordsHeadless)
                          "  put \"recode\" && the result\n"
                          "  set the itemDelimiter to \";\"\n"
                          "  put \"delimiters\" && nsDelimiter(8) & \",\" & nsDelimiter(9)\n"
+                         // Other queries are the context's, answered as it answers them.
+                         "  set the caseSensitive to true\n"
+                         "  put \"context\" && nsDelimiter(5) & \",\" & nsDelimiter(7)\n"
                          "  put \"interface\" && nsInterface(2) & \",\" & nsInterface(5)\n"
                          "  send \"beat\" to me in 0 milliseconds\n"
                          "  nsWait 1\n"
@@ -402,6 +405,7 @@ TEST(ExternalsCapsule, TheDeployedProgramLoadsItsExternalRecordsHeadless)
                              "no library 1,-1:none,-1:none,-1\n"
                              "recode 0:3,0:2,same,1\n"
                              "delimiters 0:59,0:10\n"
+                             "context 0:1,20\n"
                              "interface 0:1,36\n"
                              "beat\n"
                              "new wait 0\n"
