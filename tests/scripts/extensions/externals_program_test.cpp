@@ -295,7 +295,9 @@ TEST_F(ExternalsProgram, TheIdleCallbackRunsBeforeEachIdle)
                                         "end openStack\n"
                                         "on idle\n"
                                         "  add 1 to sIdles\n"
-                                        "  if sIdles is 3 then write \"idle \" & sIdles & \",\" & xIdleCalls() & return to stdout\n"
+                                        "  if sIdles is 3 then\n"
+                                        "    write \"idle \" & sIdles & \",\" & xIdleCalls() & return to stdout\n"
+                                        "  end if\n"
                                         "end idle\n");
     DesktopRun t_run(t_stack);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
