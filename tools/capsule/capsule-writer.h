@@ -17,6 +17,7 @@ constexpr uint32_t kTypeEnd = 0;
 constexpr uint32_t kTypeChecksum = 2;
 constexpr uint32_t kTypeMainStack = 3;
 constexpr uint32_t kTypeMainScript = 4;
+constexpr uint32_t kTypeExternal = 5;
 constexpr uint32_t kTypeModule = 6;
 constexpr uint32_t kTypeStack = 7;
 constexpr uint32_t kTypeScript = 8;

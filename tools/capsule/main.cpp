@@ -3,12 +3,12 @@
 //
 //   capsule -o <out> (--main <stack file> | --main-script <script stack>)
 //           [--stack <file>]... [--script-stack <file>]... [--module <byte code>]...
-//           [--startup <script file>] [--mapping <key:value>]... [--level <0-9>]
-//           [--empty <1|13|14>]...
+//           [--startup <script file>] [--mapping <key:value>]... [--external <library>]...
+//           [--level <0-9>] [--empty <1|13|14>]...
 //
 // Records are written in the order empty records (the types a reader passes
 // over), main stack, auxiliary stacks, extension modules, start-up script,
-// mappings, then the checksum and the end record.
+// mappings, externals, then the checksum and the end record.
 #include "tools/capsule/capsule-writer.h"
 
 #include <cstdio>
@@ -24,7 +24,7 @@ int Usage(const char *why)
     fprintf(stderr, "capsule: %s\n"
                     "usage: capsule -o <out> (--main <file> | --main-script <file>) [--stack <file>]...\n"
                     "               [--script-stack <file>]... [--module <file>]... [--startup <file>]\n"
-                    "               [--mapping <key:value>]...\n"
+                    "               [--mapping <key:value>]... [--external <library>]...\n"
                     "               [--level <0-9>] [--empty <1|13|14>]...\n",
             why);
     return 2;
@@ -69,6 +69,7 @@ int main(int argc, char **argv)
     };
     std::vector<Stack> t_stacks;
     std::vector<const char *> t_mappings;
+    std::vector<const char *> t_externals;
     std::vector<const char *> t_modules;
     std::vector<uint32_t> t_empty;
     for (int i = 1; i < argc; i++)
@@ -96,6 +97,8 @@ int main(int argc, char **argv)
             t_startup = t_value;
         else if (strcmp(t_option, "--mapping") == 0)
             t_mappings.push_back(t_value);
+        else if (strcmp(t_option, "--external") == 0)
+            t_externals.push_back(t_value);
         else if (strcmp(t_option, "--level") == 0)
         {
             char *t_end = nullptr;
@@ -144,6 +147,9 @@ int main(int argc, char **argv)
     for (const char *t_mapping : t_mappings)
         capsule::AppendRecord(t_inflated, capsule::kTypeMapping,
                               Terminated(capsule::Bytes(t_mapping, t_mapping + strlen(t_mapping))));
+    for (const char *t_external : t_externals)
+        capsule::AppendRecord(t_inflated, capsule::kTypeExternal,
+                              Terminated(capsule::Bytes(t_external, t_external + strlen(t_external))));
     capsule::AppendChecksumAndEnd(t_inflated);
 
     capsule::Bytes t_deflated;

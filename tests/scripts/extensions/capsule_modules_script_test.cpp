@@ -1,12 +1,10 @@
 // The deployed program loads its capsule's extension-module records as the
 // scripts' loads do, before its main stack starts.
 
+#include "tests/scripts/extensions/deployed-program.h"
 #include "tests/scripts/extensions/extension-modules.h"
 #include "tests/support/script-run-support.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
@@ -15,29 +13,7 @@ namespace
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 
-// A copy of the link that reads "<program>.dat", with a capsule of the main
-// script stack (whose start-up runs the body), the module files and the
-// library mappings.
-std::string MakeProgram(const std::string &folder, const std::vector<std::string> &module_files,
-                        const std::string &body = "  put AddNumbers(1, 2) && the loadedExtensions\n",
-                        const std::vector<std::string> &mappings = {})
-{
-    std::string t_program = folder + "/app";
-    std::string t_built = script_run::ProgramPath();
-    std::filesystem::copy_file(t_built.substr(0, t_built.rfind('/')) + "/runvane-dat", t_program);
-    std::filesystem::permissions(t_program, std::filesystem::perms::owner_all);
-    std::ofstream(folder + "/main.kwxs") << "script \"app\"\n"
-                                            "on startUp\n" +
-                                                body + "  quit 0\n"
-                                            "end startUp\n";
-    std::string t_command = std::string(RUNVANE_CAPSULE_TOOL) + " -o " + t_program + ".dat --main-script " + folder +
-                            "/main.kwxs";
-    for (const std::string &t_module : module_files)
-        t_command += " --module " + t_module;
-    for (const std::string &t_mapping : mappings)
-        t_command += " --mapping " + t_mapping;
-    return system(t_command.c_str()) == 0 ? t_program : "";
-}
+using deployed_program::MakeProgram;
 
 TEST(CapsuleModules, LoadedBeforeTheMainStack)
 {

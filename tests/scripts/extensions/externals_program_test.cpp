@@ -4,12 +4,14 @@
 // then opened in a window on a private X server; its script prints what it
 // sees, line by line.
 
+#include "tests/scripts/extensions/deployed-program.h"
 #include "tests/support/desktop-run-support.h"
 #include "tests/support/script-run-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -139,6 +141,7 @@ const char kScript[] = R"(on openStack
   nsIt
   say "it", the result & "," & it
   say "security", xSecurity()
+  say "display", xDisplay()
   nsThread
   say "thread", the result
 end openStack
@@ -172,13 +175,8 @@ on say pLabel, pValue
 end say
 )";
 
-class ExternalsProgram : public testing::Test
+class ExternalsProgram : public desktop_run::ProgramTest
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
-
-    testsupport::XvfbServer m_server{24, 1024, 768};
-    ScratchFolder m_folder;
 };
 
 TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
@@ -246,6 +244,8 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
         {"no object ", "18,27"},
         {"it ", "0,from the external"},
         {"security ", "111111"},
+        // In a window the display the UI driver draws on is there.
+        {"display ", "0:display"},
         {"thread ", "started"},
         {"arrived ", "main thread"},
         // Secure mode forbids disk, network and native libraries alike.
@@ -258,6 +258,51 @@ TEST_F(ExternalsProgram, AStackWindowLoadsItsExternalsAndTheyAnswer)
                                         << testing::PrintToString(t_run.lines());
         EXPECT_EQ(*t_line, t_value) << t_label;
     }
+}
+
+// A library named without a folder is not where the system looks; on the
+// retry with "./" in front it is found beside the program.
+TEST_F(ExternalsProgram, ABareNameIsFoundBesideTheProgram)
+{
+    std::string t_program = m_folder.path + "/runvane";
+    std::filesystem::copy_file(script_run::ProgramPath(), t_program);
+    std::filesystem::permissions(t_program, std::filesystem::perms::owner_all);
+    std::filesystem::copy_file(Library("old-style"), m_folder.path + "/librunvane-external-old-style.so");
+    std::string t_stack =
+        MakeStack(m_folder.path, "  set the externals of stack \"Quiz\" to \"librunvane-external-old-style\"\n",
+                  "on openStack\n"
+                  "  write \"loaded \" & the externalPackages of this stack & return to stdout\n"
+                  "  write \"sum \" & xSum(1, 2) & return to stdout\n"
+                  "end openStack\n");
+    DesktopRun t_run(t_program, {t_stack});
+    EXPECT_EQ(t_run.awaitLine("loaded "), "oldstyle");
+    EXPECT_EQ(t_run.awaitLine("sum "), "3");
+}
+
+// The idle callback an old-style external sets runs before each "idle" the
+// focused stack hears; the focus comes with a click into the window.
+TEST_F(ExternalsProgram, TheIdleCallbackRunsBeforeEachIdle)
+{
+    std::string t_stack = MakeStack(m_folder.path,
+                                    "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                    "  set the externals of stack \"Quiz\" to \"" + Library("old-style") + "\"\n",
+                                    std::string("local sIdles\n"
+                                                "on openStack\n"
+                                                "  set the idleRate to 20\n"
+                                                "  xIdle \"interval\", 20\n"
+                                                "  xIdle \"callback\"\n") +
+                                        desktop_run::kAnnounceLine +
+                                        "end openStack\n"
+                                        "on idle\n"
+                                        "  add 1 to sIdles\n"
+                                        "  if sIdles is 3 then\n"
+                                        "    write \"idle \" & sIdles & \",\" & xIdleCalls() & return to stdout\n"
+                                        "  end if\n"
+                                        "end idle\n");
+    DesktopRun t_run(t_stack);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 150 150 click 1");
+    EXPECT_EQ(t_run.awaitLine("idle "), "3,3");
 }
 
 }  // namespace
@@ -284,6 +329,90 @@ TEST(ExternalsHeadless, AStackWithoutAWindowLoadsNoExternals)
         "end startUp\n");
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.out, "1,\nrefused\n") << t_outcome.error;
+}
+
+}  // namespace
+
+namespace
+{
+
+// The deployed program loads its capsule's external records headless, from
+// beside the program, into the engine-wide list: their handlers answer the
+// main stack without any window. The old-style run-loop, wait, library,
+// display and conversion entries and the new-style waits and queries are
+// called here, where nothing else in the engine drives the run loop.
+TEST(ExternalsCapsule, TheDeployedProgramLoadsItsExternalRecordsHeadless)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    for (const char *t_style : {"old-style", "new-style"})
+        std::filesystem::copy_file(Library(t_style),
+                                   t_folder.path + "/librunvane-external-" + t_style + ".so");
+    const char kBody[] = "  put \"sum\" && xSum(2, 3)\n"
+                         "  put \"fetch\" && nsFetch(\"12.000\", \"integer\")\n"
+                         "  put \"stack lists\" && the externalCommands of this stack\n"
+                         "  xLoop \"add\"\n"
+                         "  put \"loop add\" && the result\n"
+                         "  send \"beat\" to me in 0 milliseconds\n"
+                         "  xWait\n"
+                         "  put \"old wait\" && the result\n"
+                         "  xLoop \"calls\"\n"
+                         "  put \"loop ran\" && (the result > 0)\n"
+                         "  xLoop \"remove\"\n"
+                         "  put \"loop remove\" && the result\n"
+                         "  send \"beat\" to me in 0 milliseconds\n"
+                         "  xWait\n"
+                         "  xLoop \"calls\"\n"
+                         "  put \"loop removed\" && the result\n"
+                         "  put \"display\" && xDisplay()\n"
+                         // A bare name is found beside the program on the retry with \"./\".
+                         "  put \"library\" && xLibrary(\"librunvane-external-new-style\", \"TQExternalDescribe\")\n"
+                         "  put \"no symbol\" && xLibrary(\"librunvane-external-new-style\", \"getXtable\")\n"
+                         "  put \"no library\" && xLibrary(\"librunvane-external-missing\", \"getXtable\")\n"
+                         "  xRecode numToChar(233) & \"a\"\n"
+                         "  put \"recode\" && the result\n"
+                         "  set the itemDelimiter to \";\"\n"
+                         "  put \"delimiters\" && nsDelimiter(8) & \",\" & nsDelimiter(9)\n"
+                         // Other queries are the context's, answered as it answers them.
+                         "  set the caseSensitive to true\n"
+                         "  put \"context\" && nsDelimiter(5) & \",\" & nsDelimiter(7)\n"
+                         "  put \"interface\" && nsInterface(2) & \",\" & nsInterface(5)\n"
+                         "  send \"beat\" to me in 0 milliseconds\n"
+                         "  nsWait 1\n"
+                         "  put \"new wait\" && the result\n"
+                         // Without the break this wait would last a minute.
+                         "  nsBreakWait\n"
+                         "  put \"break wait\" && the result\n";
+    std::string t_program = deployed_program::MakeProgram(
+        t_folder.path, {}, kBody, {}, {"librunvane-external-old-style.so", "librunvane-external-new-style.so"},
+        "on beat\n  put \"beat\"\nend beat\n");
+    ASSERT_FALSE(t_program.empty());
+    script_run::Outcome t_outcome =
+        script_run::RunScriptIn(t_folder.path, "", nullptr, "unused.kwxs", {"-ui"}, t_program);
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "sum 5\n"
+                             "fetch 0:12\n"
+                             "stack lists \n"
+                             "loop add 0\n"
+                             "beat\n"
+                             "old wait 0\n"
+                             "loop ran true\n"
+                             "loop remove 0\n"
+                             "beat\n"
+                             "loop removed 0\n"
+                             "display 1:none\n"
+                             "library 0,0:found,0:librunvane-external-new-style.so,0\n"
+                             "no symbol 0,1:none,0:librunvane-external-new-style.so,0\n"
+                             "no library 1,-1:none,-1:none,-1\n"
+                             "recode 0:3,0:2,same,1\n"
+                             "delimiters 0:59,0:10\n"
+                             "context 0:1,20\n"
+                             "interface 0:1,36\n"
+                             "beat\n"
+                             "new wait 0\n"
+                             "break wait 0:0\n");
+    EXPECT_EQ(t_outcome.status, 0);
 }
 
 }  // namespace
