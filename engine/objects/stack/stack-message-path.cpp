@@ -146,11 +146,18 @@ TQMessageStatus TQStack::handleExternals(uint32_t kind, TQNameRef message, TQPar
     return t_externals->handle(m_external_list, this, kind, message, parameters);
 }
 
+// An external's idle callback counts as a handler of "idle": it runs even
+// when the stack's script has none.
+bool TQStack::handlesIdle()
+{
+    return m_idle_callback != nullptr || handlesMessage(kTQIdleName);
+}
+
 void TQStack::timer(TQNameRef message, TQParameter *parameters)
 {
     if (TQNameIsEqualToCaseless(message, kTQIdleName))
     {
-        if (getOpenCount() == 0 || (getState() & kTQStackStateHasFocus) == 0 || !handlesMessage(kTQIdleName) ||
+        if (getOpenCount() == 0 || (getState() & kTQStackStateHasFocus) == 0 || !handlesIdle() ||
             getEffectiveTool(this) != kTQToolBrowse)
             return;
         if (m_idle_callback != nullptr)
@@ -194,7 +201,7 @@ void TQStack::focusIn()
         CardFocusIn(m_current_card);
     if (g_ui_driver == nullptr)
         return;
-    if (handlesMessage(kTQIdleName) && getHandle() != nullptr)
+    if (handlesIdle() && getHandle() != nullptr)
         (void)g_ui_driver->addTimer(getHandle(), kTQIdleName, g_idlerate);
     if (m_current_card != nullptr && m_current_card->handlesMessage(kTQIdleName) &&
         m_current_card->getHandle() != nullptr)

@@ -463,6 +463,7 @@ public:
                    : uint32_t(m_window_mode);
     }
     void setIdleCallback(void (*callback)(TQStack *)) { m_idle_callback = callback; }
+    bool handlesIdle();
 
     // ---- rings ----
     TQObject *getCards() const { return m_cards; }

@@ -305,6 +305,28 @@ TEST_F(ExternalsProgram, TheIdleCallbackRunsBeforeEachIdle)
     EXPECT_EQ(t_run.awaitLine("idle "), "3,3");
 }
 
+// The callback alone makes the stack idle: its script has no idle handler.
+TEST_F(ExternalsProgram, TheIdleCallbackRunsWithoutAnIdleHandler)
+{
+    std::string t_stack = MakeStack(m_folder.path,
+                                    "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                    "  set the externals of stack \"Quiz\" to \"" + Library("old-style") + "\"\n",
+                                    std::string("on openStack\n"
+                                                "  set the idleRate to 20\n"
+                                                "  xIdle \"callback\"\n"
+                                                "  send \"poll\" to me in 20 milliseconds\n") +
+                                        desktop_run::kAnnounceLine +
+                                        "end openStack\n"
+                                        "on poll\n"
+                                        "  if xIdleCalls() >= 3 then write \"idle calls\" && 3 & return to stdout\n"
+                                        "  else send \"poll\" to me in 20 milliseconds\n"
+                                        "end poll\n");
+    DesktopRun t_run(t_stack);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 150 150 click 1");
+    EXPECT_EQ(t_run.awaitLine("idle calls "), "3");
+}
+
 }  // namespace
 
 namespace
