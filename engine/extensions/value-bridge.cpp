@@ -362,6 +362,22 @@ bool ThrowUnrepresentable()
     return TQErrorThrowGeneric(TQSTR("unrepresentable value"));
 }
 
+// The slot takes the array built in its place, frozen; a failed build is
+// dropped and the slot keeps its value.
+bool ReplaceWithFrozen(TQValueRef &x_value, TQArrayRef built, bool built_ok)
+{
+    if (!built_ok)
+    {
+        TQValueRelease(built);
+        return false;
+    }
+    TQArrayRef t_frozen = nullptr;
+    if (!TQArrayCopyAndRelease(built, t_frozen))
+        return false;
+    Replace(x_value, t_frozen);
+    return true;
+}
+
 bool MakeArrayScriptValue(TQValueRef &x_value)
 {
     TQArrayRef t_array = static_cast<TQArrayRef>(x_value);
@@ -383,17 +399,9 @@ bool MakeArrayScriptValue(TQValueRef &x_value)
         }
         TQValueRelease(t_slot);
     }
-    if (!t_ok || t_copy == nullptr)
-    {
-        if (t_copy != nullptr)
-            TQValueRelease(t_copy);
+    if (t_copy == nullptr)
         return t_ok;
-    }
-    TQArrayRef t_frozen = nullptr;
-    if (!TQArrayCopyAndRelease(t_copy, t_frozen))
-        return false;
-    Replace(x_value, t_frozen);
-    return true;
+    return ReplaceWithFrozen(x_value, t_copy, t_ok);
 }
 
 bool MakeListScriptValue(TQValueRef &x_value)
@@ -410,15 +418,7 @@ bool MakeListScriptValue(TQValueRef &x_value)
         t_ok = TQExtensionMakeScriptValue(t_slot) && TQArrayStoreValueAtIndex(t_array, index_t(i + 1), t_slot);
         TQValueRelease(t_slot);
     }
-    TQArrayRef t_frozen = nullptr;
-    if (!t_ok || !TQArrayCopyAndRelease(t_array, t_frozen))
-    {
-        if (!t_ok)
-            TQValueRelease(t_array);
-        return false;
-    }
-    Replace(x_value, t_frozen);
-    return true;
+    return ReplaceWithFrozen(x_value, t_array, t_ok);
 }
 
 bool MakeRecordScriptValue(TQValueRef &x_value)
@@ -437,15 +437,7 @@ bool MakeRecordScriptValue(TQValueRef &x_value)
         t_ok = TQExtensionMakeScriptValue(t_slot) && TQArrayStoreValue(t_array, false, t_field, t_slot);
         TQValueRelease(t_slot);
     }
-    TQArrayRef t_frozen = nullptr;
-    if (!t_ok || !TQArrayCopyAndRelease(t_array, t_frozen))
-    {
-        if (!t_ok)
-            TQValueRelease(t_array);
-        return false;
-    }
-    Replace(x_value, t_frozen);
-    return true;
+    return ReplaceWithFrozen(x_value, t_array, t_ok);
 }
 
 bool MakeForeignScriptValue(TQValueRef &x_value)
