@@ -305,4 +305,20 @@ TEST_F(CanvasValues, ListElementsMayBeForeignNumbers)
     EXPECT_EQ(Describe(t_point), "(1, 3)");
 }
 
+TEST_F(CanvasValues, TypesAreMadeAgainAfterFinalising)
+{
+    TQValueRef t_before = nullptr;
+    TQCanvasPointMake(1, 2, &t_before);
+    ASSERT_NE(t_before, nullptr) << TakeError();
+    TQValueRelease(t_before);
+    TQCanvasGeometryTypesFinalize();
+    EXPECT_EQ(kTQCanvasPointTypeInfo, nullptr);
+    EXPECT_EQ(kTQCanvasColorListFormatErrorTypeInfo, nullptr);
+    TQValueRef t_after = nullptr;
+    TQCanvasPointMakeWithList(List({1, 2}), &t_after);
+    ASSERT_NE(Keep(t_after), nullptr) << TakeError();
+    EXPECT_EQ(TQValueGetTypeInfo(t_after), TQCanvasPointTypeInfo());
+    EXPECT_EQ(Describe(t_after), "(1, 2)");
+}
+
 }  // namespace
