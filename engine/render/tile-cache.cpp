@@ -1063,9 +1063,8 @@ void TQTileCacheEndFrame(TQTileCache *cache)
     if (!c.in_frame)
         return;
     c.in_frame = false;
-    // In grid order, as the tiles of a whole-grid walk would be listed.
-    std::sort(c.opened_cells.begin(), c.opened_cells.end());
-    c.opened_cells.erase(std::unique(c.opened_cells.begin(), c.opened_cells.end()), c.opened_cells.end());
+    // The tiles closed here lie in distinct cells, so their order in the
+    // draw list does not matter; a cell noted twice is closed at its first.
     for (size_t i = 0; i < c.opened_cells.size() && c.valid; i++)
     {
         uint32_t t_index = c.opened_cells[i];
