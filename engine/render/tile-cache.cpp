@@ -159,6 +159,8 @@ public:
     void compositeTile(int32_t x, int32_t y, const uint32_t *pixels, bool opaque)
     {
         uint32_t T = m_tile_size;
+        if (missesClip(x, y))
+            return;
         TQGIntegerRectangle t_area = Intersect(TQGIntegerRectangle{x, y, int32_t(T), int32_t(T)}, m_clip);
         if (IsEmpty(t_area))
             return;
@@ -176,6 +178,8 @@ public:
     bool compositeSolidTile(int32_t x, int32_t y, uint32_t colour)
     {
         uint32_t T = m_tile_size;
+        if (missesClip(x, y))
+            return true;
         TQGIntegerRectangle t_area = Intersect(TQGIntegerRectangle{x, y, int32_t(T), int32_t(T)}, m_clip);
         if (IsEmpty(t_area))
             return true;
@@ -201,6 +205,14 @@ public:
     }
 
 private:
+    // Most of a frame's tiles lie outside a small update: a cheap test first.
+    bool missesClip(int32_t x, int32_t y) const
+    {
+        int64_t t_x = x, t_y = y, t_size = m_tile_size;
+        return t_x >= int64_t(m_clip.x) + m_clip.width || t_y >= int64_t(m_clip.y) + m_clip.height ||
+               t_x + t_size <= m_clip.x || t_y + t_size <= m_clip.y;
+    }
+
     uint32_t *target(int32_t x, int32_t y)
     {
         return reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(m_raster.pixels) +
