@@ -159,6 +159,8 @@ public:
     void compositeTile(int32_t x, int32_t y, const uint32_t *pixels, bool opaque)
     {
         uint32_t T = m_tile_size;
+        if (missesClip(x, y))
+            return;
         TQGIntegerRectangle t_area = Intersect(TQGIntegerRectangle{x, y, int32_t(T), int32_t(T)}, m_clip);
         if (IsEmpty(t_area))
             return;
@@ -176,6 +178,8 @@ public:
     bool compositeSolidTile(int32_t x, int32_t y, uint32_t colour)
     {
         uint32_t T = m_tile_size;
+        if (missesClip(x, y))
+            return true;
         TQGIntegerRectangle t_area = Intersect(TQGIntegerRectangle{x, y, int32_t(T), int32_t(T)}, m_clip);
         if (IsEmpty(t_area))
             return true;
@@ -201,6 +205,14 @@ public:
     }
 
 private:
+    // Most of a frame's tiles lie outside a small update: a cheap test first.
+    bool missesClip(int32_t x, int32_t y) const
+    {
+        int64_t t_x = x, t_y = y, t_size = m_tile_size;
+        return t_x >= int64_t(m_clip.x) + m_clip.width || t_y >= int64_t(m_clip.y) + m_clip.height ||
+               t_x + t_size <= m_clip.x || t_y + t_size <= m_clip.y;
+    }
+
     uint32_t *target(int32_t x, int32_t y)
     {
         return reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(m_raster.pixels) +
@@ -250,6 +262,11 @@ struct TQTileCache
     std::vector<uint16_t> new_scenery_tiles;
     std::vector<uint16_t> new_sprite_tiles;
     std::vector<Run> runs;
+    // The cells whose run was opened in this frame, so the frame's end
+    // closes them without walking the grid.
+    std::vector<uint32_t> opened_cells;
+    // The tiles made in the last frame: only they are fresh.
+    std::vector<uint16_t> fresh_tiles;
     bool in_frame = false;
 };
 
@@ -330,6 +347,14 @@ void FreeTile(TQTileCache &c, uint16_t id)
 
 bool NewTile(TQTileCache &c, uint16_t &r_id)
 {
+    try
+    {
+        c.fresh_tiles.push_back(0);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
     if (!c.free_tiles.empty())
     {
         r_id = c.free_tiles.back();
@@ -351,6 +376,7 @@ bool NewTile(TQTileCache &c, uint16_t &r_id)
     }
     Tile &t = c.tiles[r_id];
     t = Tile();
+    c.fresh_tiles.back() = r_id;
     t.in_use = true;
     t.fresh = true;
     LruPushHead(c, r_id);
@@ -426,6 +452,20 @@ void CloseRun(TQTileCache &c, int32_t column, int32_t row, bool opaque)
         t_run.back_new = kComplete;
 }
 
+bool NoteOpened(TQTileCache &c, size_t cell_index)
+{
+    try
+    {
+        c.opened_cells.push_back(uint32_t(cell_index));
+    }
+    catch (const std::bad_alloc &)
+    {
+        Invalidate(c);
+        return false;
+    }
+    return true;
+}
+
 void DropScenery(TQTileCache &c, uint32_t front, uint32_t back, const TQGIntegerRectangle &rect)
 {
     if (!c.valid || c.cells.empty())
@@ -460,18 +500,30 @@ void CutTile(TQTileCache &c, uint16_t id, const uint32_t *bitmap, uint32_t strid
     uint32_t T = c.tile_size;
     const uint32_t *t_origin = reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(bitmap) +
                                                                   size_t(y) * stride) + x;
-    auto t_pixel = [&](uint32_t px, uint32_t py) {
-        return reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(t_origin) + size_t(py) * stride)[px];
-    };
-    uint32_t t_first = t_pixel(0, 0);
-    bool t_solid = true, t_opaque = true;
-    for (uint32_t py = 0; py < T; py++)
-        for (uint32_t px = 0; px < T; px++)
+    uint32_t t_first = t_origin[0];
+    bool t_solid = true, t_opaque = (t_first >> 24) == 255;
+    // A run of the first pixel's colour has its opacity; the scan stops as
+    // soon as neither answer can change.
+    for (uint32_t py = 0; py < T && (t_solid || t_opaque); py++)
+    {
+        const uint32_t *t_row =
+            reinterpret_cast<const uint32_t *>(reinterpret_cast<const uint8_t *>(t_origin) + size_t(py) * stride);
+        uint32_t px = 0;
+        if (t_solid)
         {
-            uint32_t p = t_pixel(px, py);
-            t_solid = t_solid && p == t_first;
-            t_opaque = t_opaque && (p >> 24) == 255;
+            while (px < T && t_row[px] == t_first)
+                px++;
+            if (px == T)
+                continue;
+            t_solid = false;
         }
+        if (t_opaque)
+        {
+            while (px < T && (t_row[px] >> 24) == 255)
+                px++;
+            t_opaque = px == T;
+        }
+    }
     Tile &t = c.tiles[id];
     t.fresh = true;
     if (t_solid)
@@ -752,6 +804,8 @@ void TQTileCacheFlush(TQTileCache *cache)
     c.last_scenery_count = 0;
     c.new_scenery_tiles.clear();
     c.new_sprite_tiles.clear();
+    c.opened_cells.clear();
+    c.fresh_tiles.clear();
     c.bytes_used = 0;
     c.valid = !c.oversized;
     c.flushed = true;
@@ -861,8 +915,11 @@ void TQTileCacheBeginFrame(TQTileCache *cache)
     c.new_scenery_tiles.clear();
     c.new_sprite_tiles.clear();
     c.scenery.clear();
-    for (size_t i = 1; i < c.tiles.size(); i++)
-        c.tiles[i].fresh = false;
+    c.opened_cells.clear();
+    for (uint16_t t_id : c.fresh_tiles)
+        if (t_id < c.tiles.size())
+            c.tiles[t_id].fresh = false;
+    c.fresh_tiles.clear();
     c.eviction_mark = c.lru_head;
     c.in_frame = true;
 }
@@ -893,10 +950,15 @@ void TQTileCacheRenderScenery(TQTileCache *cache, TQTileCacheLayer &x_layer)
             Run &t_run = c.runs[size_t(row) * size_t(c.columns) + size_t(column)];
             if (t_run.back_new == kComplete)
                 continue;
+            bool t_closes = x_layer.opaque && x_layer.opacity == 255 && Covers(x_layer.region, CellRect(c, column, row));
             if (t_run.front_new == 0)
+            {
                 t_run.front_new = t_new, t_run.front_old = uint16_t(t_old);
+                if (!t_closes && !NoteOpened(c, size_t(row) * size_t(c.columns) + size_t(column)))
+                    return;
+            }
             t_run.back_new = t_new, t_run.back_old = uint16_t(t_old);
-            if (x_layer.opaque && x_layer.opacity == 255 && Covers(x_layer.region, CellRect(c, column, row)))
+            if (t_closes)
                 CloseRun(c, column, row, true);
         }
 }
@@ -1013,13 +1075,16 @@ void TQTileCacheEndFrame(TQTileCache *cache)
     if (!c.in_frame)
         return;
     c.in_frame = false;
-    for (int32_t row = 0; row < c.rows && c.valid; row++)
-        for (int32_t column = 0; column < c.columns && c.valid; column++)
-        {
-            const Run &t_run = c.runs[size_t(row) * size_t(c.columns) + size_t(column)];
-            if (t_run.front_new != 0 && t_run.back_new != kComplete)
-                CloseRun(c, column, row, false);
-        }
+    // The tiles closed here lie in distinct cells, so their order in the
+    // draw list does not matter; a cell noted twice is closed at its first.
+    for (size_t i = 0; i < c.opened_cells.size() && c.valid; i++)
+    {
+        uint32_t t_index = c.opened_cells[i];
+        const Run &t_run = c.runs[t_index];
+        if (t_run.front_new != 0 && t_run.back_new != kComplete)
+            CloseRun(c, int32_t(t_index % uint32_t(c.columns)), int32_t(t_index / uint32_t(c.columns)), false);
+    }
+    c.opened_cells.clear();
     c.runs.clear();
     if (c.compositor == nullptr)
         c.valid = false;
@@ -1029,8 +1094,15 @@ void TQTileCacheEndFrame(TQTileCache *cache)
         RenderSceneryTiles(c);
     if (!c.valid)
         return;
+    c.flushed = false;
     // The old tiles' keys become this frame's layer ids; a layer that is
-    // gone maps to 0, which no run matches.
+    // gone maps to 0, which no run matches. When every layer kept its id
+    // the keys stand.
+    bool t_renumbered = false;
+    for (size_t i = 1; i < c.renumbering.size() && !t_renumbered; i++)
+        t_renumbered = c.renumbering[i] != i;
+    if (!t_renumbered)
+        return;
     for (size_t i = 1; i < c.tiles.size(); i++)
     {
         Tile &t = c.tiles[i];
@@ -1041,7 +1113,6 @@ void TQTileCacheEndFrame(TQTileCache *cache)
         if (t.key_a == 0 || t.key_b == 0)
             t.key_a = t.key_b = kComplete;  // matches no run until dropped
     }
-    c.flushed = false;
 }
 
 void TQTileCacheUpdateScenery(TQTileCache *cache, uint32_t id, const TQGIntegerRectangle &rect)

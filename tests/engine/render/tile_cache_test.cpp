@@ -387,4 +387,48 @@ TEST_F(TileCacheOracle, ASnapshotIsTheFramesPixelsFromTheCachedTiles)
     EXPECT_EQ(t_image, nullptr);
 }
 
+// A tile that differs from its first pixel only at its very last one is
+// neither of one colour nor, when that pixel is clear, opaque: what lies
+// behind shows through there.
+struct OddLastPixel
+{
+    uint32_t colour;
+    uint32_t odd;  // 0: left clear
+};
+
+bool DrawOddLastPixel(void *context, TQGContext *target, const TQGIntegerRectangle &)
+{
+    const OddLastPixel &t_layer = *static_cast<const OddLastPixel *>(context);
+    Fill(target, 0, 0, 32, 31, t_layer.colour);
+    Fill(target, 0, 31, 31, 1, t_layer.colour);
+    if (t_layer.odd != 0)
+        Fill(target, 31, 31, 1, 1, t_layer.odd);
+    return true;
+}
+
+TEST_F(TileCacheOracle, OnlyTheLastPixelOfATileDiffers)
+{
+    const uint32_t t_behind = 0xff0000a0;
+    const OddLastPixel t_cases[] = {{0xffc03000, 0}, {0xffc03000, 0xff00c000}};
+    for (const OddLastPixel &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.odd);
+        Start(32, 32u << 20, 32, 32);
+        layers.clear();
+        layers.push_back(TestLayer{true, {0, 0, 32, 32}, t_behind, 3, 255, true});
+        OddLastPixel t_front = t_case;
+        TQTileCacheLayer t_scenery = {0, {0, 0, 32, 32}, false, {0, 0, 32, 32}, 255, 3, DrawOddLastPixel, &t_front};
+        TQTileCacheBeginFrame(cache);
+        TQTileCacheRenderScenery(cache, t_scenery);
+        TQTileCacheLayer t_sprite = {0, layers[0].rect, true, layers[0].rect, 255, 3, DrawLayer, &layers[0]};
+        TQTileCacheRenderSprite(cache, t_sprite);
+        TQTileCacheEndFrame(cache);
+        ASSERT_TRUE(TQTileCacheComposite(cache, window.get(), TQGIntegerRectangle{0, 0, 32, 32}));
+        EXPECT_EQ(window->pixels[0], t_case.colour);
+        EXPECT_EQ(window->pixels[32 * 32 - 1], t_case.odd != 0 ? t_case.odd : t_behind);
+        TQTileCacheDestroy(cache);
+        cache = nullptr;
+    }
+}
+
 }  // namespace
