@@ -20,6 +20,7 @@
 namespace
 {
 
+using stacktest::Describe;
 using stacktest::Text;
 
 // The pending error's message, "" when none is pending; the error is caught.
@@ -31,16 +32,6 @@ std::string TakeError()
     std::string t_message = Text(TQErrorGetMessage(t_error));
     TQValueRelease(t_error);
     return t_message;
-}
-
-std::string Describe(TQValueRef value)
-{
-    TQStringRef t_text = nullptr;
-    if (!TQValueCopyDescription(value, t_text))
-        return "<no description>";
-    std::string t_out = Text(t_text);
-    TQValueRelease(t_text);
-    return t_out;
 }
 
 class CanvasValues : public ::testing::Test

@@ -52,16 +52,6 @@ std::string TakeError()
     return t_message;
 }
 
-std::string Describe(TQValueRef value)
-{
-    TQStringRef t_text = nullptr;
-    if (!TQValueCopyDescription(value, t_text))
-        return "<no description>";
-    std::string t_out = Text(t_text);
-    TQValueRelease(t_text);
-    return t_out;
-}
-
 class EngineModule : public StackFixture
 {
 protected:

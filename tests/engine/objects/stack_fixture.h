@@ -40,6 +40,17 @@ inline std::string Text(TQValueRef value)
     return t_text;
 }
 
+// The value's own description ("<no description>" when it has none).
+inline std::string Describe(TQValueRef value)
+{
+    TQStringRef t_text = nullptr;
+    if (!TQValueCopyDescription(value, t_text))
+        return "<no description>";
+    std::string t_out = Text(t_text);
+    TQValueRelease(t_text);
+    return t_out;
+}
+
 inline TQNameRef Name(const char *text)
 {
     TQNameRef t_name = nullptr;
