@@ -31,6 +31,12 @@
 // without this library.
 #define TQG_PANGO_CAIRO_FUNCTIONS(F) F(pango_cairo_font_map_get_default)
 
+// Optional (see TQGPangoApi).
+#define TQG_PANGO_MEASURE_FUNCTIONS(F)                                                                        \
+    F(pango_itemize) F(pango_shape_with_flags) F(pango_glyph_string_new) F(pango_glyph_string_free)          \
+    F(pango_glyph_string_get_width) F(pango_item_free) F(pango_attr_list_new) F(pango_attr_list_unref)      \
+    F(pango_attr_list_insert) F(pango_attr_font_desc_new) F(pango_context_get_round_glyph_positions) F(g_list_free)
+
 #define TQG_PANGO_FIELD(function) decltype(&::function) function;
 
 struct TQGPangoApi
@@ -46,6 +52,9 @@ struct TQGPangoApi
     G_GNUC_END_IGNORE_DEPRECATIONS
     // Optional: absent from older Pango, which then reads the line mutably.
     decltype(&::pango_layout_get_line_readonly) pango_layout_get_line_readonly;
+    // Optional: the measure that shapes without a layout; the layout's
+    // measure serves when any is missing.
+    TQG_PANGO_MEASURE_FUNCTIONS(TQG_PANGO_FIELD)
 };
 
 #undef TQG_PANGO_FIELD

@@ -21,6 +21,8 @@ bool s_available;
 // program's start-up, and a script may never measure or draw text: the layer
 // starts on its first use after TQGPlatformTextInitialize asked for it.
 bool s_start_pending;
+// Whether text can be measured by shaping alone (TQG_PANGO_MEASURE_FUNCTIONS).
+bool s_shaping_bound;
 
 template <typename F>
 bool Bind(void *library, const char *name, F &r_function)
@@ -55,7 +57,14 @@ Binding BindLibraries()
                        BIND_SET("libpango-1.0.so.0", TQG_PANGO_FUNCTIONS) &&
                        BIND_SET("libpangoft2-1.0.so.0", TQG_PANGO_FT2_FUNCTIONS);
     if (t_binding.common)
+    {
         Bind(Open("libpango-1.0.so.0"), "pango_layout_get_line_readonly", s_api.pango_layout_get_line_readonly);
+        // The sets above are loaded globally: the optional functions are
+        // found in whichever of them holds each.
+#define BIND_OPTIONAL(function) &&Bind(RTLD_DEFAULT, #function, s_api.function)
+        s_shaping_bound = true TQG_PANGO_MEASURE_FUNCTIONS(BIND_OPTIONAL);
+#undef BIND_OPTIONAL
+    }
     t_binding.cairo = t_binding.common && BIND_SET("libpangocairo-1.0.so.0", TQG_PANGO_CAIRO_FUNCTIONS);
     return t_binding;
 }
@@ -78,21 +87,80 @@ void SetMatrix(const TQGAffineTransform &transform, bool with_translation)
     s_api.pango_layout_context_changed(s_layout);
 }
 
+// The text as NUL-terminated UTF-8 in r_utf8 (the caller deallocates it);
+// false when it cannot be converted.
+bool ToUTF8(const void *text, uint32_t byte_length, uint8_t *&r_utf8, uindex_t &r_size)
+{
+    const unichar_t *t_chars = static_cast<const unichar_t *>(text);
+    uindex_t t_count = byte_length / 2;
+    r_size = TQUnicodeConvertUTF16ToUTF8(t_chars, t_count, nullptr, 0);
+    if (!TQMemoryAllocate(size_t(r_size) + 1, r_utf8))
+        return false;
+    TQUnicodeConvertUTF16ToUTF8(t_chars, t_count, r_utf8, r_size);
+    r_utf8[r_size] = 0;
+    return true;
+}
+
 // Sets the layout's text (as UTF-8) and font; false when the text cannot be
 // converted.
 bool SetText(const void *text, uint32_t byte_length, const TQGFont &font)
 {
-    const unichar_t *t_chars = static_cast<const unichar_t *>(text);
-    uindex_t t_count = byte_length / 2;
-    uindex_t t_size = TQUnicodeConvertUTF16ToUTF8(t_chars, t_count, nullptr, 0);
     uint8_t *t_utf8;
-    if (!TQMemoryAllocate(size_t(t_size) + 1, t_utf8))
+    uindex_t t_size;
+    if (!ToUTF8(text, byte_length, t_utf8, t_size))
         return false;
-    TQUnicodeConvertUTF16ToUTF8(t_chars, t_count, t_utf8, t_size);
-    t_utf8[t_size] = 0;
     s_api.pango_layout_set_font_description(s_layout, static_cast<const PangoFontDescription *>(font.platform_font));
     s_api.pango_layout_set_text(s_layout, reinterpret_cast<const char *>(t_utf8), -1);
     TQMemoryDeallocate(t_utf8);
+    return true;
+}
+
+// Only a layout breaks lines and expands tabs: text without line breaks or
+// control characters measures the same shaped alone, at a fraction of the
+// cost of a layout.
+bool ShapesAlone(const void *text, uint32_t byte_length)
+{
+    const unichar_t *t_chars = static_cast<const unichar_t *>(text);
+    for (uindex_t i = 0; i < byte_length / 2; i++)
+        if (t_chars[i] < 0x20 || (t_chars[i] >= 0x7F && t_chars[i] <= 0x9F) || t_chars[i] == 0x2028 ||
+            t_chars[i] == 0x2029)
+            return false;
+    return true;
+}
+
+// The logical width in pixels of a line of the text, as the layout's
+// measure rounds it; false when the text cannot be converted.
+bool MeasureShaped(const void *text, uint32_t byte_length, const TQGFont &font, float &r_width)
+{
+    uint8_t *t_utf8;
+    uindex_t t_size;
+    if (!ToUTF8(text, byte_length, t_utf8, t_size))
+        return false;
+    const char *t_chars = reinterpret_cast<const char *>(t_utf8);
+    // The font as an attribute over the text merges with the context's as
+    // the layout's own font does.
+    PangoAttrList *t_attributes = s_api.pango_attr_list_new();
+    s_api.pango_attr_list_insert(t_attributes, s_api.pango_attr_font_desc_new(
+                                                   static_cast<const PangoFontDescription *>(font.platform_font)));
+    GList *t_items = s_api.pango_itemize(s_context, t_chars, 0, int(t_size), t_attributes, nullptr);
+    PangoGlyphString *t_glyphs = s_api.pango_glyph_string_new();
+    PangoShapeFlags t_flags =
+        s_api.pango_context_get_round_glyph_positions(s_context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+    int64_t t_width = 0;
+    for (GList *t_link = t_items; t_link != nullptr; t_link = t_link->next)
+    {
+        PangoItem *t_item = static_cast<PangoItem *>(t_link->data);
+        s_api.pango_shape_with_flags(t_chars + t_item->offset, t_item->length, t_chars, int(t_size),
+                                     &t_item->analysis, t_glyphs, t_flags);
+        t_width += s_api.pango_glyph_string_get_width(t_glyphs);
+        s_api.pango_item_free(t_item);
+    }
+    s_api.g_list_free(t_items);
+    s_api.pango_glyph_string_free(t_glyphs);
+    s_api.pango_attr_list_unref(t_attributes);
+    TQMemoryDeallocate(t_utf8);
+    // The layout's pixel extents round the logical box outwards.
+    r_width = float((t_width + PANGO_SCALE - 1) >> 10);
     return true;
 }
 
@@ -192,6 +260,9 @@ float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint
         return 0.0f;
     // Measured under the transform the cache keys the result by.
     SetMatrix(transform, false);
+    float t_width;
+    if (s_shaping_bound && ShapesAlone(text, byte_length))
+        return MeasureShaped(text, byte_length, font, t_width) ? t_width : 0.0f;
     if (!SetText(text, byte_length, font))
         return 0.0f;
     PangoRectangle t_logical;

@@ -208,6 +208,37 @@ TEST_F(PlatformText, MeasuresThroughTheCacheKeyedByTheLinearTransform)
     EXPECT_EQ(TQGCacheGetEntryCount(g_text_cache), 5u);
 }
 
+// Text without line breaks is shaped without a layout; a line break after
+// it sends the same text through the layout (whose second line is empty):
+// both must measure alike, whatever the scripts, marks and directions.
+TEST_F(PlatformText, ShapedAloneMeasuresAsTheLayoutDoes)
+{
+    const std::u16string t_texts[] = {u"line 12345",
+                                      u"AVAWAY To Ty",
+                                      u"office \uFB01 flow",
+                                      u"  spaced  ",
+                                      u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                                      u"abc \u05E9\u05DC\u05D5\u05DD 123",
+                                      u"\u6F22\u5B57\u304B\u306A",
+                                      u"\U0001F600 ok",
+                                      u"e\u0301a\u0308",
+                                      u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+                                      u"\u0928\u092E\u0938\u094D\u0924\u0947"};
+    const TQGAffineTransform t_transforms[] = {TQGAffineTransformMakeIdentity(), TQGAffineTransformMakeScale(1.5f, 1.5f),
+                                               TQGAffineTransformMakeRotation(30)};
+    for (const TQGAffineTransform &t_transform : t_transforms)
+        for (const std::u16string &t_text : t_texts)
+        {
+            std::u16string t_through_layout = t_text + u"\n";
+            float t_shaped = TQGContextMeasurePlatformTextUncached(nullptr, t_text.data(), uint32_t(t_text.size() * 2),
+                                                                   font, t_transform);
+            float t_laid_out = TQGContextMeasurePlatformTextUncached(
+                nullptr, t_through_layout.data(), uint32_t(t_through_layout.size() * 2), font, t_transform);
+            EXPECT_GT(t_shaped, 0.0f);
+            EXPECT_EQ(t_shaped, t_laid_out) << std::string(t_text.begin(), t_text.end());
+        }
+}
+
 TEST_F(PlatformText, BoundsAreUntransformedInk)
 {
     // A scaled measurement leaves the shared context scaled; bounds must not see it.
