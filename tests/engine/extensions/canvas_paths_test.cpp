@@ -4,6 +4,7 @@
 // without touching another holder's value.
 #include "engine/extensions/canvas/canvas-paths.h"
 
+#include "engine/extensions/canvas/canvas-transforms.h"
 #include "engine/extensions/canvas/canvas-values.h"
 
 #include "tests/engine/objects/stack_fixture.h"
@@ -83,6 +84,12 @@ protected:
     {
         TQValueRef t_value = nullptr;
         EXPECT_TRUE(TQCanvasRectangleCreateWithRect({x, y, width, height}, t_value));
+        return Keep(t_value);
+    }
+    TQValueRef Transform(const TQGAffineTransform &transform)
+    {
+        TQValueRef t_value = nullptr;
+        EXPECT_TRUE(TQCanvasTransformCreateWithAffineTransform(transform, t_value));
         return Keep(t_value);
     }
     TQValueRef FromText(const char *text)
@@ -431,6 +438,13 @@ TEST_F(CanvasPaths, ScalesRotationsAndTranslationsMapEveryPoint)
         {"scale", [](TQValueRef *x) { TQCanvasPathScale(x, 2, 3); }, {2, 3, 2, 3}},
         {"rotate", [](TQValueRef *x) { TQCanvasPathRotate(x, 90); }, {-2, 1, 1, 1}},
         {"translate", [](TQValueRef *x) { TQCanvasPathTranslate(x, -1, 5); }, {0, 6, 1, 1}},
+        {"scale by one number", [&](TQValueRef *x) { TQCanvasPathScaleWithList(x, Numbers({2})); }, {2, 2, 2, 2}},
+        {"scale by two numbers", [&](TQValueRef *x) { TQCanvasPathScaleWithList(x, Numbers({2, 3})); },
+         {2, 3, 2, 3}},
+        {"translate by a list", [&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, Numbers({-1, 5})); },
+         {0, 6, 1, 1}},
+        {"transform", [&](TQValueRef *x) { TQCanvasPathTransform(x, Transform({1, 0, 1, 1, 10, 0})); },
+         {12, 1, 2, 1}},
     };
     TQValueRef t_square = nullptr;
     TQCanvasPathMakeWithRectangle(Rectangle(1, 1, 1, 1), &t_square);
@@ -444,6 +458,31 @@ TEST_F(CanvasPaths, ScalesRotationsAndTranslationsMapEveryPoint)
         EXPECT_NE(t_path, t_square);
         ExpectBounds(t_path, t_case.bounds);
         ExpectBounds(t_square, {1, 1, 1, 1});
+    }
+
+    // A malformed list throws its error and leaves the path as it was.
+    const struct
+    {
+        std::function<void(TQValueRef *)> map;
+        const char *error;
+    } kErrorCases[] = {
+        {[&](TQValueRef *x) { TQCanvasPathScaleWithList(x, Numbers({1, 2, 3})); },
+         "Scale parameter must be a list of 1 or 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathScaleWithList(x, Numbers({})); },
+         "Scale parameter must be a list of 1 or 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, Numbers({1})); },
+         "Translation parameter must be a list of 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, Numbers({1, NAN})); },
+         "Translation parameter must be a list of 2 numbers."},
+    };
+    for (const auto &t_case : kErrorCases)
+    {
+        SCOPED_TRACE(t_case.error);
+        TQValueRef t_path = TQValueRetain(t_square);
+        t_case.map(&t_path);
+        EXPECT_EQ(TakeError(), t_case.error);
+        EXPECT_EQ(t_path, t_square);
+        TQValueRelease(t_path);
     }
 }
 
