@@ -104,6 +104,17 @@ void AlterPath(TQValueRef *x_path, Alter alter)
     TQGPathRelease(t_copy);
 }
 
+// The in-out path with what add appends; a step that spoils the copy leaves
+// the path as it was.
+template <typename Add>
+void AddToPath(TQValueRef *x_path, Add add)
+{
+    AlterPath(x_path, [&](TQGPathRef path) {
+        add(path);
+        return TQGPathIsValid(path);
+    });
+}
+
 void TransformPath(TQValueRef *x_path, const TQGAffineTransform &transform)
 {
     AlterPath(x_path, [&](TQGPathRef path) { return TQGPathTransform(path, transform); });
@@ -412,87 +423,62 @@ void TQCanvasPathTranslateWithList(TQValueRef *x_path, TQProperListRef p_list)
         TQCanvasPathTranslate(x_path, t_x, t_y);
 }
 
-// The segment operations answer the copy's valid flag: a failed step leaves
-// the path as it was.
-
 void TQCanvasPathAddPath(TQValueRef p_source, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathAddPath(path, PathOf(p_source));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathAddPath(path, PathOf(p_source)); });
 }
 
 void TQCanvasPathMoveTo(TQValueRef p_point, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathMoveTo(path, TQCanvasPointGetPoint(p_point));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathMoveTo(path, TQCanvasPointGetPoint(p_point)); });
 }
 
 void TQCanvasPathLineTo(TQValueRef p_point, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathLineTo(path, TQCanvasPointGetPoint(p_point));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathLineTo(path, TQCanvasPointGetPoint(p_point)); });
 }
 
 void TQCanvasPathCurveThroughPoint(TQValueRef p_through, TQValueRef p_to, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathQuadraticTo(path, TQCanvasPointGetPoint(p_through), TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_through = TQCanvasPointGetPoint(p_through), t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathQuadraticTo(path, t_through, t_to); });
 }
 
 void TQCanvasPathCurveThroughPoints(TQValueRef p_through_a, TQValueRef p_through_b, TQValueRef p_to,
                                     TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathCubicTo(path, TQCanvasPointGetPoint(p_through_a), TQCanvasPointGetPoint(p_through_b),
-                       TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_a = TQCanvasPointGetPoint(p_through_a), t_b = TQCanvasPointGetPoint(p_through_b);
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathCubicTo(path, t_a, t_b, t_to); });
 }
 
 void TQCanvasPathArcTo(TQValueRef p_through, TQValueRef p_to, float p_radius, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathTangentArcTo(path, TQCanvasPointGetPoint(p_through), TQCanvasPointGetPoint(p_to), p_radius);
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_through = TQCanvasPointGetPoint(p_through), t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathTangentArcTo(path, t_through, t_to, p_radius); });
 }
 
+// The radii list is read first: a malformed one changes nothing.
 void TQCanvasPathEllipticArcToWithRadiiAsList(TQValueRef p_to, TQProperListRef p_radii, float p_rotation,
                                               TQValueRef *x_path)
 {
     TQGSize t_radii{0, 0};
-    if (!FetchRadii(p_radii, t_radii))
-        return;
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathArcToBestFit(path, t_radii, p_rotation, TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    if (FetchRadii(p_radii, t_radii))
+        AddToPath(x_path, [&](TQGPathRef path) { TQGPathArcToBestFit(path, t_radii, p_rotation, t_to); });
 }
 
 void TQCanvasPathEllipticArcToWithFlagsWithRadiiAsList(TQValueRef p_to, TQProperListRef p_radii, float p_rotation,
                                                        bool p_largest, bool p_clockwise, TQValueRef *x_path)
 {
     TQGSize t_radii{0, 0};
-    if (!FetchRadii(p_radii, t_radii))
-        return;
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathArcTo(path, t_radii, p_rotation, p_largest, p_clockwise, TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    if (FetchRadii(p_radii, t_radii))
+        AddToPath(x_path,
+                  [&](TQGPathRef path) { TQGPathArcTo(path, t_radii, p_rotation, p_largest, p_clockwise, t_to); });
 }
 
 void TQCanvasPathClosePath(TQValueRef *x_path)
 {
-    AlterPath(x_path, [](TQGPathRef path) {
-        TQGPathCloseSubpath(path);
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [](TQGPathRef path) { TQGPathCloseSubpath(path); });
 }
