@@ -1,6 +1,6 @@
 // Path data text read command by command, errors at 1-based positions, and
 // the paths the builder makes of it.
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 
 #include "foundation/array.h"
 #include "foundation/error.h"

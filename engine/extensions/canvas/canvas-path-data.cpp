@@ -1,4 +1,4 @@
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 
 #include "foundation/c-locale.h"
 #include "foundation/error.h"
