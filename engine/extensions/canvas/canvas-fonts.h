@@ -16,6 +16,9 @@ extern TQTypeInfoRef kTQCanvasFontTypeInfo;
 
 // Made by TQCanvasEffectTypesEnsure with the effect type.
 TQTypeInfoRef TQCanvasFontTypeInfo();
+// The type alone, for that Ensure; its Finalize also drops the default font.
+[[nodiscard]] bool TQCanvasFontTypeCreate();
+void TQCanvasFontTypeFinalize();
 
 // ---- internal constructors and accessors ----
 // The engine font for (name, flags, size) from the font cache, wrapped.

@@ -290,6 +290,11 @@ bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_co
     return true;
 }
 
+bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
+{
+    return false;
+}
+
 void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot)
 {
     if (value == *x_slot)

@@ -45,6 +45,9 @@ bool TQCanvasThrowError(TQTypeInfoRef error_type);
 
 // The copy operation of every immutable canvas type: the same value.
 bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy);
+// The describe operation of the types that have no description: no text,
+// and failure without an error.
+bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
 // Hands the new value (a reference the caller gives away) to the in-out
 // slot; the old one goes only when it differs, so an unchanged slot keeps
 // its very reference.
