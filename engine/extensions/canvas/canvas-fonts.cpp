@@ -144,12 +144,16 @@ bool TQCanvasDefaultFont(TQValueRef &r_font)
     return true;
 }
 
-TQGRectangle TQCanvasFontMeasureTypographicBounds(TQFontRef font, TQStringRef text,
-                                                  const TQGAffineTransform &transform)
+bool TQCanvasFontMeasureTypographicBounds(TQFontRef font, TQStringRef text, const TQGAffineTransform &transform,
+                                          TQGRectangle &r_bounds)
 {
+    if (TQFontGetPlatformFont(font) == nullptr)
+        return false;
     float t_ascent = TQFontGetAscent(font);
     float t_descent = TQFontGetDescent(font);
-    return {0, -t_ascent, TQFontMeasureTextFloat(font, text, transform), t_ascent + t_descent};
+    // 0 - ascent, not -ascent: no ascent is the top 0, not -0.
+    r_bounds = {0, 0 - t_ascent, TQFontMeasureTextFloat(font, text, transform), t_ascent + t_descent};
+    return true;
 }
 
 bool TQCanvasFontMeasureImageBounds(TQFontRef font, TQStringRef text, const TQGAffineTransform &transform,
@@ -228,8 +232,9 @@ void TQCanvasFontSetSize(int32_t p_size, TQValueRef *x_font)
 
 void TQCanvasFontMeasureTextTypographicBounds(TQStringRef p_text, TQValueRef p_font, TQValueRef *r_rectangle)
 {
-    OutputRectangle(TQCanvasFontMeasureTypographicBounds(FontOf(p_font), p_text, TQGAffineTransformMakeIdentity()),
-                    r_rectangle);
+    TQGRectangle t_bounds;
+    if (TQCanvasFontMeasureTypographicBounds(FontOf(p_font), p_text, TQGAffineTransformMakeIdentity(), t_bounds))
+        OutputRectangle(t_bounds, r_rectangle);
 }
 
 void TQCanvasFontMeasureTextImageBounds(TQStringRef p_text, TQValueRef p_font, TQValueRef *r_rectangle)
