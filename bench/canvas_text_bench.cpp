@@ -6,6 +6,7 @@
 
 #include "engine/extensions/canvas/canvas-effects.h"
 #include "engine/extensions/canvas/canvas-fonts.h"
+#include "engine/extensions/canvas/canvas-values.h"
 
 #include <string>
 #include <vector>
