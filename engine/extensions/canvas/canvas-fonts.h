@@ -16,6 +16,9 @@ extern TQTypeInfoRef kTQCanvasFontTypeInfo;
 
 // Made by TQCanvasEffectTypesEnsure with the effect type.
 TQTypeInfoRef TQCanvasFontTypeInfo();
+// The type alone, for that Ensure; its Finalize also drops the default font.
+[[nodiscard]] bool TQCanvasFontTypeCreate();
+void TQCanvasFontTypeFinalize();
 
 // ---- internal constructors and accessors ----
 // The engine font for (name, flags, size) from the font cache, wrapped.
@@ -30,9 +33,10 @@ TQFontRef TQCanvasFontGetFont(TQValueRef font);
 [[nodiscard]] bool TQCanvasDefaultFont(TQValueRef &r_font);
 
 // Layout bounds with the origin on the baseline at the text's start:
-// (0, -ascent, advance width under transform, ascent + descent).
-TQGRectangle TQCanvasFontMeasureTypographicBounds(TQFontRef font, TQStringRef text,
-                                                  const TQGAffineTransform &transform);
+// (0, -ascent, advance width under transform, ascent + descent); false when
+// the platform has no font to measure with.
+[[nodiscard]] bool TQCanvasFontMeasureTypographicBounds(TQFontRef font, TQStringRef text,
+                                                        const TQGAffineTransform &transform, TQGRectangle &r_bounds);
 // Ink bounds; false when there is nothing to measure (no platform font,
 // empty text).
 [[nodiscard]] bool TQCanvasFontMeasureImageBounds(TQFontRef font, TQStringRef text,

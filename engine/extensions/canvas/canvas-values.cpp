@@ -36,12 +36,6 @@ size_t FloatCountOf(TQValueRef value)
     return TQValueGetTypeInfo(value) == kTQCanvasPointTypeInfo ? kPointFloats : kRectangleFloats;
 }
 
-bool CopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy)
-{
-    r_copy = release ? value : TQValueRetain(value);
-    return true;
-}
-
 bool FloatsEqual(TQValueRef value, TQValueRef other)
 {
     return TQValueGetTypeInfo(value) == TQValueGetTypeInfo(other) &&
@@ -76,11 +70,11 @@ bool DescribeColor(TQValueRef value, TQStringRef &r_description)
 }
 
 const TQValueCustomCallbacks kRectangleCallbacks = {
-    0, nullptr, CopyImmutable, FloatsEqual, FloatsHash, DescribeRectangle, nullptr, nullptr};
+    0, nullptr, TQCanvasValueCopyImmutable, FloatsEqual, FloatsHash, DescribeRectangle, nullptr, nullptr};
 const TQValueCustomCallbacks kPointCallbacks = {
-    0, nullptr, CopyImmutable, FloatsEqual, FloatsHash, DescribePoint, nullptr, nullptr};
+    0, nullptr, TQCanvasValueCopyImmutable, FloatsEqual, FloatsHash, DescribePoint, nullptr, nullptr};
 const TQValueCustomCallbacks kColorCallbacks = {
-    0, nullptr, CopyImmutable, FloatsEqual, FloatsHash, DescribeColor, nullptr, nullptr};
+    0, nullptr, TQCanvasValueCopyImmutable, FloatsEqual, FloatsHash, DescribeColor, nullptr, nullptr};
 
 bool CreateError(const char *name, const char *message, TQTypeInfoRef &r_type)
 {
@@ -97,19 +91,6 @@ bool MakeFloats(TQTypeInfoRef type, const float *values, size_t count, TQValueRe
     return TQValueInterAndRelease(t_value, r_value);
 }
 
-// Hands the new value to the in-out slot; the old one goes only when it
-// differs, so an unchanged slot keeps its very reference.
-void StoreInOut(TQValueRef value, TQValueRef *x_slot)
-{
-    if (value == *x_slot)
-    {
-        TQValueRelease(value);
-        return;
-    }
-    TQValueRelease(*x_slot);
-    *x_slot = value;
-}
-
 // The value with one float replaced, stored into the slot.
 void ReplaceFloat(TQValueRef *x_slot, size_t index, float number)
 {
@@ -119,7 +100,7 @@ void ReplaceFloat(TQValueRef *x_slot, size_t index, float number)
     t_floats[index] = number;
     TQValueRef t_value = nullptr;
     if (MakeFloats(TQValueGetTypeInfo(*x_slot), t_floats, t_count, t_value))
-        StoreInOut(t_value, x_slot);
+        TQCanvasValueStoreInOut(t_value, x_slot);
 }
 
 // Exactly count numbers of the list, as floats; false (nothing pending) when
@@ -301,6 +282,28 @@ bool TQCanvasListFetchNumber(TQProperListRef list, uindex_t index, double &r_num
 bool TQCanvasThrowError(TQTypeInfoRef error_type)
 {
     return TQErrorCreateAndThrow(error_type, nullptr);
+}
+
+bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy)
+{
+    r_copy = release ? value : TQValueRetain(value);
+    return true;
+}
+
+bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
+{
+    return false;
+}
+
+void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot)
+{
+    if (value == *x_slot)
+    {
+        TQValueRelease(value);
+        return;
+    }
+    TQValueRelease(*x_slot);
+    *x_slot = value;
 }
 
 // ---- rectangles ----

@@ -43,6 +43,16 @@ uint32_t TQCanvasColorGetARGB(TQValueRef color);
 // Always false: the module error of that type, with no info.
 bool TQCanvasThrowError(TQTypeInfoRef error_type);
 
+// The copy operation of every immutable canvas type: the same value.
+bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy);
+// The describe operation of the types that have no description: no text,
+// and failure without an error.
+bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
+// Hands the new value (a reference the caller gives away) to the in-out
+// slot; the old one goes only when it differs, so an unchanged slot keeps
+// its very reference.
+void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot);
+
 // ---- natives ----
 void TQCanvasRectangleMakeWithLTRB(float p_left, float p_top, float p_right, float p_bottom, TQValueRef *r_rectangle);
 void TQCanvasRectangleMakeWithList(TQProperListRef p_list, TQValueRef *r_rectangle);
