@@ -7,6 +7,7 @@
 #include "engine/extensions/canvas/canvas-paints.h"
 #include "engine/extensions/canvas/canvas-values.h"
 
+#include "tests/engine/objects/field/real-fonts.h"
 #include "tests/engine/objects/stack_fixture.h"
 
 #include "foundation/error.h"
@@ -62,12 +63,18 @@ protected:
         if (TQGraphicsGetDefaultFillPaint() == nullptr)
             ASSERT_TRUE(TQGraphicsInitialize());
     }
-    void SetUp() override { ASSERT_TRUE(TQCanvasModuleInitialize()) << TakeError(); }
+    void SetUp() override
+    {
+        m_fonts.install();
+        ASSERT_TRUE(TQCanvasModuleInitialize()) << TakeError();
+    }
+    // The module's default font holds a platform font of this test's table.
     void TearDown() override
     {
         for (TQValueRef t_value : m_values)
             TQValueRelease(t_value);
         EXPECT_EQ(TakeError(), "");
+        TQCanvasModuleFinalize();
     }
 
     TQValueRef Keep(TQValueRef value)
@@ -165,6 +172,7 @@ protected:
     }
 
     std::vector<TQValueRef> m_values;
+    RealFontsInstalled m_fonts;
 };
 
 }  // namespace canvastest
