@@ -90,10 +90,10 @@ void StoreRectangle(const TQGRectangle &bounds, TQValueRef *r_rectangle)
         TQErrorReset();
 }
 
-TQGRectangle TypographicBounds(TQStringRef text, TQValueRef canvas)
+bool TypographicBounds(TQStringRef text, TQValueRef canvas, TQGRectangle &r_bounds)
 {
     return TQCanvasFontMeasureTypographicBounds(CurrentFont(canvas), text,
-                                                TQGContextGetDeviceTransform(TQCanvasGetContext(canvas)));
+                                                TQGContextGetDeviceTransform(TQCanvasGetContext(canvas)), r_bounds);
 }
 
 }  // namespace
@@ -269,16 +269,22 @@ void TQCanvasAlignmentEvaluate(int32_t p_horizontal, int32_t p_vertical, int32_t
     *r_alignment = ((p_vertical + 1) * 4) | (p_horizontal + 1);
 }
 
+// Nothing, and no error, when the font cannot measure.
 TQValueRef TQCanvasMeasureText(TQStringRef p_text, TQValueRef p_canvas)
 {
+    TQGRectangle t_bounds;
     TQValueRef t_rectangle = nullptr;
-    return TQCanvasRectangleCreateWithRect(TypographicBounds(p_text, p_canvas), t_rectangle) ? t_rectangle : nullptr;
+    if (!TypographicBounds(p_text, p_canvas, t_bounds) || !TQCanvasRectangleCreateWithRect(t_bounds, t_rectangle))
+        return nullptr;
+    return t_rectangle;
 }
 
 void TQCanvasFontMeasureTextTypographicBoundsOnCanvas(TQStringRef p_text, TQValueRef p_canvas,
                                                       TQValueRef *r_rectangle)
 {
-    StoreRectangle(TypographicBounds(p_text, p_canvas), r_rectangle);
+    TQGRectangle t_bounds;
+    if (TypographicBounds(p_text, p_canvas, t_bounds))
+        StoreRectangle(t_bounds, r_rectangle);
 }
 
 void TQCanvasFontMeasureTextImageBoundsOnCanvas(TQStringRef p_text, TQValueRef p_canvas, TQValueRef *r_rectangle)

@@ -25,6 +25,10 @@ extern TQTypeInfoRef kTQCanvasImageRepGetDensityErrorTypeInfo;
 extern TQTypeInfoRef kTQCanvasImageRepLockErrorTypeInfo;
 
 TQTypeInfoRef TQCanvasImageTypeInfo();
+// The image type and its error types, for TQCanvasPaintTypesEnsure; false
+// with the failure pending.
+[[nodiscard]] bool TQCanvasImageTypesCreate();
+void TQCanvasImageTypesFinalize();
 
 // ---- internal constructors and accessors ----
 // The value holds its own reference to the representation.

@@ -20,6 +20,10 @@ extern TQTypeInfoRef kTQCanvasTransformMatrixListFormatErrorTypeInfo;
 extern TQTypeInfoRef kTQCanvasTransformDecomposeErrorTypeInfo;
 
 TQTypeInfoRef TQCanvasTransformTypeInfo();
+// The transform type, its error types and the identity constant, for
+// TQCanvasPaintTypesEnsure; false with the failure pending.
+[[nodiscard]] bool TQCanvasTransformTypesCreate();
+void TQCanvasTransformTypesFinalize();
 
 // ---- internal constructors and accessors ----
 [[nodiscard]] bool TQCanvasTransformCreateWithAffineTransform(const TQGAffineTransform &transform,
