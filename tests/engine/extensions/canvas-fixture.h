@@ -42,6 +42,7 @@ inline std::string TakeError()
 struct Rgb
 {
     int red, green, blue;
+    bool operator==(const Rgb &) const = default;
 };
 
 inline bool Near(const Rgb &pixel, const Rgb &expected, int tolerance)
@@ -57,11 +58,13 @@ inline std::ostream &operator<<(std::ostream &out, const Rgb &pixel)
 
 class CanvasFixture : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite()
     {
         if (TQGraphicsGetDefaultFillPaint() == nullptr)
+        {
             ASSERT_TRUE(TQGraphicsInitialize());
+        }
     }
     void SetUp() override
     {

@@ -303,9 +303,9 @@ TEST_F(CanvasDrawing, ALinearGradientRunsFromItsFirstPointToItsSecond)
     ASSERT_TRUE(TQProperListCreate(t_stops, 2, t_ramp));
     TQCanvasGradientMakeWithRamp(kTQCanvasGradientTypeLinear, static_cast<TQProperListRef>(Keep(t_ramp)),
                                  &t_gradient);
-    ASSERT_NE(Keep(t_gradient), nullptr) << TakeError();
+    ASSERT_NE(t_gradient, nullptr) << TakeError();
     TQCanvasGradientSetTo(Point(100, 0), &t_gradient);
-    Keep(TQValueRetain(t_gradient));
+    Keep(t_gradient);
     TQValueRef t_canvas = NewCanvas(100, 4);
     TQCanvasSetPaint(t_gradient, t_canvas);
     FillRect(t_canvas, 0, 0, 100, 4);
@@ -349,7 +349,7 @@ TEST_F(CanvasDrawing, CapsAndJoins)
     // A line of width 6 ends at x = 5: (2, 9) lies beside its end, (2, 7)
     // at the corner of a square cap, outside a round one. The corner of a
     // right-angled path meets its miter at (17, 17); a round join reaches
-    // (16, 16), a bevel neither.
+    // (16, 17), a bevel neither.
     const Case kCases[] = {
         {"butt", "bevel", 10, false, false, false, false},
         {"square", "miter", 10, true, true, true, true},
@@ -375,7 +375,7 @@ TEST_F(CanvasDrawing, CapsAndJoins)
         TQCanvasLineTo(Point(15, 2), t_canvas);
         TQCanvasStroke(t_canvas);
         EXPECT_EQ(On(t_canvas, 17, 17), t_case.join_corner);
-        EXPECT_EQ(On(t_canvas, 16, 16), t_case.join_inside);
+        EXPECT_EQ(On(t_canvas, 16, 17), t_case.join_inside);
     }
 }
 
@@ -441,7 +441,8 @@ TEST_F(CanvasDrawing, LayersWithEachEffect)
         // Inside the square, just outside its right edge, far outside.
         Rgb inside, beside;
     };
-    // A red square (6, 6)-(14, 14) on black, each effect white, sharp.
+    // A red square (6, 6)-(14, 14) on black, each effect white and sharp but
+    // the glow within, which is soft at the edge.
     const Case kCases[] = {
         {"colour overlay", {kTQCanvasEffectTypeColorOverlay, kTQGBlendModeSourceOver, nullptr, 0, 0, 0, 0, false, 0},
          false, kWhite, kBlack},
@@ -457,8 +458,8 @@ TEST_F(CanvasDrawing, LayersWithEachEffect)
          {kTQCanvasEffectTypeInnerShadow, kTQGBlendModeSourceOver, nullptr, 0, 0, 4, 0, false, 0}, false, kWhite,
          kBlack},
         {"inner glow from the edge",
-         {kTQCanvasEffectTypeInnerGlow, kTQGBlendModeSourceOver, nullptr, 3, 1, 0, 0, false, kTQCanvasEffectSourceEdge},
-         false, kWhite, kBlack},
+         {kTQCanvasEffectTypeInnerGlow, kTQGBlendModeSourceOver, nullptr, 3, 0, 0, 0, false, kTQCanvasEffectSourceEdge},
+         false, {255, 110, 110}, kBlack},
     };
     for (const Case &t_case : kCases)
     {

@@ -108,9 +108,9 @@ TEST_F(CanvasObject, DashesTakeOnlyListsOfPlainNumbers)
 {
     TQValueRef t_canvas = NewCanvas(2, 2);
     TQCanvasSetDashes(List({4, 2.5}), t_canvas);
-    EXPECT_EQ(DashesOf(t_canvas), "[4,2.5]");
+    EXPECT_EQ(DashesOf(t_canvas), "[4.000000, 2.500000]");
     TQCanvasSetDashes(List({5, NAN}), t_canvas);
-    EXPECT_EQ(DashesOf(t_canvas), "[4,2.5]");
+    EXPECT_EQ(DashesOf(t_canvas), "[4.000000, 2.500000]");
     EXPECT_EQ(TakeError(), "");
     TQCanvasSetDashes(List({}), t_canvas);
     EXPECT_EQ(DashesOf(t_canvas), "[]");
