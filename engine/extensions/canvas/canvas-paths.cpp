@@ -53,14 +53,8 @@ uint32_t HashPath(TQValueRef value)
     return t_hash;
 }
 
-// Paths have no description; failing without an error says so.
-bool DescribePath(TQValueRef, TQStringRef &)
-{
-    return false;
-}
-
 const TQValueCustomCallbacks kPathCallbacks = {
-    0, DestroyPath, TQCanvasValueCopyImmutable, PathsEqual, HashPath, DescribePath, nullptr, nullptr};
+    0, DestroyPath, TQCanvasValueCopyImmutable, PathsEqual, HashPath, TQCanvasValueDescribeNothing, nullptr, nullptr};
 
 const TQCanvasErrorTypeSpec kPathErrors[] = {
     {&kTQCanvasRadiiListFormatErrorTypeInfo, "com.kestrix.canvas.RadiiListFormatError",

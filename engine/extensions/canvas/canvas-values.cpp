@@ -269,6 +269,11 @@ bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_co
     return true;
 }
 
+bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
+{
+    return false;
+}
+
 bool TQCanvasErrorTypesCreate(const TQCanvasErrorTypeSpec *specs, size_t count)
 {
     for (size_t i = 0; i < count; i++)

@@ -61,6 +61,9 @@ struct TQCanvasErrorTypeSpec
                                        TQValueRef &r_value);
 // The copy operation of every immutable type: the same value.
 bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy);
+// The describe operation of the types that have no description: no text,
+// and failure without an error.
+bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
 // Hands value (one reference) to the in-out slot; the old one goes only when
 // it differs, so an unchanged slot keeps its very reference.
 void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot);
