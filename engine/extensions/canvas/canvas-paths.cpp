@@ -138,6 +138,10 @@ void MakeArcShape(ArcShape shape, TQValueRef centre, TQGSize radii, float start,
     TQGPoint t_centre = TQCanvasPointGetPoint(centre);
     MakeShape(r_path, [&](TQGPathRef path) {
         TQGPathAddArc(path, t_centre, radii, 0, start, end);
+        // An arc of no sweep adds nothing; a line to the centre would then
+        // start a stray subpath at the origin.
+        if (TQGPathIsEmpty(path))
+            return;
         if (shape == ArcShape::kSector)
             TQGPathLineTo(path, t_centre);
         if (shape != ArcShape::kArc)

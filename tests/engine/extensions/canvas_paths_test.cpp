@@ -189,6 +189,16 @@ TEST_F(CanvasPaths, SectorsCloseThroughTheCentreAndSegmentsByTheChord)
     EXPECT_EQ(t_segment_text.find('L'), std::string::npos) << t_segment_text;
     EXPECT_EQ(t_segment_text.back(), 'Z');
     ExpectBounds(t_sector, {0, 0, 10, 10});
+
+    // Without a sweep there is no arc to close: nothing is drawn from the
+    // origin to the centre.
+    for (auto t_make : {TQCanvasPathMakeWithSectorWithRadius, TQCanvasPathMakeWithSegmentWithRadius})
+    {
+        TQValueRef t_none = nullptr;
+        t_make(Point(50, 50), 10, 30, 30, &t_none);
+        ASSERT_NE(Keep(t_none), nullptr);
+        EXPECT_EQ(Instructions(t_none), "");
+    }
 }
 
 TEST_F(CanvasPaths, MalformedListsThrowTheirErrorAndProduceNothing)
