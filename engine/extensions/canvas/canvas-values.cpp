@@ -290,6 +290,11 @@ bool TQCanvasValueCreate(TQTypeInfoRef type, const void *body, size_t size, void
     return TQValueInterAndRelease(t_value, r_value);
 }
 
+bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
+{
+    return false;
+}
+
 void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot)
 {
     if (value == *x_slot)
