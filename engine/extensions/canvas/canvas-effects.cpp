@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <numbers>
 
 TQTypeInfoRef kTQCanvasEffectTypeInfo = nullptr;
 TQTypeInfoRef kTQCanvasEffectInvalidPropertyErrorTypeInfo = nullptr;
@@ -131,7 +132,8 @@ uint32_t EffectHash(TQValueRef value)
 }
 
 const TQValueCustomCallbacks kEffectCallbacks = {
-    0, DestroyEffect, TQCanvasValueCopyImmutable, EffectsEqual, EffectHash, TQCanvasValueDescribeNothing, nullptr, nullptr};
+    0,       DestroyEffect, TQCanvasValueCopyImmutable, EffectsEqual, EffectHash, TQCanvasValueDescribeNothing,
+    nullptr, nullptr};
 
 bool CreateError(const char *name, const char *message, TQTypeInfoRef &r_type)
 {
@@ -274,7 +276,7 @@ TQGGlowEffect GlowOf(const TQCanvasEffectRecord &record, uint32_t color, float s
 
 TQGShadowEffect ShadowOf(const TQCanvasEffectRecord &record, uint32_t color, float spread)
 {
-    double t_radians = double(record.angle) * M_PI / 180.0;
+    double t_radians = double(record.angle) * std::numbers::pi / 180.0;
     return {color,
             record.blend_mode,
             record.size,

@@ -1,5 +1,7 @@
 #include "engine/extensions/canvas/canvas-paints.h"
 
+#include "engine/extensions/canvas/canvas-names.h"
+
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -20,9 +22,6 @@ TQTypeInfoRef kTQCanvasGradientTypeErrorTypeInfo = nullptr;
 
 namespace
 {
-
-const char *const kGradientTypeNames[] = {"linear", "radial", "conical", "diamond", "spiral", "xy", "sqrtxy"};
-constexpr int32_t kGradientTypeCount = int32_t(sizeof(kGradientTypeNames) / sizeof(kGradientTypeNames[0]));
 
 struct SolidPaintBody
 {
@@ -165,9 +164,11 @@ uint32_t GradientHash(TQValueRef value)
 bool GradientDescribe(TQValueRef value, TQStringRef &r_description)
 {
     const TQCanvasGradientRecord &t_record = BodyOf<TQCanvasGradientRecord>(value);
-    const char *t_name = t_record.type >= 0 && t_record.type < kGradientTypeCount ? kGradientTypeNames[t_record.type]
-                                                                                 : "unknown";
-    return TQStringFormat(r_description, "<gradient %s: %u stops>", t_name,
+    TQNameRef t_name = TQCanvasEnumGetName(kTQCanvasGradientTypeNames, t_record.type);
+    if (t_name == nullptr)
+        return TQStringFormat(r_description, "<gradient %d: %u stops>", int(t_record.type),
+                              unsigned(TQProperListGetLength(t_record.ramp)));
+    return TQStringFormat(r_description, "<gradient %@: %u stops>", TQNameGetString(t_name),
                           unsigned(TQProperListGetLength(t_record.ramp)));
 }
 
@@ -791,9 +792,8 @@ void TQCanvasGradientSetRamp(TQProperListRef p_ramp, TQValueRef *x_gradient)
 
 void TQCanvasGradientGetTypeAsString(TQValueRef p_gradient, TQStringRef *r_type)
 {
-    int32_t t_type = TQCanvasGradientGetRecord(p_gradient).type;
     TQStringRef t_name = nullptr;
-    if (t_type >= 0 && t_type < kGradientTypeCount && TQStringCreateWithCString(kGradientTypeNames[t_type], t_name))
+    if (TQCanvasEnumCopyName(kTQCanvasGradientTypeNames, TQCanvasGradientGetRecord(p_gradient).type, t_name))
         *r_type = t_name;
 }
 
@@ -801,16 +801,15 @@ void TQCanvasGradientSetTypeAsString(TQStringRef p_type, TQValueRef *x_gradient)
 {
     if (!TQCanvasPaintTypesEnsure())
         return;
-    for (int32_t t_type = 0; t_type < kGradientTypeCount; t_type++)
+    int32_t t_type = 0;
+    if (!TQCanvasEnumLookup(kTQCanvasGradientTypeNames, p_type, t_type))
     {
-        if (!TQStringIsEqualToCString(p_type, kGradientTypeNames[t_type], kTQStringCompareCaselessNormalized))
-            continue;
-        TQCanvasGradientRecord t_record = TQCanvasGradientGetRecord(*x_gradient);
-        t_record.type = t_type;
-        ReplaceGradient(t_record, x_gradient);
+        TQCanvasThrowError(kTQCanvasGradientTypeErrorTypeInfo);
         return;
     }
-    TQCanvasThrowError(kTQCanvasGradientTypeErrorTypeInfo);
+    TQCanvasGradientRecord t_record = TQCanvasGradientGetRecord(*x_gradient);
+    t_record.type = t_type;
+    ReplaceGradient(t_record, x_gradient);
 }
 
 void TQCanvasGradientGetRepeat(TQValueRef p_gradient, int32_t *r_repeats)

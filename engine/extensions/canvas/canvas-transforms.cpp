@@ -196,21 +196,25 @@ bool TQCanvasSkewListFetch(TQProperListRef list, float &r_x, float &r_y)
 
 bool TQCanvasNumbersCopyAsList(const float *numbers, uindex_t count, TQProperListRef &r_list)
 {
-    TQValueRef t_elements[6] = {};
-    if (count > 6)
+    TQProperListRef t_list = nullptr;
+    if (!TQProperListCreateMutable(t_list))
         return false;
     for (uindex_t i = 0; i < count; i++)
     {
         TQNumberRef t_number = nullptr;
-        if (!TQNumberCreateWithReal(double(numbers[i]), t_number))
+        bool t_added = TQNumberCreateWithReal(double(numbers[i]), t_number) &&
+                       TQProperListPushElementOntoBack(t_list, t_number);
+        TQValueRelease(t_number);
+        if (!t_added)
         {
-            for (uindex_t j = 0; j < i; j++)
-                TQValueRelease(t_elements[j]);
+            TQValueRelease(t_list);
             return false;
         }
-        t_elements[i] = t_number;
     }
-    return TQProperListCreateAdoptingElements(t_elements, count, r_list);
+    if (TQProperListCopyAndRelease(t_list, r_list))
+        return true;
+    TQValueRelease(t_list);
+    return false;
 }
 
 bool TQCanvasTransformDecompose(const TQGAffineTransform &transform, TQCanvasTransformComponents &r_components)
