@@ -9,6 +9,8 @@
 #include "foundation/typeinfo.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 TQTypeInfoRef kTQCanvasSVGPathParseErrorTypeInfo = nullptr;
@@ -84,7 +86,9 @@ bool ParseArguments(Cursor &x_cursor, uint32_t count, float *r_arguments)
         char *t_end = nullptr;
         errno = 0;
         double t_value = TQCLocaleStrtod(t_start, &t_end);
-        if (errno == ERANGE || t_end == t_start)
+        // Coordinates are stored as 32-bit floats: "nan", "inf" and numbers
+        // beyond a float's range are no coordinates either.
+        if (errno == ERANGE || t_end == t_start || !(std::fabs(t_value) <= double(FLT_MAX)))
             return ThrowParseError(x_cursor, kNumberExpected);
         x_cursor.advance(uindex_t(t_end - t_start));
         x_cursor.skipSpace();

@@ -1,6 +1,8 @@
 #include "engine/extensions/canvas/canvas-paths.h"
 
+#include "engine/extensions/canvas/canvas-paints.h"
 #include "engine/extensions/canvas/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-transforms.h"
 #include "engine/extensions/canvas/canvas-values.h"
 
 #include "foundation/error.h"
@@ -28,12 +30,6 @@ void DestroyPath(TQValueRef value)
     TQGPathRelease(PathOf(value));
 }
 
-bool CopyPath(TQValueRef value, bool release, TQValueRef &r_copy)
-{
-    r_copy = release ? value : TQValueRetain(value);
-    return true;
-}
-
 bool PathsEqual(TQValueRef value, TQValueRef other)
 {
     return TQValueGetTypeInfo(value) == TQValueGetTypeInfo(other) && TQGPathIsEqual(PathOf(value), PathOf(other));
@@ -57,33 +53,15 @@ uint32_t HashPath(TQValueRef value)
     return t_hash;
 }
 
-// Paths have no description; failing without an error says so.
-bool DescribePath(TQValueRef, TQStringRef &)
-{
-    return false;
-}
+const TQValueCustomCallbacks kPathCallbacks = {
+    0, DestroyPath, TQCanvasValueCopyImmutable, PathsEqual, HashPath, TQCanvasValueDescribeNothing, nullptr, nullptr};
 
-const TQValueCustomCallbacks kPathCallbacks = {0,        DestroyPath,  CopyPath, PathsEqual,
-                                               HashPath, DescribePath, nullptr,  nullptr};
-
-bool CreateError(const char *name, const char *message, TQTypeInfoRef &x_type)
-{
-    return x_type != nullptr ||
-           TQNamedErrorTypeInfoCreate(TQNAME(name), TQNAME("canvas"), TQSTR(message), x_type);
-}
-
-// Hands the new value to the in-out slot; the old one goes only when it
-// differs, so an unchanged path keeps its very reference.
-void StoreInOut(TQValueRef value, TQValueRef *x_slot)
-{
-    if (value == *x_slot)
-    {
-        TQValueRelease(value);
-        return;
-    }
-    TQValueRelease(*x_slot);
-    *x_slot = value;
-}
+const TQCanvasErrorTypeSpec kPathErrors[] = {
+    {&kTQCanvasRadiiListFormatErrorTypeInfo, "com.kestrix.canvas.RadiiListFormatError",
+     "Radii parameter must be a list of 2 numbers."},
+    {&kTQCanvasPathPointListFormatErrorTypeInfo, "com.kestrix.canvas.PathPointListFormatError",
+     "Invalid value in list of points."},
+};
 
 // The value of a path being built, released in every case; the output is
 // set only when the path ended valid.
@@ -116,8 +94,19 @@ void AlterPath(TQValueRef *x_path, Alter alter)
         return;
     TQValueRef t_value = nullptr;
     if (alter(t_copy) && TQCanvasPathCreateWithPath(t_copy, t_value))
-        StoreInOut(t_value, x_path);
+        TQCanvasValueStoreInOut(t_value, x_path);
     TQGPathRelease(t_copy);
+}
+
+// The in-out path with what add appends; a step that spoils the copy leaves
+// the path as it was.
+template <typename Add>
+void AddToPath(TQValueRef *x_path, Add add)
+{
+    AlterPath(x_path, [&](TQGPathRef path) {
+        add(path);
+        return TQGPathIsValid(path);
+    });
 }
 
 void TransformPath(TQValueRef *x_path, const TQGAffineTransform &transform)
@@ -128,13 +117,12 @@ void TransformPath(TQValueRef *x_path, const TQGAffineTransform &transform)
 // Two numbers of the list as radii; false with RadiiListFormatError thrown.
 bool FetchRadii(TQProperListRef list, TQGSize &r_radii)
 {
-    double t_rx = 0, t_ry = 0;
+    float t_radii[2];
     if (!TQCanvasPathTypesEnsure())
         return false;
-    if (TQProperListGetLength(list) != 2 || !TQCanvasListFetchNumber(list, 0, t_rx) ||
-        !TQCanvasListFetchNumber(list, 1, t_ry))
+    if (!TQCanvasListFetchFloats(list, 2, t_radii))
         return TQCanvasThrowError(kTQCanvasRadiiListFormatErrorTypeInfo);
-    r_radii = TQGSize{float(t_rx), float(t_ry)};
+    r_radii = TQGSize{t_radii[0], t_radii[1]};
     return true;
 }
 
@@ -150,6 +138,10 @@ void MakeArcShape(ArcShape shape, TQValueRef centre, TQGSize radii, float start,
     TQGPoint t_centre = TQCanvasPointGetPoint(centre);
     MakeShape(r_path, [&](TQGPathRef path) {
         TQGPathAddArc(path, t_centre, radii, 0, start, end);
+        // An arc of no sweep adds nothing; a line to the centre would then
+        // start a stray subpath at the origin.
+        if (TQGPathIsEmpty(path))
+            return;
         if (shape == ArcShape::kSector)
             TQGPathLineTo(path, t_centre);
         if (shape != ArcShape::kArc)
@@ -160,7 +152,7 @@ void MakeArcShape(ArcShape shape, TQValueRef centre, TQGSize radii, float start,
 void MakeArcShapeWithList(ArcShape shape, TQValueRef centre, TQProperListRef list, float start, float end,
                           TQValueRef *r_path)
 {
-    TQGSize t_radii;
+    TQGSize t_radii{0, 0};
     if (FetchRadii(list, t_radii))
         MakeArcShape(shape, centre, t_radii, start, end, r_path);
 }
@@ -171,11 +163,8 @@ bool TQCanvasPathTypesEnsure()
 {
     if (s_empty_path != nullptr)
         return true;
-    if (!TQCanvasGeometryTypesEnsure() || !TQCanvasPathDataInitialize() ||
-        !CreateError("com.kestrix.canvas.RadiiListFormatError", "Radii parameter must be a list of 2 numbers.",
-                     kTQCanvasRadiiListFormatErrorTypeInfo) ||
-        !CreateError("com.kestrix.canvas.PathPointListFormatError", "Invalid value in list of points.",
-                     kTQCanvasPathPointListFormatErrorTypeInfo))
+    if (!TQCanvasPaintTypesEnsure() || !TQCanvasPathDataInitialize() ||
+        !TQCanvasErrorTypesCreate(kPathErrors, sizeof kPathErrors / sizeof kPathErrors[0]))
         return false;
     if (kTQCanvasPathTypeInfo == nullptr &&
         !TQNamedCustomTypeInfoCreate(TQNAME("com.kestrix.canvas.Path"), kTQNullTypeInfo, &kPathCallbacks,
@@ -267,7 +256,7 @@ void TQCanvasPathMakeWithRoundedRectangle(TQValueRef p_rectangle, float p_radius
 void TQCanvasPathMakeWithRoundedRectangleWithRadiiAsList(TQValueRef p_rectangle, TQProperListRef p_list,
                                                          TQValueRef *r_path)
 {
-    TQGSize t_radii;
+    TQGSize t_radii{0, 0};
     if (FetchRadii(p_list, t_radii))
         TQCanvasPathMakeWithRoundedRectangleWithRadii(p_rectangle, t_radii.width, t_radii.height, r_path);
 }
@@ -285,7 +274,7 @@ void TQCanvasPathMakeWithCircle(TQValueRef p_centre, float p_radius, TQValueRef 
 
 void TQCanvasPathMakeWithEllipseWithRadiiAsList(TQValueRef p_centre, TQProperListRef p_list, TQValueRef *r_path)
 {
-    TQGSize t_radii;
+    TQGSize t_radii{0, 0};
     if (FetchRadii(p_list, t_radii))
         TQCanvasPathMakeWithEllipse(p_centre, t_radii.width, t_radii.height, r_path);
 }
@@ -403,6 +392,18 @@ void TQCanvasPathScale(TQValueRef *x_path, float p_sx, float p_sy)
     TransformPath(x_path, TQGAffineTransformMakeScale(p_sx, p_sy));
 }
 
+void TQCanvasPathTransform(TQValueRef *x_path, TQValueRef p_transform)
+{
+    TransformPath(x_path, TQCanvasTransformGetAffineTransform(p_transform));
+}
+
+void TQCanvasPathScaleWithList(TQValueRef *x_path, TQProperListRef p_list)
+{
+    float t_sx = 1, t_sy = 1;
+    if (TQCanvasScaleListFetch(p_list, t_sx, t_sy))
+        TQCanvasPathScale(x_path, t_sx, t_sy);
+}
+
 void TQCanvasPathRotate(TQValueRef *x_path, float p_degrees)
 {
     TransformPath(x_path, TQGAffineTransformMakeRotation(p_degrees));
@@ -413,87 +414,69 @@ void TQCanvasPathTranslate(TQValueRef *x_path, float p_x, float p_y)
     TransformPath(x_path, TQGAffineTransformMakeTranslation(p_x, p_y));
 }
 
-// The segment operations answer the copy's valid flag: a failed step leaves
-// the path as it was.
+void TQCanvasPathTranslateWithList(TQValueRef *x_path, TQProperListRef p_list)
+{
+    float t_x = 0, t_y = 0;
+    if (TQCanvasTranslationListFetch(p_list, t_x, t_y))
+        TQCanvasPathTranslate(x_path, t_x, t_y);
+}
 
 void TQCanvasPathAddPath(TQValueRef p_source, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathAddPath(path, PathOf(p_source));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathAddPath(path, PathOf(p_source)); });
 }
 
 void TQCanvasPathMoveTo(TQValueRef p_point, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathMoveTo(path, TQCanvasPointGetPoint(p_point));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathMoveTo(path, TQCanvasPointGetPoint(p_point)); });
 }
 
 void TQCanvasPathLineTo(TQValueRef p_point, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathLineTo(path, TQCanvasPointGetPoint(p_point));
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathLineTo(path, TQCanvasPointGetPoint(p_point)); });
 }
 
 void TQCanvasPathCurveThroughPoint(TQValueRef p_through, TQValueRef p_to, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathQuadraticTo(path, TQCanvasPointGetPoint(p_through), TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_through = TQCanvasPointGetPoint(p_through), t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathQuadraticTo(path, t_through, t_to); });
 }
 
 void TQCanvasPathCurveThroughPoints(TQValueRef p_through_a, TQValueRef p_through_b, TQValueRef p_to,
                                     TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathCubicTo(path, TQCanvasPointGetPoint(p_through_a), TQCanvasPointGetPoint(p_through_b),
-                       TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_a = TQCanvasPointGetPoint(p_through_a), t_b = TQCanvasPointGetPoint(p_through_b);
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathCubicTo(path, t_a, t_b, t_to); });
 }
 
 void TQCanvasPathArcTo(TQValueRef p_through, TQValueRef p_to, float p_radius, TQValueRef *x_path)
 {
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathTangentArcTo(path, TQCanvasPointGetPoint(p_through), TQCanvasPointGetPoint(p_to), p_radius);
-        return TQGPathIsValid(path);
-    });
+    TQGPoint t_through = TQCanvasPointGetPoint(p_through), t_to = TQCanvasPointGetPoint(p_to);
+    AddToPath(x_path, [&](TQGPathRef path) { TQGPathTangentArcTo(path, t_through, t_to, p_radius); });
 }
 
+// The radii list is read first: a malformed one changes nothing.
 void TQCanvasPathEllipticArcToWithRadiiAsList(TQValueRef p_to, TQProperListRef p_radii, float p_rotation,
                                               TQValueRef *x_path)
 {
-    TQGSize t_radii;
-    if (!FetchRadii(p_radii, t_radii))
-        return;
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathArcToBestFit(path, t_radii, p_rotation, TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGSize t_radii{0, 0};
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    if (FetchRadii(p_radii, t_radii))
+        AddToPath(x_path, [&](TQGPathRef path) { TQGPathArcToBestFit(path, t_radii, p_rotation, t_to); });
 }
 
 void TQCanvasPathEllipticArcToWithFlagsWithRadiiAsList(TQValueRef p_to, TQProperListRef p_radii, float p_rotation,
                                                        bool p_largest, bool p_clockwise, TQValueRef *x_path)
 {
-    TQGSize t_radii;
-    if (!FetchRadii(p_radii, t_radii))
-        return;
-    AlterPath(x_path, [&](TQGPathRef path) {
-        TQGPathArcTo(path, t_radii, p_rotation, p_largest, p_clockwise, TQCanvasPointGetPoint(p_to));
-        return TQGPathIsValid(path);
-    });
+    TQGSize t_radii{0, 0};
+    TQGPoint t_to = TQCanvasPointGetPoint(p_to);
+    if (FetchRadii(p_radii, t_radii))
+        AddToPath(x_path,
+                  [&](TQGPathRef path) { TQGPathArcTo(path, t_radii, p_rotation, p_largest, p_clockwise, t_to); });
 }
 
 void TQCanvasPathClosePath(TQValueRef *x_path)
 {
-    AlterPath(x_path, [](TQGPathRef path) {
-        TQGPathCloseSubpath(path);
-        return TQGPathIsValid(path);
-    });
+    AddToPath(x_path, [](TQGPathRef path) { TQGPathCloseSubpath(path); });
 }

@@ -96,6 +96,10 @@ TEST(CanvasPathData, ScansCommandsAndReportsErrorsAtOneBasedPositions)
         {"M1e2-2.5E-1h3v-4", "0:100,-0.25;5:3;7:-4;", ""},
         {"\tM 1 2\r\n C 1 2 3 4 5 6 S 7 8 9 10 Q 1 2 3 4 T 5 6 ", "0:1,2;8:1,2,3,4,5,6;10:7,8,9,10;12:1,2,3,4;14:5,6;", ""},
         {"M0 0 L1e999 0", "0:0,0;", kNumber + std::string("7")},
+        {"M0 0 L1e39 0", "0:0,0;", kNumber + std::string("7")},
+        {"M0 0 L10 -3.4e38", "0:0,0;2:10,-3.4e+38;", ""},
+        {"M nan 0", "", kNumber + std::string("2")},
+        {"M0 0 L1 INFINITY", "0:0,0;", kNumber + std::string("9")},
         {"M0 0 X", "0:0,0;", kNumber + std::string("6")},
     };
     for (const auto &t_case : kCases)

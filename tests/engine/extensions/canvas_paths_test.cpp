@@ -4,14 +4,9 @@
 // without touching another holder's value.
 #include "engine/extensions/canvas/canvas-paths.h"
 
-#include "engine/extensions/canvas/canvas-values.h"
+#include "engine/extensions/canvas/canvas-transforms.h"
 
-#include "tests/engine/objects/stack_fixture.h"
-
-#include "foundation/error.h"
-#include "foundation/number.h"
-#include "foundation/properlist.h"
-#include "foundation/string.h"
+#include "tests/engine/extensions/canvas-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,66 +18,29 @@
 namespace
 {
 
+using canvastest::TakeError;
 using stacktest::Describe;
 using stacktest::Text;
 
-// The pending error's message, "" when none is pending; the error is caught.
-std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = Text(TQErrorGetMessage(t_error));
-    TQValueRelease(t_error);
-    return t_message;
-}
-
-class CanvasPaths : public ::testing::Test
+class CanvasPaths : public canvastest::CanvasFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(TQCanvasPathTypesEnsure()); }
-    void TearDown() override
-    {
-        for (TQValueRef t_value : m_values)
-            TQValueRelease(t_value);
-        EXPECT_FALSE(TQErrorIsPending());
-    }
-    TQValueRef Keep(TQValueRef value)
-    {
-        if (value != nullptr)
-            m_values.push_back(value);
-        return value;
-    }
     TQValueRef Number(double number)
     {
         TQNumberRef t_value = nullptr;
         EXPECT_TRUE(TQNumberCreateWithReal(number, t_value));
         return Keep(t_value);
     }
-    TQProperListRef List(const std::vector<TQValueRef> &elements)
+    TQProperListRef ListOf(const std::vector<TQValueRef> &elements)
     {
         TQProperListRef t_list = nullptr;
         EXPECT_TRUE(TQProperListCreate(elements.data(), uindex_t(elements.size()), t_list));
         return static_cast<TQProperListRef>(Keep(t_list));
     }
-    // Elements are numbers, except that NAN stands for the string "x".
-    TQProperListRef Numbers(const std::vector<double> &numbers)
-    {
-        std::vector<TQValueRef> t_elements;
-        for (double t_number : numbers)
-            t_elements.push_back(std::isnan(t_number) ? TQSTR("x") : Number(t_number));
-        return List(t_elements);
-    }
-    TQValueRef Point(float x, float y)
+    TQValueRef Transform(const TQGAffineTransform &transform)
     {
         TQValueRef t_value = nullptr;
-        EXPECT_TRUE(TQCanvasPointCreateWithPoint({x, y}, t_value));
-        return Keep(t_value);
-    }
-    TQValueRef Rectangle(float x, float y, float width, float height)
-    {
-        TQValueRef t_value = nullptr;
-        EXPECT_TRUE(TQCanvasRectangleCreateWithRect({x, y, width, height}, t_value));
+        EXPECT_TRUE(TQCanvasTransformCreateWithAffineTransform(transform, t_value));
         return Keep(t_value);
     }
     TQValueRef FromText(const char *text)
@@ -130,20 +88,19 @@ protected:
         return t_control;
     }
 
-    std::vector<TQValueRef> m_values;
 };
 
 TEST_F(CanvasPaths, ShapesWithStraightEdgesAreWrittenExactly)
 {
     TQValueRef t_triangle[] = {Point(0, 0), Point(10, 0), Point(10, 10)};
-    TQProperListRef t_points = List({t_triangle[0], t_triangle[1], t_triangle[2]});
+    TQProperListRef t_points = ListOf({t_triangle[0], t_triangle[1], t_triangle[2]});
     const struct
     {
         const char *name;
         std::function<void(TQValueRef *)> make;
         const char *instructions;
     } kCases[] = {
-        {"rectangle", [&](TQValueRef *r) { TQCanvasPathMakeWithRectangle(Rectangle(1, 2, 3, 4), r); },
+        {"rectangle", [&](TQValueRef *r) { TQCanvasPathMakeWithRectangle(Rect(1, 2, 3, 4), r); },
          "M1.000000 2.000000L4.000000 2.000000 4.000000 6.000000 1.000000 6.000000Z"},
         {"line", [&](TQValueRef *r) { TQCanvasPathMakeWithLine(Point(0, 0), Point(10, -5), r); },
          "M0.000000 0.000000L10.000000-5.000000"},
@@ -151,9 +108,9 @@ TEST_F(CanvasPaths, ShapesWithStraightEdgesAreWrittenExactly)
          "M0.000000 0.000000L10.000000 0.000000 10.000000 10.000000Z"},
         {"open points", [&](TQValueRef *r) { TQCanvasPathMakeWithPoints(false, t_points, r); },
          "M0.000000 0.000000L10.000000 0.000000 10.000000 10.000000"},
-        {"no points", [&](TQValueRef *r) { TQCanvasPathMakeWithPoints(true, List({}), r); }, ""},
+        {"no points", [&](TQValueRef *r) { TQCanvasPathMakeWithPoints(true, ListOf({}), r); }, ""},
         {"square corners",
-         [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangle(Rectangle(0, 0, 2, 2), 0, r); },
+         [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangle(Rect(0, 0, 2, 2), 0, r); },
          "M0.000000 2.000000L0.000000 0.000000 2.000000 0.000000 2.000000 2.000000Z"},
         {"path data", [&](TQValueRef *r) { TQCanvasPathMakeWithInstructionsAsString(TQSTR("m1 1 h2 v2 z"), r); },
          "M1.000000 1.000000L3.000000 1.000000 3.000000 3.000000Z"},
@@ -182,21 +139,21 @@ TEST_F(CanvasPaths, CurvedShapesSpanTheirRadiiAroundTheCentre)
     } kCases[] = {
         {"ellipse", [&](TQValueRef *r) { TQCanvasPathMakeWithEllipse(Point(5, 5), 3, 2, r); }, {2, 3, 6, 4}},
         {"ellipse from a list",
-         [&](TQValueRef *r) { TQCanvasPathMakeWithEllipseWithRadiiAsList(Point(5, 5), Numbers({3, 2}), r); },
+         [&](TQValueRef *r) { TQCanvasPathMakeWithEllipseWithRadiiAsList(Point(5, 5), List({3, 2}), r); },
          {2, 3, 6, 4}},
         {"circle", [&](TQValueRef *r) { TQCanvasPathMakeWithCircle(Point(0, 0), 4, r); }, {-4, -4, 8, 8}},
         {"rounded rectangle",
-         [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangleWithRadii(Rectangle(0, 0, 20, 10), 4, 2, r); },
+         [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangleWithRadii(Rect(0, 0, 20, 10), 4, 2, r); },
          {0, 0, 20, 10}},
         {"rounded rectangle from a list",
          [&](TQValueRef *r) {
-             TQCanvasPathMakeWithRoundedRectangleWithRadiiAsList(Rectangle(0, 0, 20, 10), Numbers({4, 2}), r);
+             TQCanvasPathMakeWithRoundedRectangleWithRadiiAsList(Rect(0, 0, 20, 10), List({4, 2}), r);
          },
          {0, 0, 20, 10}},
         {"quarter arc", [&](TQValueRef *r) { TQCanvasPathMakeWithArcWithRadius(Point(0, 0), 10, 0, 90, r); },
          {0, 0, 10, 10}},
         {"arc with two radii",
-         [&](TQValueRef *r) { TQCanvasPathMakeWithArcWithRadiiAsList(Point(0, 0), Numbers({10, 5}), 0, 90, r); },
+         [&](TQValueRef *r) { TQCanvasPathMakeWithArcWithRadiiAsList(Point(0, 0), List({10, 5}), 0, 90, r); },
          {0, 0, 10, 5}},
     };
     for (const auto &t_case : kCases)
@@ -216,8 +173,8 @@ TEST_F(CanvasPaths, SectorsCloseThroughTheCentreAndSegmentsByTheChord)
     TQValueRef t_sector = nullptr, t_segment = nullptr, t_sector_radii = nullptr, t_segment_radii = nullptr;
     TQCanvasPathMakeWithSectorWithRadius(Point(0, 0), 10, 0, 90, &t_sector);
     TQCanvasPathMakeWithSegmentWithRadius(Point(0, 0), 10, 0, 90, &t_segment);
-    TQCanvasPathMakeWithSectorWithRadiiAsList(Point(0, 0), Numbers({10, 10}), 0, 90, &t_sector_radii);
-    TQCanvasPathMakeWithSegmentWithRadiiAsList(Point(0, 0), Numbers({10, 10}), 0, 90, &t_segment_radii);
+    TQCanvasPathMakeWithSectorWithRadiiAsList(Point(0, 0), List({10, 10}), 0, 90, &t_sector_radii);
+    TQCanvasPathMakeWithSegmentWithRadiiAsList(Point(0, 0), List({10, 10}), 0, 90, &t_segment_radii);
     ASSERT_NE(Keep(t_sector), nullptr);
     ASSERT_NE(Keep(t_segment), nullptr);
     EXPECT_EQ(Keep(t_sector_radii), t_sector);
@@ -232,6 +189,16 @@ TEST_F(CanvasPaths, SectorsCloseThroughTheCentreAndSegmentsByTheChord)
     EXPECT_EQ(t_segment_text.find('L'), std::string::npos) << t_segment_text;
     EXPECT_EQ(t_segment_text.back(), 'Z');
     ExpectBounds(t_sector, {0, 0, 10, 10});
+
+    // Without a sweep there is no arc to close: nothing is drawn from the
+    // origin to the centre.
+    for (auto t_make : {TQCanvasPathMakeWithSectorWithRadius, TQCanvasPathMakeWithSegmentWithRadius})
+    {
+        TQValueRef t_none = nullptr;
+        t_make(Point(50, 50), 10, 30, 30, &t_none);
+        ASSERT_NE(Keep(t_none), nullptr);
+        EXPECT_EQ(Instructions(t_none), "");
+    }
 }
 
 TEST_F(CanvasPaths, MalformedListsThrowTheirErrorAndProduceNothing)
@@ -239,7 +206,7 @@ TEST_F(CanvasPaths, MalformedListsThrowTheirErrorAndProduceNothing)
     const std::string kRadii = "Radii parameter must be a list of 2 numbers.";
     const std::string kPoints = "Invalid value in list of points.";
     TQValueRef t_line = FromText("M0 0 L10 0");
-    for (TQProperListRef t_radii : {Numbers({1}), Numbers({1, 2, 3}), Numbers({1, NAN}), Numbers({})})
+    for (TQProperListRef t_radii : {List({1}), List({1, 2, 3}), List({1, NAN}), List({})})
     {
         const struct
         {
@@ -247,7 +214,7 @@ TEST_F(CanvasPaths, MalformedListsThrowTheirErrorAndProduceNothing)
             std::function<void(TQValueRef *)> make;
         } kCases[] = {
             {"rounded rectangle",
-             [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangleWithRadiiAsList(Rectangle(0, 0, 1, 1), t_radii, r); }},
+             [&](TQValueRef *r) { TQCanvasPathMakeWithRoundedRectangleWithRadiiAsList(Rect(0, 0, 1, 1), t_radii, r); }},
             {"ellipse", [&](TQValueRef *r) { TQCanvasPathMakeWithEllipseWithRadiiAsList(Point(0, 0), t_radii, r); }},
             {"arc", [&](TQValueRef *r) { TQCanvasPathMakeWithArcWithRadiiAsList(Point(0, 0), t_radii, 0, 90, r); }},
             {"sector",
@@ -274,10 +241,10 @@ TEST_F(CanvasPaths, MalformedListsThrowTheirErrorAndProduceNothing)
     }
 
     TQValueRef t_path = nullptr;
-    TQCanvasPathMakeWithPoints(true, List({Point(0, 0), Number(1), Point(2, 2)}), &t_path);
+    TQCanvasPathMakeWithPoints(true, ListOf({Point(0, 0), Number(1), Point(2, 2)}), &t_path);
     EXPECT_EQ(t_path, nullptr);
     EXPECT_EQ(TakeError(), kPoints);
-    TQCanvasPathMakeWithPoints(false, Numbers({0, 0}), &t_path);
+    TQCanvasPathMakeWithPoints(false, List({0, 0}), &t_path);
     EXPECT_EQ(t_path, nullptr);
     EXPECT_EQ(TakeError(), kPoints);
 
@@ -330,12 +297,12 @@ TEST_F(CanvasPaths, BoundingBoxIsARectangleValue)
     TQValueRef t_rectangle = nullptr;
     TQCanvasPathGetBoundingBox(FromText("M1 2 L4 2 L4 6"), &t_rectangle);
     ASSERT_NE(Keep(t_rectangle), nullptr);
-    EXPECT_EQ(t_rectangle, Rectangle(1, 2, 3, 4));
+    EXPECT_EQ(t_rectangle, Rect(1, 2, 3, 4));
     EXPECT_EQ(Describe(t_rectangle), "<rectangle (1, 2) - (4, 6)>");
     TQValueRef t_empty = nullptr;
     TQCanvasPathMakeEmpty(&t_empty);
     TQCanvasPathGetBoundingBox(Keep(t_empty), &t_rectangle);
-    EXPECT_EQ(Keep(t_rectangle), Rectangle(0, 0, 0, 0));
+    EXPECT_EQ(Keep(t_rectangle), Rect(0, 0, 0, 0));
 }
 
 TEST_F(CanvasPaths, SegmentOperationsReplaceTheInOutPathOnly)
@@ -399,7 +366,7 @@ TEST_F(CanvasPaths, ArcsJoinTheirNeighbours)
     {
         SCOPED_TRACE(t_case.clockwise);
         TQValueRef t_arc = TQValueRetain(FromText("M0 0"));
-        TQCanvasPathEllipticArcToWithFlagsWithRadiiAsList(Point(10, 10), Numbers({10, 10}), 0, false,
+        TQCanvasPathEllipticArcToWithFlagsWithRadiiAsList(Point(10, 10), List({10, 10}), 0, false,
                                                           t_case.clockwise, &t_arc);
         Keep(t_arc);
         TQGPoint t_end{};
@@ -413,7 +380,7 @@ TEST_F(CanvasPaths, ArcsJoinTheirNeighbours)
 
     // Without flags the arc continues the incoming line smoothly.
     TQValueRef t_smooth = TQValueRetain(FromText("M-10 0 L0 0"));
-    TQCanvasPathEllipticArcToWithRadiiAsList(Point(10, 10), Numbers({10, 10}), 0, &t_smooth);
+    TQCanvasPathEllipticArcToWithRadiiAsList(Point(10, 10), List({10, 10}), 0, &t_smooth);
     Keep(t_smooth);
     TQGPoint t_control = FirstCubicControl(t_smooth);
     EXPECT_NEAR(t_control.x, kHandle, 1e-4);
@@ -431,9 +398,16 @@ TEST_F(CanvasPaths, ScalesRotationsAndTranslationsMapEveryPoint)
         {"scale", [](TQValueRef *x) { TQCanvasPathScale(x, 2, 3); }, {2, 3, 2, 3}},
         {"rotate", [](TQValueRef *x) { TQCanvasPathRotate(x, 90); }, {-2, 1, 1, 1}},
         {"translate", [](TQValueRef *x) { TQCanvasPathTranslate(x, -1, 5); }, {0, 6, 1, 1}},
+        {"scale by one number", [&](TQValueRef *x) { TQCanvasPathScaleWithList(x, List({2})); }, {2, 2, 2, 2}},
+        {"scale by two numbers", [&](TQValueRef *x) { TQCanvasPathScaleWithList(x, List({2, 3})); },
+         {2, 3, 2, 3}},
+        {"translate by a list", [&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, List({-1, 5})); },
+         {0, 6, 1, 1}},
+        {"transform", [&](TQValueRef *x) { TQCanvasPathTransform(x, Transform({1, 0, 1, 1, 10, 0})); },
+         {12, 1, 2, 1}},
     };
     TQValueRef t_square = nullptr;
-    TQCanvasPathMakeWithRectangle(Rectangle(1, 1, 1, 1), &t_square);
+    TQCanvasPathMakeWithRectangle(Rect(1, 1, 1, 1), &t_square);
     ASSERT_NE(Keep(t_square), nullptr);
     for (const auto &t_case : kCases)
     {
@@ -444,6 +418,31 @@ TEST_F(CanvasPaths, ScalesRotationsAndTranslationsMapEveryPoint)
         EXPECT_NE(t_path, t_square);
         ExpectBounds(t_path, t_case.bounds);
         ExpectBounds(t_square, {1, 1, 1, 1});
+    }
+
+    // A malformed list throws its error and leaves the path as it was.
+    const struct
+    {
+        std::function<void(TQValueRef *)> map;
+        const char *error;
+    } kErrorCases[] = {
+        {[&](TQValueRef *x) { TQCanvasPathScaleWithList(x, List({1, 2, 3})); },
+         "Scale parameter must be a list of 1 or 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathScaleWithList(x, List({})); },
+         "Scale parameter must be a list of 1 or 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, List({1})); },
+         "Translation parameter must be a list of 2 numbers."},
+        {[&](TQValueRef *x) { TQCanvasPathTranslateWithList(x, List({1, NAN})); },
+         "Translation parameter must be a list of 2 numbers."},
+    };
+    for (const auto &t_case : kErrorCases)
+    {
+        SCOPED_TRACE(t_case.error);
+        TQValueRef t_path = TQValueRetain(t_square);
+        t_case.map(&t_path);
+        EXPECT_EQ(TakeError(), t_case.error);
+        EXPECT_EQ(t_path, t_square);
+        TQValueRelease(t_path);
     }
 }
 
@@ -464,7 +463,7 @@ TEST_F(CanvasPaths, EqualPathsAreInternedAndUndescribed)
 {
     TQValueRef t_from_text = FromText("M1 2 L4 2 L4 6 L1 6 Z");
     TQValueRef t_rectangle = nullptr;
-    TQCanvasPathMakeWithRectangle(Rectangle(1, 2, 3, 4), &t_rectangle);
+    TQCanvasPathMakeWithRectangle(Rect(1, 2, 3, 4), &t_rectangle);
     EXPECT_EQ(Keep(t_rectangle), t_from_text);
     EXPECT_EQ(TQValueHash(t_rectangle), TQValueHash(t_from_text));
     EXPECT_NE(FromText("M1 2 L4 2"), t_from_text);
