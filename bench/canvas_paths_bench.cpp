@@ -121,6 +121,8 @@ TQGContext *MakeContext()
     TQGContext *t_context = nullptr;
     if (!TQGContextCreate(kSide, kSide, false, t_context))
         abort();
+    // As a canvas draws by default.
+    TQGContextSetShouldAntialias(t_context, true);
     TQGContextSetFillRGBAColor(t_context, 0.2f, 0.4f, 0.8f, 1);
     return t_context;
 }

@@ -117,9 +117,10 @@ void RealizePaint(TQCanvasState &x_state)
     TQGPaintRelease(x_state.realized_paint);
     x_state.realized_paint = nullptr;
     const TQCanvasProperties &t_record = CurrentOf(x_state);
+    // A paint the library cannot make draws nothing, not the paint before it.
     TQGPaint *t_paint = nullptr;
     if (!TQCanvasPaintRealize(t_record.paint, x_state.context, t_record.image_resize_quality, t_paint))
-        return;
+        t_paint = nullptr;
     x_state.realized_paint = t_paint;
     TQCanvasPaintApplyToContext(x_state.context, t_paint, t_record.stippled);
 }
@@ -201,6 +202,8 @@ TQTypeInfoRef TQCanvasTypeInfo()
 
 bool TQCanvasCreate(TQGContext *context, TQValueRef &r_canvas)
 {
+    if (context == nullptr)
+        return TQErrorThrowGeneric(TQSTR("could not create gcontext"));
     if (!TQCanvasObjectTypesEnsure() || !TQCanvasPaintTypesEnsure())
         return false;
     TQValueRef t_black = nullptr, t_paint = nullptr, t_font = nullptr;

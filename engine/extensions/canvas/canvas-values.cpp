@@ -269,11 +269,6 @@ bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_co
     return true;
 }
 
-bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
-{
-    return false;
-}
-
 bool TQCanvasErrorTypesCreate(const TQCanvasErrorTypeSpec *specs, size_t count)
 {
     for (size_t i = 0; i < count; i++)
@@ -293,6 +288,11 @@ bool TQCanvasValueCreate(TQTypeInfoRef type, const void *body, size_t size, void
     if (retain != nullptr)
         retain(t_body);
     return TQValueInterAndRelease(t_value, r_value);
+}
+
+bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
+{
+    return false;
 }
 
 void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot)

@@ -44,6 +44,15 @@ uint32_t TQCanvasColorGetARGB(TQValueRef color);
 // Always false: the module error of that type, with no info.
 bool TQCanvasThrowError(TQTypeInfoRef error_type);
 
+// The copy operation of every immutable canvas type: the same value.
+bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy);
+// The describe operation of the types that have no description: no text,
+// and failure without an error.
+bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
+// Hands the new value (a reference the caller gives away) to the in-out
+// slot; the old one goes only when it differs, so an unchanged slot keeps
+// its very reference.
+void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot);
 // One of the module's named error types, made when its global is still null.
 struct TQCanvasErrorTypeSpec
 {
@@ -59,14 +68,6 @@ struct TQCanvasErrorTypeSpec
 // destroy operation gives them back).
 [[nodiscard]] bool TQCanvasValueCreate(TQTypeInfoRef type, const void *body, size_t size, void (*retain)(void *body),
                                        TQValueRef &r_value);
-// The copy operation of every immutable type: the same value.
-bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_copy);
-// The describe operation of the types that have no description: no text,
-// and failure without an error.
-bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
-// Hands value (one reference) to the in-out slot; the old one goes only when
-// it differs, so an unchanged slot keeps its very reference.
-void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot);
 // Exactly count numbers of the list, as floats; false (nothing pending) when
 // it has another length or an element is no number.
 [[nodiscard]] bool TQCanvasListFetchFloats(TQProperListRef list, size_t count, float *r_floats);

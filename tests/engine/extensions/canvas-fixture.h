@@ -7,7 +7,10 @@
 #include "engine/extensions/canvas/canvas-paints.h"
 #include "engine/extensions/canvas/canvas-values.h"
 
+// The desktop's font table is Linux's; Windows tests draw without fonts.
+#ifndef _WIN32
 #include "tests/engine/objects/field/real-fonts.h"
+#endif
 #include "tests/engine/objects/stack_fixture.h"
 
 #include "foundation/error.h"
@@ -68,7 +71,9 @@ public:
     }
     void SetUp() override
     {
+#ifndef _WIN32
         m_fonts.install();
+#endif
         ASSERT_TRUE(TQCanvasModuleInitialize()) << TakeError();
     }
     // The module's default font holds a platform font of this test's table.
@@ -175,7 +180,9 @@ public:
     }
 
     std::vector<TQValueRef> m_values;
+#ifndef _WIN32
     RealFontsInstalled m_fonts;
+#endif
 };
 
 }  // namespace canvastest

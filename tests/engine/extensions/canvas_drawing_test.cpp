@@ -508,9 +508,20 @@ TEST_F(CanvasDrawing, AnImageThatCannotBeDecodedIsNotDrawn)
     TQValueRef t_image = nullptr;
     ASSERT_TRUE(TQCanvasImageCreateWithImageRep(t_rep, t_image));
     TQImageRepRelease(t_rep);
-    TQValueRef t_canvas = NewCanvas(4, 4);
+    TQValueRef t_canvas = NewCanvas(8, 4);
     TQCanvasDrawImage(Keep(t_image), Rect(0, 0, 4, 4), t_canvas);
     EXPECT_EQ(TakeError(), "Unable to get image geometry.");
+
+    // As a pattern it paints nothing, not the paint before it.
+    SetColor(t_canvas, 1, 0, 0);
+    FillRect(t_canvas, 0, 0, 4, 4);
+    TQValueRef t_pattern = nullptr;
+    TQCanvasPatternMakeWithImage(t_image, &t_pattern);
+    TQCanvasSetPaint(Keep(t_pattern), t_canvas);
+    FillRect(t_canvas, 4, 0, 4, 4);
+    EXPECT_EQ(Pixel(t_canvas, 1, 1), kRed);
+    EXPECT_EQ(Pixel(t_canvas, 6, 1), kBlack);
+    TakeError();
 }
 
 TEST_F(CanvasDrawing, AlignmentPacksBothAxes)
