@@ -33,6 +33,7 @@ set(RUNVANE_WIN64_TEST_FILTER
     "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
     "tests/engine/render/(font|custom_printer)_test\\.cpp$"
     "tests/engine/objects/(button/button_drawing|messages/dispatch|object/object_font|scrollbar/scrollbar_theme)_test\\.cpp$"
+    "tests/engine/extensions/canvas_fonts_test\\.cpp$"
     "tests/engine/objects/field/(field_drag|field_draw|tab_stops|field_range_properties|field_select|field_clipboard|field_model|field_composition|field_undo|field_font_change|line_layout|field_scrollbar|line_segment)_test\\.cpp$"
     # The POSIX notification queue's pipe (the Windows queue has its own
     # tests in tests/platform/windows).
