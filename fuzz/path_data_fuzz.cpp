@@ -1,8 +1,11 @@
 // Reads outside text as path data: the scan either consumes the whole text
 // or throws one parse error whose position lies within the text (or just
-// after it), and a built path is always valid.
-#include "engine/extensions/canvas-path-data.h"
+// after it), every argument is a finite number, and a built path is always
+// valid.
+#include "engine/extensions/canvas/canvas-path-data.h"
 #include "fuzz/fuzz-support.h"
+
+#include <cmath>
 
 namespace
 {
@@ -12,11 +15,13 @@ struct Scan
     uint32_t commands = 0;
 };
 
-bool Count(void *context, uint32_t command, const float *, uint32_t count)
+bool Count(void *context, uint32_t command, const float *arguments, uint32_t count)
 {
     Scan &t_scan = *static_cast<Scan *>(context);
     fuzz::Check(command <= kTQCanvasPathClose, "command number out of range");
     fuzz::Check(count <= 7, "too many arguments");
+    for (uint32_t i = 0; i < count && i < 7; i++)
+        fuzz::Check(std::isfinite(arguments[i]), "an argument that is no finite number");
     fuzz::Check(t_scan.commands != 0 || command <= 1, "first command is not a move");
     t_scan.commands += 1;
     return true;

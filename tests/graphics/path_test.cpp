@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -474,48 +475,82 @@ TEST(GraphicsPath, Subpaths)
     EXPECT_EQ(t_untouched, t_path.path);
 }
 
+// An 8-bit alpha surface with its drawing state, for fills compared pixel by
+// pixel.
+struct AlphaSurface
+{
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t *)> surface{
+        cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 40), cairo_surface_destroy};
+    std::unique_ptr<cairo_t, void (*)(cairo_t *)> context{cairo_create(surface.get()), cairo_destroy};
+    cairo_t *cr = context.get();
+
+    int At(int x, int y)
+    {
+        cairo_surface_flush(surface.get());
+        return cairo_image_surface_get_data(surface.get())[y * cairo_image_surface_get_stride(surface.get()) + x];
+    }
+    // The largest difference of coverage from the other's at any pixel.
+    int WorstDifference(AlphaSurface &other)
+    {
+        int t_worst = 0;
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 40; x++)
+                t_worst = std::max(t_worst, std::abs(At(x, y) - other.At(x, y)));
+        return t_worst;
+    }
+};
+
 // Fills through Cairo: a pixel-aligned rectangle covers exactly its pixels,
 // and an oval covers what Cairo's own arc covers.
 TEST(GraphicsPath, DrawsThroughCairo)
 {
-    cairo_surface_t *t_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 40);
-    cairo_t *cr = cairo_create(t_surface);
+    AlphaSurface t_drawn;
     Path t_rect;
     TQGPathAddRectangle(t_rect.path, {1, 2, 3, 4});
-    TQGPathAppendToCairo(t_rect.path, cr);
-    cairo_fill(cr);
-    cairo_surface_flush(t_surface);
-    const uint8_t *t_pixels = cairo_image_surface_get_data(t_surface);
-    int t_stride = cairo_image_surface_get_stride(t_surface);
+    TQGPathAppendToCairo(t_rect.path, t_drawn.cr);
+    cairo_fill(t_drawn.cr);
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
-            EXPECT_EQ(t_pixels[y * t_stride + x], (x >= 1 && x < 4 && y >= 2 && y < 6) ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(t_drawn.At(x, y), (x >= 1 && x < 4 && y >= 2 && y < 6) ? 255 : 0) << x << "," << y;
 
-    cairo_surface_t *t_reference = cairo_image_surface_create(CAIRO_FORMAT_A8, 40, 40);
-    cairo_t *t_reference_cr = cairo_create(t_reference);
-    cairo_arc(t_reference_cr, 20, 20, 15, 0, 2 * M_PI);
-    cairo_fill(t_reference_cr);
-    cairo_surface_flush(t_reference);
+    AlphaSurface t_reference;
+    cairo_arc(t_reference.cr, 20, 20, 15, 0, 2 * M_PI);
+    cairo_fill(t_reference.cr);
 
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_operator(t_drawn.cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(t_drawn.cr);
+    cairo_set_operator(t_drawn.cr, CAIRO_OPERATOR_OVER);
     Path t_oval;
     TQGPathAddEllipse(t_oval.path, {20, 20}, {15, 15}, 0);
-    TQGPathAppendToCairo(t_oval.path, cr);
-    cairo_fill(cr);
-    cairo_surface_flush(t_surface);
-    const uint8_t *t_expected = cairo_image_surface_get_data(t_reference);
-    int t_worst = 0;
-    for (int y = 0; y < 40; y++)
-        for (int x = 0; x < 40; x++)
-            t_worst = std::max(t_worst, std::abs(int(t_pixels[y * t_stride + x]) - int(t_expected[y * t_stride + x])));
-    EXPECT_LE(t_worst, 1);
+    TQGPathAppendToCairo(t_oval.path, t_drawn.cr);
+    cairo_fill(t_drawn.cr);
+    EXPECT_LE(t_drawn.WorstDifference(t_reference), 1);
+}
 
-    cairo_destroy(t_reference_cr);
-    cairo_surface_destroy(t_reference);
-    cairo_destroy(cr);
-    cairo_surface_destroy(t_surface);
+// A corner rounded by a tangent arc fills as the same corner drawn with
+// Cairo's own circle: nothing beyond the arc, everything inside it.
+TEST(GraphicsPath, TangentArcFillsAsACircularCorner)
+{
+    AlphaSurface t_drawn;
+    Path t_path;
+    TQGPathMoveTo(t_path.path, {0, 0});
+    TQGPathTangentArcTo(t_path.path, {40, 0}, {40, 40}, 20);
+    TQGPathLineTo(t_path.path, {0, 40});
+    TQGPathCloseSubpath(t_path.path);
+    TQGPathAppendToCairo(t_path.path, t_drawn.cr);
+    cairo_fill(t_drawn.cr);
+
+    AlphaSurface t_reference;
+    cairo_move_to(t_reference.cr, 0, 0);
+    cairo_arc(t_reference.cr, 20, 20, 20, -M_PI / 2, 0);
+    cairo_line_to(t_reference.cr, 40, 40);
+    cairo_line_to(t_reference.cr, 0, 40);
+    cairo_close_path(t_reference.cr);
+    cairo_fill(t_reference.cr);
+
+    EXPECT_EQ(t_drawn.At(38, 1), 0);
+    EXPECT_EQ(t_drawn.At(30, 10), 255);
+    EXPECT_LE(t_drawn.WorstDifference(t_reference), 2);
 }
 
 }  // namespace

@@ -84,11 +84,7 @@ bool CreateError(const char *name, const char *message, TQTypeInfoRef &r_type)
 // A new interned value of the type with the floats as its body.
 bool MakeFloats(TQTypeInfoRef type, const float *values, size_t count, TQValueRef &r_value)
 {
-    TQValueRef t_value = nullptr;
-    if (!TQValueCreateCustom(type, count * sizeof(float), t_value))
-        return false;
-    std::memcpy(TQValueGetCustomBody(t_value), values, count * sizeof(float));
-    return TQValueInterAndRelease(t_value, r_value);
+    return TQCanvasValueCreate(type, values, count * sizeof(float), nullptr, r_value);
 }
 
 // The value with one float replaced, stored into the slot.
@@ -101,22 +97,6 @@ void ReplaceFloat(TQValueRef *x_slot, size_t index, float number)
     TQValueRef t_value = nullptr;
     if (MakeFloats(TQValueGetTypeInfo(*x_slot), t_floats, t_count, t_value))
         TQCanvasValueStoreInOut(t_value, x_slot);
-}
-
-// Exactly count numbers of the list, as floats; false (nothing pending) when
-// it has another length or an element is no number.
-bool FetchFloats(TQProperListRef list, size_t count, float *r_floats)
-{
-    if (TQProperListGetLength(list) != count)
-        return false;
-    for (size_t i = 0; i < count; i++)
-    {
-        double t_number = 0;
-        if (!TQCanvasListFetchNumber(list, uindex_t(i), t_number))
-            return false;
-        r_floats[i] = float(t_number);
-    }
-    return true;
 }
 
 void MakeRectangleLTRB(float left, float top, float right, float bottom, TQValueRef *r_rectangle)
@@ -151,16 +131,15 @@ bool TQCanvasGeometryTypesEnsure()
 {
     if (kTQCanvasColorTypeInfo != nullptr)
         return true;
-    if ((kTQCanvasRectangleListFormatErrorTypeInfo == nullptr &&
-         !CreateError("com.kestrix.canvas.RectangleListFormatError", "Rectangle parameter must be a list of 4 numbers.",
-                      kTQCanvasRectangleListFormatErrorTypeInfo)) ||
-        (kTQCanvasPointListFormatErrorTypeInfo == nullptr &&
-         !CreateError("com.kestrix.canvas.PointListFormatError", "Point parameter must be a list of 2 numbers.",
-                      kTQCanvasPointListFormatErrorTypeInfo)) ||
-        (kTQCanvasColorListFormatErrorTypeInfo == nullptr &&
-         !CreateError("com.kestrix.canvas.ColorListFormatError",
-                      "Color parameter must be a list of 3 or 4 numbers between 0 and 1.",
-                      kTQCanvasColorListFormatErrorTypeInfo)))
+    static const TQCanvasErrorTypeSpec kErrors[] = {
+        {&kTQCanvasRectangleListFormatErrorTypeInfo, "com.kestrix.canvas.RectangleListFormatError",
+         "Rectangle parameter must be a list of 4 numbers."},
+        {&kTQCanvasPointListFormatErrorTypeInfo, "com.kestrix.canvas.PointListFormatError",
+         "Point parameter must be a list of 2 numbers."},
+        {&kTQCanvasColorListFormatErrorTypeInfo, "com.kestrix.canvas.ColorListFormatError",
+         "Color parameter must be a list of 3 or 4 numbers between 0 and 1."},
+    };
+    if (!TQCanvasErrorTypesCreate(kErrors, sizeof(kErrors) / sizeof(kErrors[0])))
         return false;
     if (kTQCanvasRectangleTypeInfo == nullptr &&
         !TQNamedCustomTypeInfoCreate(TQNAME("com.kestrix.canvas.Rectangle"), kTQNullTypeInfo, &kRectangleCallbacks,
@@ -290,6 +269,27 @@ bool TQCanvasValueCopyImmutable(TQValueRef value, bool release, TQValueRef &r_co
     return true;
 }
 
+bool TQCanvasErrorTypesCreate(const TQCanvasErrorTypeSpec *specs, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        if (*specs[i].global == nullptr && !CreateError(specs[i].name, specs[i].message, *specs[i].global))
+            return false;
+    return true;
+}
+
+bool TQCanvasValueCreate(TQTypeInfoRef type, const void *body, size_t size, void (*retain)(void *body),
+                         TQValueRef &r_value)
+{
+    TQValueRef t_value = nullptr;
+    if (!TQValueCreateCustom(type, size, t_value))
+        return false;
+    void *t_body = TQValueGetCustomBody(t_value);
+    std::memcpy(t_body, body, size);
+    if (retain != nullptr)
+        retain(t_body);
+    return TQValueInterAndRelease(t_value, r_value);
+}
+
 bool TQCanvasValueDescribeNothing(TQValueRef, TQStringRef &)
 {
     return false;
@@ -306,6 +306,20 @@ void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot)
     *x_slot = value;
 }
 
+bool TQCanvasListFetchFloats(TQProperListRef list, size_t count, float *r_floats)
+{
+    if (TQProperListGetLength(list) != count)
+        return false;
+    for (size_t i = 0; i < count; i++)
+    {
+        double t_number = 0;
+        if (!TQCanvasListFetchNumber(list, uindex_t(i), t_number))
+            return false;
+        r_floats[i] = float(t_number);
+    }
+    return true;
+}
+
 // ---- rectangles ----
 
 void TQCanvasRectangleMakeWithLTRB(float p_left, float p_top, float p_right, float p_bottom, TQValueRef *r_rectangle)
@@ -318,7 +332,7 @@ void TQCanvasRectangleMakeWithList(TQProperListRef p_list, TQValueRef *r_rectang
     if (!TQCanvasGeometryTypesEnsure())
         return;
     float t_ltrb[4];
-    if (!FetchFloats(p_list, 4, t_ltrb))
+    if (!TQCanvasListFetchFloats(p_list, 4, t_ltrb))
     {
         TQCanvasThrowError(kTQCanvasRectangleListFormatErrorTypeInfo);
         return;
@@ -401,7 +415,7 @@ void TQCanvasPointMakeWithList(TQProperListRef p_list, TQValueRef *r_point)
     if (!TQCanvasGeometryTypesEnsure())
         return;
     float t_xy[kPointFloats];
-    if (!FetchFloats(p_list, kPointFloats, t_xy))
+    if (!TQCanvasListFetchFloats(p_list, kPointFloats, t_xy))
     {
         TQCanvasThrowError(kTQCanvasPointListFormatErrorTypeInfo);
         return;
@@ -444,7 +458,7 @@ void TQCanvasColorMakeWithList(TQProperListRef p_list, TQValueRef *r_color)
     // Three numbers leave alpha opaque.
     float t_components[kColorFloats] = {0, 0, 0, 1};
     uindex_t t_length = TQProperListGetLength(p_list);
-    if ((t_length != 3 && t_length != 4) || !FetchFloats(p_list, t_length, t_components))
+    if ((t_length != 3 && t_length != 4) || !TQCanvasListFetchFloats(p_list, t_length, t_components))
     {
         TQCanvasThrowError(kTQCanvasColorListFormatErrorTypeInfo);
         return;

@@ -11,6 +11,7 @@
 #include "foundation/typeinfo.h"
 #include "foundation/value.h"
 
+#include <cstddef>
 #include <cstdint>
 
 extern TQTypeInfoRef kTQCanvasRectangleTypeInfo;
@@ -52,6 +53,24 @@ bool TQCanvasValueDescribeNothing(TQValueRef value, TQStringRef &r_description);
 // slot; the old one goes only when it differs, so an unchanged slot keeps
 // its very reference.
 void TQCanvasValueStoreInOut(TQValueRef value, TQValueRef *x_slot);
+// One of the module's named error types, made when its global is still null.
+struct TQCanvasErrorTypeSpec
+{
+    TQTypeInfoRef *global;
+    const char *name;
+    const char *message;
+};
+[[nodiscard]] bool TQCanvasErrorTypesCreate(const TQCanvasErrorTypeSpec *specs, size_t count);
+
+// Making and replacing the module's immutable values.
+// A new interned value of the type whose body is a copy of size bytes of
+// body; retain, when given, takes the references the copied body holds (its
+// destroy operation gives them back).
+[[nodiscard]] bool TQCanvasValueCreate(TQTypeInfoRef type, const void *body, size_t size, void (*retain)(void *body),
+                                       TQValueRef &r_value);
+// Exactly count numbers of the list, as floats; false (nothing pending) when
+// it has another length or an element is no number.
+[[nodiscard]] bool TQCanvasListFetchFloats(TQProperListRef list, size_t count, float *r_floats);
 
 // ---- natives ----
 void TQCanvasRectangleMakeWithLTRB(float p_left, float p_top, float p_right, float p_bottom, TQValueRef *r_rectangle);

@@ -42,36 +42,6 @@ void AssignName(TQStringRef &x_slot, TQStringRef name)
     TQValueRelease(t_old);
 }
 
-// The representation a file name gives: "file:" and "binfile:" prefixes go,
-// internet URLs are fetched, relative paths are tried beside the stack's
-// file and then as script paths.
-bool CreateRepForFilePath(TQStringRef path, TQStack *stack, TQImageRep *&r_rep)
-{
-    r_rep = nullptr;
-    if (TQPathIsAbsolute(path))
-        return TQImageRepCreateWithPath(path, r_rep) && r_rep != nullptr;
-    if (stack != nullptr)
-    {
-        TQStringRef t_resolved = nullptr;
-        if (stack->resolveFilePath(path, t_resolved))
-        {
-            bool t_ok = TQSystemFileOrFolderExists(t_resolved, true) && TQImageRepCreateWithPath(t_resolved, r_rep) &&
-                        r_rep != nullptr;
-            TQValueRelease(t_resolved);
-            if (t_ok)
-                return true;
-            TQImageRepRelease(r_rep);
-            r_rep = nullptr;
-        }
-    }
-    TQStringRef t_resolved = nullptr;
-    if (!TQSystemResolvePath(path, t_resolved))
-        return false;
-    bool t_ok = TQImageRepCreateWithPath(t_resolved, r_rep) && r_rep != nullptr;
-    TQValueRelease(t_resolved);
-    return t_ok;
-}
-
 void FreeColorSet(TQObjectColorSet &x_set)
 {
     if (x_set.names != nullptr)
@@ -117,6 +87,33 @@ uint32_t WriteSizedBytes(TQFileHandle *handle, const uint8_t *bytes, uint32_t si
 
 }  // namespace
 
+bool TQImageRepCreateForFilePath(TQStringRef path, TQStack *stack, TQImageRep *&r_rep)
+{
+    r_rep = nullptr;
+    if (TQPathIsAbsolute(path))
+        return TQImageRepCreateWithPath(path, r_rep) && r_rep != nullptr;
+    if (stack != nullptr)
+    {
+        TQStringRef t_resolved = nullptr;
+        if (stack->resolveFilePath(path, t_resolved))
+        {
+            bool t_ok = TQSystemFileOrFolderExists(t_resolved, true) && TQImageRepCreateWithPath(t_resolved, r_rep) &&
+                        r_rep != nullptr;
+            TQValueRelease(t_resolved);
+            if (t_ok)
+                return true;
+            TQImageRepRelease(r_rep);
+            r_rep = nullptr;
+        }
+    }
+    TQStringRef t_resolved = nullptr;
+    if (!TQSystemResolvePath(path, t_resolved))
+        return false;
+    bool t_ok = TQImageRepCreateWithPath(t_resolved, r_rep) && r_rep != nullptr;
+    TQValueRelease(t_resolved);
+    return t_ok;
+}
+
 bool TQImageRepCreateForFileName(TQStringRef name, TQStack *stack, TQImageRep *&r_rep)
 {
     r_rep = nullptr;
@@ -127,7 +124,7 @@ bool TQImageRepCreateForFileName(TQStringRef name, TQStack *stack, TQImageRep *&
     if (!TQStringCopySubstring(name, TQRangeMake(t_skip, TQStringGetLength(name) - t_skip), t_path))
         return false;
     bool t_ok = TQUrlIsInternet(t_path) ? TQImageRepCreateWithUrl(t_path, r_rep) && r_rep != nullptr
-                                        : CreateRepForFilePath(t_path, stack, r_rep);
+                                        : TQImageRepCreateForFilePath(t_path, stack, r_rep);
     TQValueRelease(t_path);
     return t_ok;
 }

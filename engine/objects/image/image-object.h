@@ -306,5 +306,10 @@ void TQImageToolChanged(uint32_t tool);
 // decoded. False when either is missing.
 bool TQImagePasteClipboardIntoEdited();
 
+// The representation of a local path for a stack: an absolute path as it is,
+// a relative one beside the stack's file when that file exists, else as a
+// script path. False when none results.
+[[nodiscard]] bool TQImageRepCreateForFilePath(TQStringRef path, TQStack *stack, TQImageRep *&r_rep);
+
 // A new image with no picture; null out of memory.
 TQControl *TQImageCreate();

@@ -3,6 +3,7 @@
 // described, and the list errors that leave the output untouched.
 #include "engine/extensions/canvas/canvas-values.h"
 
+#include "tests/engine/extensions/canvas_test_support.h"
 #include "tests/engine/objects/stack_fixture.h"
 
 #include "foundation/error.h"
@@ -23,50 +24,11 @@ namespace
 using stacktest::Describe;
 using stacktest::Text;
 
-// The pending error's message, "" when none is pending; the error is caught.
-std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = Text(TQErrorGetMessage(t_error));
-    TQValueRelease(t_error);
-    return t_message;
-}
+using canvastest::TakeError;
 
-class CanvasValues : public ::testing::Test
+class CanvasValues : public canvastest::CanvasTest
 {
 protected:
-    void TearDown() override
-    {
-        for (TQValueRef t_value : m_values)
-            TQValueRelease(t_value);
-        EXPECT_FALSE(TQErrorIsPending());
-    }
-    TQValueRef Keep(TQValueRef value)
-    {
-        m_values.push_back(value);
-        return value;
-    }
-    // Elements are numbers, except that NAN stands for the string "x".
-    TQProperListRef List(const std::vector<double> &numbers)
-    {
-        std::vector<TQValueRef> t_elements;
-        for (double t_number : numbers)
-        {
-            if (std::isnan(t_number))
-            {
-                t_elements.push_back(TQSTR("x"));
-                continue;
-            }
-            TQNumberRef t_value = nullptr;
-            EXPECT_TRUE(TQNumberCreateWithReal(t_number, t_value));
-            t_elements.push_back(Keep(t_value));
-        }
-        TQProperListRef t_list = nullptr;
-        EXPECT_TRUE(TQProperListCreate(t_elements.data(), uindex_t(t_elements.size()), t_list));
-        return static_cast<TQProperListRef>(Keep(t_list));
-    }
     TQValueRef Rectangle(float x, float y, float width, float height)
     {
         TQValueRef t_value = nullptr;
@@ -79,8 +41,6 @@ protected:
         TQCanvasColorMakeRGBA(red, green, blue, alpha, &t_value);
         return Keep(t_value);
     }
-
-    std::vector<TQValueRef> m_values;
 };
 
 TEST_F(CanvasValues, RectanglesFromListsAndTheirEdges)

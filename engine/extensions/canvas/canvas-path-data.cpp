@@ -1,4 +1,4 @@
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 
 #include "foundation/c-locale.h"
 #include "foundation/error.h"
@@ -9,6 +9,8 @@
 #include "foundation/typeinfo.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 TQTypeInfoRef kTQCanvasSVGPathParseErrorTypeInfo = nullptr;
@@ -84,7 +86,9 @@ bool ParseArguments(Cursor &x_cursor, uint32_t count, float *r_arguments)
         char *t_end = nullptr;
         errno = 0;
         double t_value = TQCLocaleStrtod(t_start, &t_end);
-        if (errno == ERANGE || t_end == t_start)
+        // Coordinates are stored as 32-bit floats: "nan", "inf" and numbers
+        // beyond a float's range are no coordinates either.
+        if (errno == ERANGE || t_end == t_start || !(std::fabs(t_value) <= double(FLT_MAX)))
             return ThrowParseError(x_cursor, kNumberExpected);
         x_cursor.advance(uindex_t(t_end - t_start));
         x_cursor.skipSpace();
@@ -92,6 +96,38 @@ bool ParseArguments(Cursor &x_cursor, uint32_t count, float *r_arguments)
             x_cursor.advance(1);
         x_cursor.skipSpace();
         r_arguments[i] = float(t_value);
+    }
+    return true;
+}
+
+struct InstructionWriter
+{
+    TQStringRef text;
+    TQGPathCommand previous;
+};
+
+bool AppendInstruction(void *context, TQGPathCommand command, const TQGPoint *points, uint32_t point_count)
+{
+    static const char kLetters[] = "\0MLCQZ";
+    InstructionWriter &t_writer = *static_cast<InstructionWriter *>(context);
+    bool t_letter_written = false;
+    if (command != t_writer.previous)
+    {
+        if (command == kTQGPathCommandEnd)
+            return true;
+        if (!TQStringAppendFormat(t_writer.text, "%c", kLetters[command]))
+            return false;
+        t_writer.previous = command;
+        t_letter_written = true;
+    }
+    // A number needs a space before it unless a letter or its own minus sign
+    // separates it from what went before.
+    for (uint32_t i = 0; i < point_count; i++)
+    {
+        const bool t_bare_x = points[i].x < 0 || (i == 0 && t_letter_written);
+        if (!TQStringAppendFormat(t_writer.text, t_bare_x ? "%f" : " %f", double(points[i].x)) ||
+            !TQStringAppendFormat(t_writer.text, points[i].y >= 0 ? " %f" : "%f", double(points[i].y)))
+            return false;
     }
     return true;
 }
@@ -110,6 +146,12 @@ bool TQCanvasPathDataInitialize()
     return TQNamedErrorTypeInfoCreate(TQNAME("com.kestrix.canvas.SVGPathParseError"), TQNAME("canvas"),
                                       TQSTR("Unable to parse path data: \"%{reason}\" at position %{position}"),
                                       kTQCanvasSVGPathParseErrorTypeInfo);
+}
+
+void TQCanvasPathDataFinalize()
+{
+    TQValueRelease(kTQCanvasSVGPathParseErrorTypeInfo);
+    kTQCanvasSVGPathParseErrorTypeInfo = nullptr;
 }
 
 bool TQCanvasPathParseInstructions(TQStringRef text, TQCanvasPathInstructionCallback callback, void *context)
@@ -244,5 +286,25 @@ bool TQCanvasPathCreateWithInstructions(TQStringRef text, TQGPathRef &r_path)
         return false;
     }
     r_path = t_builder.path;
+    return true;
+}
+
+bool TQCanvasPathCopyInstructions(TQGPathRef path, TQStringRef &r_text)
+{
+    if (!TQGPathIsValid(path))
+        return false;
+    if (TQGPathIsEmpty(path))
+    {
+        r_text = TQValueRetain(kTQEmptyString);
+        return true;
+    }
+    InstructionWriter t_writer{nullptr, kTQGPathCommandEnd};
+    if (!TQStringCreateMutable(0, t_writer.text))
+        return false;
+    if (!TQGPathIterate(path, AppendInstruction, &t_writer) || !TQStringCopyAndRelease(t_writer.text, r_text))
+    {
+        TQValueRelease(t_writer.text);
+        return false;
+    }
     return true;
 }
