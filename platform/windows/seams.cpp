@@ -9,7 +9,7 @@
 #include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
-#include "platform/windows/ui-driver.h"
+#include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
