@@ -123,7 +123,7 @@ public:
     uint32_t getPixelBits() override;
     TQWindowId getRootWindow() override;
     uint32_t getInputLanguage() override;
-    [[nodiscard]] TQPrinter *createPrinter() override;
+    const TQSystemColors *getSystemColors() override;
     [[nodiscard]] bool listPrinters(TQStringRef &r_printers) override;
     [[nodiscard]] bool loadFont(TQStringRef path, bool globally, void *&r_handle) override;
     [[nodiscard]] bool unloadFont(TQStringRef path, bool globally, void *handle) override;
@@ -262,6 +262,10 @@ public:
     uint32_t m_input_code_page = 0;
     HKL m_keyboard_layout = nullptr;
     bool m_task_bar_hidden = false;
+    // Set by the window procedure; the input-language query answers it.
+    bool m_last_click_was_double = false;
+    // The highlight and accent colours read at open.
+    TQSystemColors m_system_colors = {};
     // The standard cursors (win32-pointer.cpp).
     TQCursor *m_cursors[29] = {};
 
@@ -272,12 +276,24 @@ private:
     void takeHandedMessages();
 
     DWORD m_main_thread = 0;
+    TQNameRef m_display_name = nullptr;
     HandedMessage *m_handed_messages = nullptr;
     TQWindowId m_root_window = 0;
-    // Message-time anchor: a tick base and the engine time it stands for.
-    uint32_t m_tick_base = 0xFFFFFFFF;
-    double m_time_base = 0.0;
 };
+
+// The engine time of a Windows message time, given the engine time and the
+// tick count now.
+double TQWin32MessageTimeToEngineTime(double now, uint32_t tick_now, uint32_t message_time);
+// Whether flushEvents of the kind drops a stored message of the number.
+bool TQWin32FlushKindMatches(uint32_t kind, UINT message);
+// The selection of the interactive snapshot from the press to the release:
+// empty when at most 3 by 3.
+RECT TQWin32SnapshotSelection(POINT start, POINT end);
+// The status icon's menu from its text: one item a line, tabs for depth,
+// "label|name", "-" a separator, a label starting with one "(" disabled.
+[[nodiscard]] bool TQWin32BuildStatusMenu(TQStringRef text, HMENU &r_menu);
+// The names from the top menu down to the item of the id, joined by "|".
+[[nodiscard]] bool TQWin32StatusMenuPath(HMENU menu, UINT id, TQStringRef &r_path);
 
 // The stack that owns the window; null when none does.
 TQStack *TQWin32FindStackByWindow(HWND window);
