@@ -247,6 +247,7 @@ LRESULT Button(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, U
     TQWin32PlainPress(t_pointer.clicks, g_event_time,
                       TQPoint{int16_t(point.x - t_previous.x), int16_t(point.y - t_previous.y)},
                       g_doubleclickinterval, g_doubleclickdelta);
+    driver->m_last_click_was_double = t_pointer.clicks.last_click_was_double;
     g_dispatch->windowMouseMove(IdOf(window), point.x, point.y);
     g_dispatch->windowMouseDown(IdOf(window), t_button);
     MarkBoth(x_pump);

@@ -201,3 +201,59 @@ bool TQWin32FindClick(const uint32_t *messages, size_t count, uint16_t button, s
     }
     return false;
 }
+
+uint32_t TQWin32EngineCharsetOfWindowsCharset(uint32_t windows_charset)
+{
+    struct Row
+    {
+        uint32_t windows;
+        uint32_t engine;
+    };
+    // Windows character sets, their engine charset.
+    static const Row kRows[] = {{0, 0},   {128, 2},  {136, 3},  {129, 4},  {130, 4},  {178, 5},  {177, 6},
+                                {204, 7}, {162, 8},  {238, 11}, {161, 12}, {134, 13}, {222, 14}, {186, 0}};
+    for (const Row &t_row : kRows)
+        if (t_row.windows == windows_charset)
+            return t_row.engine;
+    return 0;
+}
+
+bool TQWin32RgbToXyz(double white_x, double white_y, double red_x, double red_y, double green_x, double green_y,
+                     double blue_x, double blue_y, double (&r_matrix)[3][3])
+{
+    const double t_xs[3] = {red_x, green_x, blue_x};
+    const double t_ys[3] = {red_y, green_y, blue_y};
+    if (white_y == 0.0 || red_y == 0.0 || green_y == 0.0 || blue_y == 0.0)
+        return false;
+    // Columns: each primary's XYZ at Y = 1.
+    double t_m[3][3];
+    for (int c = 0; c < 3; c++)
+    {
+        t_m[0][c] = t_xs[c] / t_ys[c];
+        t_m[1][c] = 1.0;
+        t_m[2][c] = (1.0 - t_xs[c] - t_ys[c]) / t_ys[c];
+    }
+    double t_det = t_m[0][0] * (t_m[1][1] * t_m[2][2] - t_m[1][2] * t_m[2][1]) -
+                   t_m[0][1] * (t_m[1][0] * t_m[2][2] - t_m[1][2] * t_m[2][0]) +
+                   t_m[0][2] * (t_m[1][0] * t_m[2][1] - t_m[1][1] * t_m[2][0]);
+    if (t_det > -1e-12 && t_det < 1e-12)
+        return false;
+    const double t_white[3] = {white_x / white_y, 1.0, (1.0 - white_x - white_y) / white_y};
+    // The primaries' strengths that make white (Cramer's rule).
+    double t_scale[3];
+    for (int c = 0; c < 3; c++)
+    {
+        double t_n[3][3];
+        for (int r = 0; r < 3; r++)
+            for (int k = 0; k < 3; k++)
+                t_n[r][k] = k == c ? t_white[r] : t_m[r][k];
+        t_scale[c] = (t_n[0][0] * (t_n[1][1] * t_n[2][2] - t_n[1][2] * t_n[2][1]) -
+                      t_n[0][1] * (t_n[1][0] * t_n[2][2] - t_n[1][2] * t_n[2][0]) +
+                      t_n[0][2] * (t_n[1][0] * t_n[2][1] - t_n[1][1] * t_n[2][0])) /
+                     t_det;
+    }
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            r_matrix[r][c] = t_m[r][c] * t_scale[c];
+    return true;
+}

@@ -98,3 +98,15 @@ float TQWin32PixelScaleOfDpi(uint32_t x, uint32_t y);
 // r_physical is the pressed button's bit (left 1, middle 2, right 4).
 bool TQWin32FindClick(const uint32_t *messages, size_t count, uint16_t button, size_t &r_press, size_t &r_release,
                       uint32_t &r_physical);
+
+// ---- fonts and colour ----
+
+// The engine's legacy charset of a Windows font character set (SHIFTJIS_CHARSET
+// 128 is Japanese, 2), 0 for one the engine has none for.
+uint32_t TQWin32EngineCharsetOfWindowsCharset(uint32_t windows_charset);
+
+// The matrix taking linear RGB of the primaries' chromaticities to CIE XYZ,
+// scaled so that white has Y = 1; its columns are the primaries' XYZ. False
+// when the chromaticities describe no space (a y of 0, primaries on a line).
+bool TQWin32RgbToXyz(double white_x, double white_y, double red_x, double red_y, double green_x, double green_y,
+                     double blue_x, double blue_y, double (&r_matrix)[3][3]);

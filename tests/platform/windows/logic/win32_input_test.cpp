@@ -177,3 +177,26 @@ TEST(Win32Input, AClickIsAPressAndItsLaterRelease)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(Win32Input, SrgbPrimariesGiveTheKnownXyzMatrix)
+{
+    double t_matrix[3][3];
+    ASSERT_TRUE(TQWin32RgbToXyz(0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, t_matrix));
+    const double kExpected[3][3] = {
+        {0.4124, 0.3576, 0.1805}, {0.2126, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9505}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(t_matrix[r][c], kExpected[r][c], 0.0005) << r << "," << c;
+    // Primaries on one line span no space; a y of 0 is no chromaticity.
+    EXPECT_FALSE(TQWin32RgbToXyz(0.3127, 0.3290, 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, t_matrix));
+    EXPECT_FALSE(TQWin32RgbToXyz(0.3127, 0.0, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, t_matrix));
+
+    EXPECT_EQ(TQWin32EngineCharsetOfWindowsCharset(128), 2u);
+    EXPECT_EQ(TQWin32EngineCharsetOfWindowsCharset(204), 7u);
+    EXPECT_EQ(TQWin32EngineCharsetOfWindowsCharset(77), 0u);
+}
+
+}  // namespace
