@@ -6,7 +6,7 @@
 #if defined(_WIN32)
 
 #include "graphics/image.h"
-#include "platform/windows/win32-gdi-bitmaps-logic.h"
+#include "platform/windows/logic/win32-gdi-bitmaps-logic.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/regions.h"
 #include "graphics/geometry.h"
-#include "platform/windows/win32-regions-logic.h"
+#include "platform/windows/logic/win32-regions-logic.h"
 
 #include <windows.h>
 

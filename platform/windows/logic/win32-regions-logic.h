@@ -57,6 +57,8 @@ struct TQWin32RegionRect
     int32_t top;
     int32_t right;
     int32_t bottom;
+
+    bool operator==(const TQWin32RegionRect &) const = default;
 };
 
 // An engine rectangle made fit for a GDI region: x and y within
