@@ -668,6 +668,11 @@ bool TQWin32BuildStatusMenu(TQStringRef text, HMENU &r_menu)
         uindex_t t_end = t_start;
         while (t_end < t_length && t_chars[t_end] != '\n')
             t_end++;
+        if (t_end == t_start)
+        {
+            t_start = t_end + 1;
+            continue;
+        }
         uindex_t t_at = t_start;
         uint32_t t_depth = 0;
         while (t_at < t_end && t_chars[t_at] == '\t')

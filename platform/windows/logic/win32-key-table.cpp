@@ -68,6 +68,13 @@ struct KeyTable
 
 constexpr KeyTable kKeyTable;
 
+// Caps Lock shifts the letters only: with it on, the digit row still types
+// digits.
+bool IsShifted(uint32_t virtual_key, bool shift, bool caps_lock)
+{
+    return shift || (caps_lock && virtual_key >= 0x41 && virtual_key <= 0x5A);
+}
+
 }  // namespace
 
 uint32_t TQWin32KeyTableLookup(uint32_t virtual_key, bool shifted)
@@ -102,21 +109,22 @@ uint32_t TQWin32TranslateKeyCode(TQWin32AltGrTracker &x_altgr, uint32_t virtual_
             x_altgr.state = 0;
     }
 
-    bool t_shifted = (x_modifiers & kTQWin32ModifierShift) != 0 || caps_lock;
-    uint32_t t_code = TQWin32KeyTableLookup(virtual_key, t_shifted);
+    uint32_t t_code =
+        TQWin32KeyTableLookup(virtual_key, IsShifted(virtual_key, (x_modifiers & kTQWin32ModifierShift) != 0, caps_lock));
     if (t_code == 0xFF0D && t_extended)
         t_code = 0xFF8D;
     return t_code;
 }
 
-size_t TQWin32KeysDownFromState(const uint8_t (&state)[256], bool shifted, uint32_t *r_codes, size_t capacity)
+size_t TQWin32KeysDownFromState(const uint8_t (&state)[256], bool shift, bool caps_lock, uint32_t *r_codes,
+                                size_t capacity)
 {
     size_t t_count = 0;
     for (uint32_t t_key = 0; t_key < 256; t_key++)
     {
         if ((state[t_key] & 0x80) == 0)
             continue;
-        uint32_t t_code = TQWin32KeyTableLookup(t_key, shifted);
+        uint32_t t_code = TQWin32KeyTableLookup(t_key, IsShifted(t_key, shift, caps_lock));
         if (t_code == 0)
             continue;
         if (t_count < capacity)

@@ -34,11 +34,14 @@ struct TQWin32AltGrTracker
 
 // The engine key code of a key message. `x_modifiers` is the modifier word the
 // key is seen with; while AltGr is held, its Control and Alt are removed from
-// it. `caps_lock` is whether Caps Lock is on at this key.
+// it. `caps_lock` is whether Caps Lock is on at this key; it shifts letters
+// only.
 uint32_t TQWin32TranslateKeyCode(TQWin32AltGrTracker &x_altgr, uint32_t virtual_key, uint64_t lparam,
                                  uint16_t &x_modifiers, bool caps_lock);
 
 // The key codes of the keys down in a 256-byte Windows keyboard state (high
-// bit: down), in virtual-key order, zeros left out. Writes at most `capacity`
-// codes and answers how many there are.
-size_t TQWin32KeysDownFromState(const uint8_t (&state)[256], bool shifted, uint32_t *r_codes, size_t capacity);
+// bit: down), in virtual-key order, zeros left out, shifted as the key
+// translation shifts them. Writes at most `capacity` codes and answers how
+// many there are.
+size_t TQWin32KeysDownFromState(const uint8_t (&state)[256], bool shift, bool caps_lock, uint32_t *r_codes,
+                                size_t capacity);

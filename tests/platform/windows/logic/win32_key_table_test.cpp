@@ -28,6 +28,9 @@ TEST(Win32KeyTable, TranslatesKeysByShiftCapsLockAndExtendedBit)
         {0x41, 0, false, kPlainKey, 0x61},
         {0x41, kShift, false, kPlainKey, 0x41},
         {0x41, 0, true, kPlainKey, 0x41},
+        // Caps Lock leaves the digits and punctuation unshifted.
+        {0x31, 0, true, kPlainKey, 0x31},
+        {0xDE, 0, true, kPlainKey, 0x27},
         {0x70, 0, false, kPlainKey, 0xFFBE},
         {0x87, kShift, false, kPlainKey, 0xFFD5},
         {0x0D, 0, false, kPlainKey, 0xFF0D},
@@ -119,15 +122,22 @@ TEST(Win32KeyTable, KeysDownListsTheCodesOfPressedKeysInOrder)
     t_state[0x42] = 0x01;  // toggled only: not down
     t_state[0xF0] = 0x80;
     uint32_t t_codes[8] = {};
-    ASSERT_EQ(TQWin32KeysDownFromState(t_state, true, t_codes, 8), 3u);
+    ASSERT_EQ(TQWin32KeysDownFromState(t_state, true, false, t_codes, 8), 3u);
     EXPECT_EQ(t_codes[0], 0xFFE1u);
     EXPECT_EQ(t_codes[1], 0x41u);
     EXPECT_EQ(t_codes[2], 0xF0u);
 
+    // Caps Lock alone shifts the letter.
+    t_state[0x10] = 0;
+    t_state[0x31] = 0x80;
+    ASSERT_EQ(TQWin32KeysDownFromState(t_state, false, true, t_codes, 8), 3u);
+    EXPECT_EQ(t_codes[0], 0x31u);
+    EXPECT_EQ(t_codes[1], 0x41u);
+
     // Too small an array still learns the count and is not overrun.
     uint32_t t_one[2] = {0, 0xDEAD};
-    EXPECT_EQ(TQWin32KeysDownFromState(t_state, false, t_one, 1), 3u);
-    EXPECT_EQ(t_one[0], 0xFFE1u);
+    EXPECT_EQ(TQWin32KeysDownFromState(t_state, false, false, t_one, 1), 3u);
+    EXPECT_EQ(t_one[0], 0x31u);
     EXPECT_EQ(t_one[1], 0xDEADu);
 }
 
