@@ -150,6 +150,10 @@ if(BUILD_TESTING)
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
+            WindowsStackWindows.EachModeGetsItsWindowStyle
+            WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
+            WindowsStackWindows.AnImageWithTransparencyShapesTheWindow
+            WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}
