@@ -153,6 +153,7 @@ if(BUILD_TESTING)
             WindowsStackWindows.EachModeGetsItsWindowStyle
             WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
             WindowsStackWindows.AnImageWithTransparencyShapesTheWindow
+            WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
             WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")

@@ -142,6 +142,47 @@ TEST(WindowsStackWindows, AnImageWithTransparencyShapesTheWindow)
     DeleteObject(t_region);
 }
 
+// The same image with one half-clear pixel is a per-pixel mask: the window
+// is drawn as a frameless layered window from the card, opaque where the
+// mask is.
+TEST(WindowsStackWindows, AnImageWithPartialAlphaDrawsTheWindowThroughItsMask)
+{
+    std::string t_file = MakeStack(std::string(kRect) +
+                                       "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n"
+                                       "  set the defaultStack to \"Quiz\"\n"
+                                       "  create image \"Mask\"\n"
+                                       "  set the rect of image \"Mask\" to 0,0,200,100\n"
+                                       "  set the visible of image \"Mask\" to false\n"
+                                       "  put empty into tPixels\n"
+                                       "  repeat 20000 times\n"
+                                       "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after "
+                                       "tPixels\n"
+                                       "  end repeat\n"
+                                       "  set the imageData of image \"Mask\" to tPixels\n"
+                                       "  put empty into tRow\n"
+                                       "  repeat 100 times\n"
+                                       "    put numToByte(0) before tRow\n"
+                                       "    put numToByte(255) after tRow\n"
+                                       "  end repeat\n"
+                                       "  put empty into tAlpha\n"
+                                       "  repeat 99 times\n"
+                                       "    put tRow after tAlpha\n"
+                                       "  end repeat\n"
+                                       "  put numToByte(128) into char -1 of tRow\n"
+                                       "  put tRow after tAlpha\n"
+                                       "  set the alphaData of image \"Mask\" to tAlpha\n"
+                                       "  set the windowShape of stack \"Quiz\" to the id of image \"Mask\"\n",
+                                   std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    EXPECT_NE(ExStyleOf(t_window) & WS_EX_LAYERED, 0);
+    EXPECT_NE(StyleOf(t_window) & WS_POPUP, 0);
+    EXPECT_EQ(StyleOf(t_window) & WS_CAPTION, 0);
+    EXPECT_EQ(AwaitPixel(t_run, t_window, 150, 50, 0xFF0000), 0xFF0000u);
+    EXPECT_NE(ScreenPixel(ScreenPoint(t_window, 50, 50)), 0xFF0000u);
+}
+
 TEST(WindowsStackWindows, TheWindowIsNeverSmallerThanTheStacksMinimum)
 {
     std::string t_file = MakeStack(std::string(kRect) + "  set the resizable of stack \"Quiz\" to true\n"
