@@ -155,6 +155,7 @@ if(BUILD_TESTING)
             WindowsStackWindows.AnImageWithTransparencyShapesTheWindow
             WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
             WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
+            WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

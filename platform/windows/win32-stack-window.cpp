@@ -337,10 +337,10 @@ void ApplyWindowAttributes(TQStack *stack, const TQWindowStyle &)
     if (t_window == nullptr)
         return;
     TQWin32WindowStylePair t_style = StyleOf(stack);
-    // The visible bit is the window's state, not its style.
-    LONG_PTR t_visible = GetWindowLongPtrW(t_window, GWL_STYLE) & WS_VISIBLE;
-    SetWindowLongPtrW(t_window, GWL_STYLE,
-                      LONG_PTR(t_style.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) | t_visible);
+    // Shown, disabled (behind a modal window), iconified and maximised are
+    // the window's state, not its style.
+    LONG_PTR t_state = GetWindowLongPtrW(t_window, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+    SetWindowLongPtrW(t_window, GWL_STYLE, LONG_PTR(t_style.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) | t_state);
     SetWindowLongPtrW(t_window, GWL_EXSTYLE, LONG_PTR(t_style.ex_style));
     SetWindowLongPtrW(t_window, GWLP_USERDATA, LONG_PTR(stack->getWindowMode()));
     GreyCloseCommand(stack, t_window);

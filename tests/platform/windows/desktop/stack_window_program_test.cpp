@@ -211,4 +211,65 @@ TEST(WindowsStackWindows, TheWindowIsNeverSmallerThanTheStacksMinimum)
     EXPECT_EQ(t_run.awaitLine("resized "), "150,80");
 }
 
+// A window of the test's own, which takes the activation away from the
+// program.
+class OtherWindow
+{
+public:
+    OtherWindow()
+    {
+        m_window = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~OtherWindow() { DestroyWindow(m_window); }
+    HWND get() const { return m_window; }
+
+private:
+    HWND m_window;
+};
+
+// With hidePalettes on, a palette goes while another program is active and
+// comes back, without taking the activation, when the program is active
+// again; an invisible palette stays hidden.
+TEST(WindowsStackWindows, PalettesHideWhileAnotherProgramIsActive)
+{
+    std::string t_file = MakeStack(std::string(kRect) + Substack("Tools") + Substack("Hidden") +
+                                       "  set the visible of stack \"Hidden\" to false\n",
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  set the hidePalettes to true\n"
+                                       "  palette stack \"Tools\"\n"
+                                       "  palette stack \"Hidden\"\n"
+                                       "  write \"ready\" & return to stdout\n"
+                                       "end openStack\n"
+                                       "on suspend\n"
+                                       "  write \"suspended\" & return to stdout\n"
+                                       "end suspend\n"
+                                       "on resume\n"
+                                       "  write \"resumed\" & return to stdout\n"
+                                       "end resume\n");
+    DesktopRun t_run(t_file);
+    HWND t_main = t_run.awaitWindow();
+    ASSERT_NE(t_main, nullptr) << t_run.errors();
+    HWND t_tools = t_run.awaitWindow("Tools 4 ");
+    ASSERT_NE(t_tools, nullptr) << t_run.errors();
+    HWND t_hidden = t_run.awaitWindow("Hidden 4 ");
+    ASSERT_NE(t_hidden, nullptr) << t_run.errors();
+    ASSERT_EQ(t_run.awaitLine("ready"), "");
+    BringToFront(t_main);
+    EXPECT_TRUE(IsWindowVisible(t_tools));
+    EXPECT_FALSE(IsWindowVisible(t_hidden));
+
+    OtherWindow t_other;
+    BringToFront(t_other.get());
+    ASSERT_EQ(t_run.awaitLine("suspended"), "");
+    EXPECT_FALSE(IsWindowVisible(t_tools));
+    EXPECT_FALSE(IsWindowVisible(t_hidden));
+
+    BringToFront(t_main);
+    ASSERT_EQ(t_run.awaitLine("resumed"), "");
+    EXPECT_TRUE(IsWindowVisible(t_tools));
+    EXPECT_FALSE(IsWindowVisible(t_hidden));
+    EXPECT_NE(GetForegroundWindow(), t_tools);
+}
+
 }  // namespace
