@@ -11,6 +11,7 @@
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
+#include "platform/windows/win32-stack-window.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
 
@@ -60,4 +61,5 @@ void TQPlatformRegisterSeams()
     // Local clipboards, under Windows's names.
     static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
     TQClipboardSetPlatformSeam(&s_clipboard);
+    TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
 }

@@ -6,6 +6,7 @@
 #pragma once
 #if defined(_WIN32)
 
+#include "engine/render/regions.h"
 #include "engine/render/stack-surface.h"
 #include "platform/windows/logic/win32-regions-logic.h"
 
