@@ -150,6 +150,10 @@ if(BUILD_TESTING)
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
+            WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
+            WindowsDesktop.TheWheelAndADoubleClickReachTheCard
+            WindowsDesktop.ScriptsReadTheScreenAndThePointer
+            WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}
