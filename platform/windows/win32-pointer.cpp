@@ -518,11 +518,12 @@ bool TQWin32UIDriver::abortKeyPressed()
         return false;
     g_win32_abort_check = 0;
     // Key presses still in Windows's queue join the stored messages, where
-    // the abort keys are looked for.
+    // the abort keys are looked for. Their keys are translated when they
+    // replay; the plain code is enough to know the period.
     MSG t_message;
     while (PeekMessageA(&t_message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
         queueNativeMessage(t_message.hwnd, t_message.message, t_message.wParam, t_message.lParam,
-                           TQWin32TranslateKey(this, t_message.wParam, t_message.lParam));
+                           TQWin32KeyTableLookup(uint32_t(t_message.wParam), false));
     bool t_control = GetAsyncKeyState(VK_CONTROL) < 0;
     bool t_found = false;
     TQWin32QueuedMessage *t_node = m_queued_messages;
@@ -545,16 +546,7 @@ bool TQWin32UIDriver::abortKeyPressed()
 
 uint16_t TQWin32UIDriver::queryModifiers()
 {
-    uint16_t t_modifiers = 0;
-    if (GetAsyncKeyState(VK_SHIFT) < 0)
-        t_modifiers |= kTQWin32ModifierShift;
-    if (GetAsyncKeyState(VK_CONTROL) < 0)
-        t_modifiers |= kTQWin32ModifierControl;
-    if (GetAsyncKeyState(VK_MENU) < 0)
-        t_modifiers |= kTQWin32ModifierAlt;
-    if ((GetKeyState(VK_CAPITAL) & 1) != 0)
-        t_modifiers |= kTQWin32ModifierCapsLock;
-    return t_modifiers;
+    return TQWin32ModifiersFromKeys(GetAsyncKeyState);
 }
 
 bool TQWin32UIDriver::getMouseButtonState(uint16_t button, bool &r_aborted)

@@ -215,9 +215,6 @@ LRESULT Button(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, U
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    if (x_pump.live)
-        g_event_time = uint32_t(GetMessageTime());
-
     if (window == driver->m_backdrop_window && window != nullptr)
     {
         if (t_up)
@@ -287,13 +284,26 @@ LRESULT SetCursorMessage(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND
 
 // ---- keys ----
 
+// The key code the pump translated the message's key to, when the pump took
+// a key message; otherwise the key is translated here. Never both: the
+// AltGr sequence must see each key once.
+bool PumpTranslated(const TQWin32PumpState &pump)
+{
+    return pump.key_transition != 2;
+}
+
+uint32_t KeyCodeOf(TQWin32UIDriver *driver, const TQWin32PumpState &pump, WPARAM wparam, LPARAM lparam)
+{
+    return PumpTranslated(pump) ? pump.key_code : TQWin32TranslateKey(driver, wparam, lparam);
+}
+
 LRESULT KeyDown(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UINT message, WPARAM wparam,
                 LPARAM lparam)
 {
     if (wparam == VK_CONTROL)
         return 0;
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code != 0 ? x_pump.key_code : TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = KeyCodeOf(driver, x_pump, wparam, lparam);
     t_keys.dead_key_pending = false;
     t_keys.last_character = 0;
     t_keys.last_key_code = t_code;
@@ -304,9 +314,6 @@ LRESULT KeyDown(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, 
         return Store(driver, window, message, wparam, lparam, t_code);
     if (t_keys.alt_only)
         return 0;
-    if (x_pump.live)
-        g_event_time = uint32_t(GetMessageTime());
-
     // A held key arrives as one message with a repeat count: each repeat is
     // a press and a release, except that the first press of a key that was
     // up waits for its real release.
@@ -337,11 +344,9 @@ LRESULT KeyUp(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UI
               LPARAM lparam)
 {
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code;
-    if (t_code != 0 && t_keys.dead_key_pending && message == WM_KEYUP)
+    if (PumpTranslated(x_pump) && x_pump.key_code != 0 && t_keys.dead_key_pending && message == WM_KEYUP)
         return 0;
-    if (t_code == 0)
-        t_code = TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = KeyCodeOf(driver, x_pump, wparam, lparam);
     uint32_t t_character = 0;
     if (t_keys.last_key_code == t_code && t_keys.last_character != 0)
         t_character = t_keys.last_character;
@@ -352,7 +357,6 @@ LRESULT KeyUp(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UI
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    g_event_time = uint32_t(GetMessageTime());
     t_keys.alt_only = g_modifier_state == kTQWin32ModifierAlt;
     if (!t_keys.alt_only)
     {
@@ -395,9 +399,8 @@ LRESULT Character(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window
         lparam = LPARAM((uint64_t(lparam) & ~uint64_t(0xFFFF)) | 1);
     }
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code;
-    if (t_code == 0)
-        t_code = t_keys.dead_key_pending ? uint32_t(wparam) : TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = !PumpTranslated(x_pump) && t_keys.dead_key_pending ? uint32_t(wparam)
+                                                                          : KeyCodeOf(driver, x_pump, wparam, lparam);
 
     uint32_t t_character = CharacterOfMessage(driver, window, message, wparam);
     // A character beyond U+FFFF comes as two halves: the first waits for the
