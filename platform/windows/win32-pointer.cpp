@@ -672,7 +672,12 @@ void TQWin32UIDriver::resetInputMethod(TQWindowId window)
     ImmReleaseContext(t_window, t_context);
 }
 
-void TQWin32UIDriver::setInputMethodPosition(int16_t, int16_t) {}
+void TQWin32UIDriver::setInputMethodPosition(int16_t x, int16_t y)
+{
+    // Where the candidates go once the input method opens its list.
+    TQWin32Pointer().candidates = TQPoint{x, y};
+    TQWin32Pointer().candidates_known = true;
+}
 
 void TQWin32UIDriver::activateInputMethod(bool) {}
 

@@ -28,6 +28,10 @@ struct TQWin32PointerState
     HWND capture_window = nullptr;
     uint16_t capture_button = 0;
     TQWin32ClickState clicks;
+    // Below the caret of the field composing, in its window (logical units),
+    // for the input method's candidate lists.
+    TQPoint candidates = {0, 0};
+    bool candidates_known = false;
 };
 
 // The process's one record; main thread only.

@@ -10,6 +10,7 @@
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/window-mode.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -36,6 +37,8 @@ namespace
 {
 
 constexpr uint32_t kEscapeKey = 0xFF1B;
+// The theme id of the Windows look.
+constexpr uint16_t kNativeThemeId = 6;
 
 // The application is among the active programs (it starts so).
 bool s_application_active = true;
@@ -647,6 +650,21 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND:
         // The paint covers the whole update; erasing first would flicker.
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // The native look draws from the system's colours and visual style:
+        // read again, and every open stack drawn with them.
+        if (window == t_driver->m_hidden_window)
+            if (TQTheme *t_theme = TQThemeGetCurrent(); t_theme != nullptr && t_theme->getThemeId() == kNativeThemeId)
+            {
+                t_theme->unload();
+                if (t_theme->load())
+                    (void)g_open_stacks.forEach([](TQStack *stack) {
+                        stack->dirtyAll();
+                        return true;
+                    });
+            }
+        return Default(window, message, wparam, lparam);
     case WM_SETTINGCHANGE:
     case WM_DISPLAYCHANGE:
         if (window == t_driver->m_hidden_window)
@@ -723,6 +741,27 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
         return Default(window, message, wparam, lparam);
     case WM_IME_COMPOSITION:
         return Composition(window, message, wparam, lparam);
+    case WM_IME_NOTIFY:
+        if (wparam == IMN_OPENCANDIDATE && g_dispatch->hasInputMethodClient() && TQWin32Pointer().candidates_known &&
+            (ImmGetProperty(GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_AT_CARET) != 0)
+            if (HIMC t_context = ImmGetContext(window))
+            {
+                TQPoint t_at = t_driver->logicalToScreenPoint(TQWin32Pointer().candidates);
+                for (DWORD t_list = 0; t_list < 4; t_list++)
+                {
+                    CANDIDATEFORM t_form = {t_list, CFS_CANDIDATEPOS, {t_at.x, t_at.y}, {0, 0, 0, 0}};
+                    ImmSetCandidateWindow(t_context, &t_form);
+                }
+                ImmReleaseContext(window, t_context);
+            }
+        if (wparam == IMN_SETOPENSTATUS)
+            if (HIMC t_context = ImmGetContext(window))
+            {
+                COMPOSITIONFORM t_form = {CFS_DEFAULT, {0, 0}, {0, 0, 0, 0}};
+                ImmSetCompositionWindow(t_context, &t_form);
+                ImmReleaseContext(window, t_context);
+            }
+        return Default(window, message, wparam, lparam);
     case WM_TIMER:
         MarkHandled(t_pump);
         TQWin32CheckPointerLeft(t_driver, false);
