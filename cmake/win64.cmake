@@ -150,6 +150,10 @@ if(BUILD_TESTING)
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
+            WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
+            WindowsDesktop.TheWheelAndADoubleClickReachTheCard
+            WindowsDesktop.ScriptsReadTheScreenAndThePointer
+            WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
             WindowsStackWindows.EachModeGetsItsWindowStyle
             WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
             WindowsStackWindows.AnImageWithTransparencyShapesTheWindow

@@ -187,4 +187,127 @@ TEST(WindowsDesktop, ClosingTheLastWindowEndsTheProgram)
     EXPECT_EQ(t_run.finish(), 0) << t_run.errors();
 }
 
+// ---- input as the window procedure translates it ----
+
+// A key pressed and released through the system's input queue; extended for
+// the keys right of the main block (the keypad's Enter).
+void PressKey(WORD key, bool extended)
+{
+    INPUT t_inputs[2] = {};
+    for (int i = 0; i < 2; i++)
+    {
+        t_inputs[i].type = INPUT_KEYBOARD;
+        t_inputs[i].ki.wVk = key;
+        t_inputs[i].ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (i == 1 ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, t_inputs, sizeof(INPUT));
+}
+
+const char kRawKeys[] = "on rawKeyDown pKey\n"
+                        "  write \"raw \" & pKey & return to stdout\n"
+                        "end rawKeyDown\n";
+
+TEST(WindowsDesktop, KeysReachScriptsWithTheirEngineCodes)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) + kRawKeys);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    struct Case
+    {
+        const char *name;
+        WORD key;
+        bool extended;
+        const char *code;
+    };
+    const Case kCases[] = {
+        {"F1", VK_F1, false, "65470"},
+        {"Return", VK_RETURN, false, "65293"},
+        {"keypad Enter", VK_RETURN, true, "65421"},
+        {"a", 'A', false, "97"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        PressKey(t_case.key, t_case.extended);
+        EXPECT_EQ(t_run.awaitLine("raw "), t_case.code) << t_case.name;
+    }
+    // Shift is a key of its own; with the quote key it types the double
+    // quote.
+    TypeText(L"\"");
+    EXPECT_EQ(t_run.awaitLine("raw "), "65505");
+    EXPECT_EQ(t_run.awaitLine("raw "), "34");
+}
+
+TEST(WindowsDesktop, TheWheelAndADoubleClickReachTheCard)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) + kRawKeys +
+                                              "on mouseDoubleUp\n"
+                                              "  write \"double \" & the clickLoc & return to stdout\n"
+                                              "end mouseDoubleUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 40, 30);
+    ClickAt(t_window, 40, 30);
+    EXPECT_EQ(t_run.awaitLine("double "), "40,30");
+    // Turned towards the user, then away.
+    for (int t_delta : {-WHEEL_DELTA, WHEEL_DELTA})
+    {
+        INPUT t_wheel = {};
+        t_wheel.type = INPUT_MOUSE;
+        t_wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        t_wheel.mi.mouseData = DWORD(t_delta);
+        SendInput(1, &t_wheel, sizeof(INPUT));
+        EXPECT_EQ(t_run.awaitLine("raw "), t_delta < 0 ? "65308" : "65309");
+    }
+}
+
+TEST(WindowsDesktop, ScriptsReadTheScreenAndThePointer)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on mouseUp\n"
+                                              "  write \"screen \" & the screenRects & return to stdout\n"
+                                              "  write \"at \" & the mouseLoc && the screenMouseLoc & return to "
+                                              "stdout\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 50, 40);
+    EXPECT_EQ(t_run.awaitLine("screen "), "0,0,1024,768");
+    EXPECT_EQ(t_run.awaitLine("at "), "50,40 150,140");
+}
+
+TEST(WindowsDesktop, ARelaunchRequestFromAnotherProgramIsRefused)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on relaunch\n"
+                                              "  write \"relaunch\" & return to stdout\n"
+                                              "end relaunch\n"
+                                              "on mouseUp\n"
+                                              "  write \"up\" & return to stdout\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    // This test program is not runvane.exe: the request it sends is not
+    // read.
+    std::u16string t_arguments = u"runvane.exe other.kwx";
+    COPYDATASTRUCT t_data = {1027, DWORD(t_arguments.size() * 2), t_arguments.data()};
+    DWORD_PTR t_answer = 99;
+    ASSERT_NE(SendMessageTimeoutW(t_window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&t_data), SMTO_ABORTIFHUNG,
+                                  5000, &t_answer),
+              0);
+    EXPECT_EQ(t_answer, 0u);
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    EXPECT_EQ(t_run.awaitLine("up"), "");
+    std::vector<std::string> t_expected = {"window " + std::to_string(reinterpret_cast<uintptr_t>(t_window)), "up"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
 }  // namespace
