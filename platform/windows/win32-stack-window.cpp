@@ -13,6 +13,7 @@
 #include "platform/windows/logic/win32-stack-window-logic.h"
 #include "platform/windows/win32-regions.h"
 #include "platform/windows/win32-stack-window-surface.h"
+#include "platform/windows/win32-ui-driver.h"
 
 #include <new>
 
@@ -226,7 +227,11 @@ bool CreateStackWindow(TQStack *stack)
 {
     if (!HasUserInterface())
         return false;
-    // The shape decides the style (an alpha mask makes the window layered).
+    // The stack draws in window pixels, so at the display's scale; the
+    // shape is made at that scale too, and decides the style (an alpha mask
+    // makes the window layered).
+    if (TQWin32UIDriver *t_driver = TQWin32Driver())
+        stack->setDeviceScale(t_driver->getPixelScale());
     (void)stack->loadWindowShape();
     TQWin32WindowStylePair t_style = StyleOf(stack);
     RECT t_grown = GrownRect(stack, stack->getRect());
