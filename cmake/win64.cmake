@@ -8,8 +8,8 @@ target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32)
 
 # The Windows layer on the engine, with the built-in modules' byte code.
 runvane_add_library(platform_windows DIRS platform/windows
-    DEPS engine_boot browser script_vm foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32
-    ws2_32 ole32 oleaut32 uuid winmm)
+    DEPS platform_windows_logic engine_boot browser script_vm foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32
+    ws2_32 ole32 oleaut32 uuid winmm imm32 mscms)
 include(cmake/builtin-modules.cmake)
 
 # The layering check reads the archives with the cross nm.
@@ -133,6 +133,41 @@ target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
 runvane_dialog_stacks_beside(runvane)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane)
+endif()
+
+# The program with its windows, each test under wine with an X server and a
+# wine prefix of its own (tools/wine-desktop), so that they run beside each
+# other and beside the other wine tests.
+if(BUILD_TESTING)
+    file(GLOB _desktop_sources CONFIGURE_DEPENDS tests/platform/windows/desktop/*.cpp)
+    add_executable(windows_desktop_tests ${_desktop_sources})
+    runvane_test_program(windows_desktop_tests GTEST)
+    target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings)
+    target_link_options(windows_desktop_tests PRIVATE -Wl,--stack,8388608)
+    add_dependencies(windows_desktop_tests runvane)
+    foreach(_case IN ITEMS
+            WindowsDesktop.AStackOpensInAWindowTitledWithItsNameShowingItsCard
+            WindowsDesktop.AClickRunsMouseUpAndTypedKeysReachAField
+            WindowsDesktop.MovingAndResizingTheWindowTellTheStack
+            WindowsDesktop.AModalStackBlocksTheWindowBehindIt
+            WindowsDesktop.ClosingTheLastWindowEndsTheProgram
+            WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
+            WindowsDesktop.TheWheelAndADoubleClickReachTheCard
+            WindowsDesktop.ScriptsReadTheScreenAndThePointer
+            WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
+            WindowsStackWindows.EachModeGetsItsWindowStyle
+            WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
+            WindowsStackWindows.AnImageWithTransparencyShapesTheWindow
+            WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
+            WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
+            WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
+            DriverWait.*)
+        string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
+        add_test(NAME windows_desktop.${_case}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/tools/wine-desktop ${CMAKE_BINARY_DIR}/wineprefix-desktop/${_prefix}
+                $<TARGET_FILE:windows_desktop_tests> --gtest_filter=${_case})
+        set_tests_properties(windows_desktop.${_case} PROPERTIES TIMEOUT 180)
+    endforeach()
 endif()
 
 # The start-up benchmark's baseline (bench/win64_startup_bench.cpp runs it

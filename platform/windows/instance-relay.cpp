@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <shlobj.h>
@@ -22,8 +23,14 @@
 namespace
 {
 
-constexpr DWORD kRelayTimeout = 0x40000000;
+// Long enough for a busy copy's "relaunch" handler; a hung copy is passed
+// over at once, a slow one when this runs out.
+constexpr DWORD kRelayTimeout = 10000;
 constexpr size_t kMaximumProgramPath = 4096;
+// A command line is at most 32,767 UTF-16 characters.
+constexpr DWORD kMaximumRelaunchBytes = 32767 * sizeof(wchar_t);
+// Wide paths may use the long form.
+constexpr DWORD kMaximumWidePath = 32768;
 
 std::wstring s_command_line;
 HWND s_main_window = nullptr;
@@ -66,6 +73,51 @@ uint32_t GetWord(const uint8_t *bytes)
     return t_word;
 }
 
+bool ThisProgramFile(std::wstring &r_path)
+{
+    std::wstring t_path(kMaximumWidePath, L'\0');
+    DWORD t_length = GetModuleFileNameW(nullptr, t_path.data(), kMaximumWidePath);
+    if (t_length == 0 || t_length >= kMaximumWidePath)
+        return false;
+    t_path.resize(t_length);
+    r_path = std::move(t_path);
+    return true;
+}
+
+bool ProcessProgramFile(DWORD process_id, std::wstring &r_path)
+{
+    HANDLE t_process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    if (t_process == nullptr)
+        return false;
+    std::wstring t_path(kMaximumWidePath, L'\0');
+    DWORD t_length = kMaximumWidePath;
+    bool t_known = QueryFullProcessImageNameW(t_process, 0, t_path.data(), &t_length) && t_length > 0;
+    CloseHandle(t_process);
+    if (!t_known)
+        return false;
+    t_path.resize(t_length);
+    r_path = std::move(t_path);
+    return true;
+}
+
+// File names on Windows compare without case.
+bool ProcessRunsThisProgram(DWORD process_id)
+{
+    std::wstring t_mine, t_theirs;
+    return ThisProgramFile(t_mine) && ProcessProgramFile(process_id, t_theirs) &&
+           CompareStringOrdinal(t_mine.data(), int(t_mine.size()), t_theirs.data(), int(t_theirs.size()), TRUE) ==
+               CSTR_EQUAL;
+}
+
+// The process a window belongs to; 0 when it is not a window.
+DWORD WindowProcess(HWND window)
+{
+    DWORD t_process = 0;
+    if (window == nullptr || GetWindowThreadProcessId(window, &t_process) == 0)
+        return 0;
+    return t_process;
+}
+
 struct RunningCopy
 {
     TQWin32InstanceRecord record;
@@ -94,9 +146,22 @@ std::vector<RunningCopy> Scan(const std::string &folder, const TQWin32InstanceRe
         CloseHandle(t_file);
         if (!t_whole || DeleteFileA(t_path.c_str()))
             continue;
-        t_copy.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, t_copy.record.process_id);
-        if (t_copy.process != nullptr)
-            t_copies.push_back(t_copy);
+        // Anything in the file may be stale or made up: the command line goes
+        // only to a window of the recorded process, and only when that
+        // process still runs this program.
+        HWND t_window = reinterpret_cast<HWND>(uintptr_t(t_copy.record.window));
+        DWORD t_owner = WindowProcess(t_window);
+        if (t_owner == 0 || t_owner != t_copy.record.process_id || !ProcessRunsThisProgram(t_owner))
+            continue;
+        t_copy.process = OpenProcess(SYNCHRONIZE, FALSE, t_owner);
+        if (t_copy.process == nullptr)
+            continue;
+        if (WaitForSingleObject(t_copy.process, 0) != WAIT_TIMEOUT)
+        {
+            CloseHandle(t_copy.process);
+            continue;
+        }
+        t_copies.push_back(t_copy);
     } while (FindNextFileA(t_search, &t_found));
     FindClose(t_search);
     return t_copies;
@@ -202,9 +267,9 @@ bool TQWin32RelayToRunningInstance(const std::string &folder, const std::string 
     {
         DWORD_PTR t_answer = 0;
         HWND t_target = reinterpret_cast<HWND>(uintptr_t(t_copy.record.window));
-        if (t_target == nullptr ||
-            SendMessageTimeoutW(t_target, WM_COPYDATA, reinterpret_cast<WPARAM>(window), reinterpret_cast<LPARAM>(&t_data),
-                                SMTO_BLOCK, kRelayTimeout, &t_answer) == 0 ||
+        if (SendMessageTimeoutW(t_target, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                                reinterpret_cast<LPARAM>(&t_data), SMTO_BLOCK | SMTO_ABORTIFHUNG, kRelayTimeout,
+                                &t_answer) == 0 ||
             t_answer == 0)
             continue;
         HWND t_front = reinterpret_cast<HWND>(t_answer);
@@ -218,6 +283,15 @@ bool TQWin32RelayToRunningInstance(const std::string &folder, const std::string 
     for (const RunningCopy &t_copy : t_copies)
         CloseHandle(t_copy.process);
     return t_accepted;
+}
+
+bool TQWin32RelayAcceptsCopyData(HWND sender, const COPYDATASTRUCT *data)
+{
+    if (data == nullptr || data->dwData != kTQWin32RelaunchCopyData || data->cbData % sizeof(wchar_t) != 0 ||
+        data->cbData > kMaximumRelaunchBytes || (data->cbData != 0 && data->lpData == nullptr))
+        return false;
+    DWORD t_sender = WindowProcess(sender);
+    return t_sender != 0 && ProcessRunsThisProgram(t_sender);
 }
 
 void TQWin32RelaySetCommandLine(const std::wstring &command_line)

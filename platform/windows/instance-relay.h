@@ -54,6 +54,12 @@ bool TQWin32RelayToRunningInstance(const std::string &folder, const std::string 
 void TQWin32RelaySetCommandLine(const std::wstring &command_line);
 void TQWin32RelaySetMainWindow(HWND window);
 
+// Whether a WM_COPYDATA message is a relaunch request this copy takes: data
+// numbered 1027 holding whole UTF-16 characters, named as coming from a window
+// whose process runs this same program file. Any window may send the message,
+// so the window procedure asks this before it reads the data.
+[[nodiscard]] bool TQWin32RelayAcceptsCopyData(HWND sender, const COPYDATASTRUCT *data);
+
 // The deployed start-up's call: true when a running copy took the relaunch and
 // this copy should end with exit code 0.
 bool TQWin32RelaunchToRunningInstance(TQStringRef identity_text);

@@ -5,6 +5,7 @@
 
 #include "tests/support/piped-child.h"
 #include "tests/support/script-run-support.h"
+#include "tests/support/stack-scripts.h"
 #include "tests/support/xvfb.h"
 
 #include <algorithm>
@@ -23,21 +24,7 @@
 namespace desktop_run
 {
 
-// The script of a stack as a script expression: lines joined with return.
-inline std::string ScriptExpression(const std::string &script)
-{
-    std::string t_expression = "(\"";
-    for (char c : script)
-    {
-        if (c == '\n')
-            t_expression += "\" & return & \"";
-        else if (c == '"')
-            t_expression += "\" & quote & \"";
-        else
-            t_expression += c;
-    }
-    return t_expression + "\")";
-}
+using stack_scripts::ScriptExpression;
 
 // Makes and saves a stack with a -u run: `setup` are statements about
 // stack "Quiz" (made already), `script` becomes its script. Answers the
@@ -45,9 +32,7 @@ inline std::string ScriptExpression(const std::string &script)
 inline std::string MakeStack(const std::string &folder, const std::string &setup, const std::string &script)
 {
     std::string t_path = folder + "/quiz.kwx";
-    std::string t_maker = "script \"maker\"\non startUp\n  create stack \"Quiz\"\n" + setup +
-                          "  set the script of stack \"Quiz\" to " + ScriptExpression(script) + "\n" +
-                          "  save stack \"Quiz\" as \"" + t_path + "\"\n  put \"saved\"\n  quit 0\nend startUp\n";
+    std::string t_maker = stack_scripts::StackMaker(t_path, setup, script);
     script_run::Outcome t_outcome = script_run::RunScriptIn(folder, t_maker, nullptr, "maker.kwxs");
     // Quitting closes the new stack: its own handlers may speak after.
     EXPECT_EQ(t_outcome.out.substr(0, 6), "saved\n") << t_outcome.error;
@@ -157,9 +142,8 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The stack script line that tells the test the window id once the stack opens.
-inline const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
-inline const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
+using stack_scripts::kAnnounce;
+using stack_scripts::kAnnounceLine;
 // A handler that tells the test where the pointer first moved to, in card
 // coordinates: "moved x,y".
 inline const char kFirstMoveHandler[] = "on mouseMove x, y\n"

@@ -75,6 +75,8 @@ public:
 
     bool started() const { return m_process != nullptr; }
 
+    DWORD processId() const { return m_process != nullptr ? GetProcessId(m_process) : 0; }
+
     // The exit code once the child has ended and both streams are closed;
     // -1 when it did not end in time (it is then ended from here).
     long long finish()

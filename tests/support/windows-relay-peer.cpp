@@ -2,10 +2,14 @@
 // relay's tests: windows-relay-peer <folder> <identity> <answer> [words...].
 // It relays its command line to a running copy and prints "relayed", or
 // registers itself, prints "registered" and serves one relaunch request:
-// prints "received <text>" and answers <answer>.
+// prints "received <text>" and answers <answer>; a request it refuses prints
+// "refused". With "forge <process id>" in place of the answer it writes, and
+// keeps open, a pid file naming its own window under that process id, prints
+// "forged" and serves as before.
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <windows.h>
@@ -29,8 +33,11 @@ LRESULT CALLBACK PeerWindowProcedure(HWND window, UINT message, WPARAM wparam, L
     if (message != WM_COPYDATA)
         return DefWindowProcW(window, message, wparam, lparam);
     const COPYDATASTRUCT *t_data = reinterpret_cast<const COPYDATASTRUCT *>(lparam);
-    if (t_data->dwData != kTQWin32RelaunchCopyData)
+    if (!TQWin32RelayAcceptsCopyData(reinterpret_cast<HWND>(wparam), t_data))
+    {
+        PrintLine("refused");
         return 0;
+    }
     int t_wide = int(t_data->cbData / sizeof(wchar_t));
     const wchar_t *t_text = static_cast<const wchar_t *>(t_data->lpData);
     int t_bytes = WideCharToMultiByte(CP_UTF8, 0, t_text, t_wide, nullptr, 0, nullptr, nullptr);
@@ -41,13 +48,33 @@ LRESULT CALLBACK PeerWindowProcedure(HWND window, UINT message, WPARAM wparam, L
     return s_answer;
 }
 
+// Held open without delete sharing, as a running copy holds its own, so a
+// scan takes it for a live copy.
+bool Forge(const std::string &folder, const std::string &identity, HWND window, DWORD process_id)
+{
+    TQWin32InstanceRecord t_record;
+    if (!TQWin32InstanceRecordMake(identity, window, t_record))
+        return false;
+    t_record.process_id = process_id;
+    CreateDirectoryA(folder.substr(0, folder.find_last_of('\\')).c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    HANDLE t_file = CreateFileA((folder + "\\" + TQWin32PidFileName(t_record, false)).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD t_written = 0;
+    return t_file != INVALID_HANDLE_VALUE && WriteFile(t_file, &t_record, sizeof t_record, &t_written, nullptr) &&
+           t_written == sizeof t_record;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 4)
         return 2;
-    s_answer = LRESULT(strtoll(argv[3], nullptr, 10));
+    bool t_forge = strcmp(argv[3], "forge") == 0;
+    if (t_forge && argc < 5)
+        return 2;
+    s_answer = t_forge ? 1 : LRESULT(strtoll(argv[3], nullptr, 10));
 
     WNDCLASSW t_class = {};
     t_class.lpfnWndProc = PeerWindowProcedure;
@@ -62,13 +89,22 @@ int main(int argc, char **argv)
         return 3;
     }
 
-    std::wstring t_rest = TQWin32CommandLineAfterProgramName(GetCommandLineW());
-    if (TQWin32RelayToRunningInstance(argv[1], argv[2], t_window, t_rest))
+    if (t_forge)
     {
-        PrintLine("relayed");
-        return 0;
+        if (!Forge(argv[1], argv[2], t_window, DWORD(strtoul(argv[4], nullptr, 10))))
+            return 4;
+        PrintLine("forged");
     }
-    PrintLine("registered");
+    else
+    {
+        std::wstring t_rest = TQWin32CommandLineAfterProgramName(GetCommandLineW());
+        if (TQWin32RelayToRunningInstance(argv[1], argv[2], t_window, t_rest))
+        {
+            PrintLine("relayed");
+            return 0;
+        }
+        PrintLine("registered");
+    }
     MSG t_message;
     while (GetMessageW(&t_message, nullptr, 0, 0) > 0)
         DispatchMessageW(&t_message);

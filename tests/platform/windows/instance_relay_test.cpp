@@ -26,13 +26,51 @@ class Peer : public windows_child::Child
 {
 public:
     Peer(const std::string &folder, const std::string &identity, int answer, const std::string &words)
+        : Peer(folder, identity, std::to_string(answer), words)
+    {
+    }
+
+    Peer(const std::string &folder, const std::string &identity, const std::string &answer, const std::string &words)
         : Child(L"\"" + windows_child::ProgramFolder() + L"\\windows_relay_peer.exe\" \"" + Wide(folder) + L"\" " +
-                Wide(identity) + L" " + std::to_wstring(answer) + L" " + Wide(words))
+                Wide(identity) + L" " + Wide(answer) + L" " + Wide(words))
     {
     }
 
     DWORD exitCode() { return DWORD(finish()); }
 };
+
+// A message-only window of the test program's own, which is not the peer's.
+class OwnWindow
+{
+public:
+    OwnWindow()
+    {
+        WNDCLASSW t_class = {};
+        t_class.lpfnWndProc = DefWindowProcW;
+        t_class.hInstance = GetModuleHandleW(nullptr);
+        t_class.lpszClassName = L"RunvaneRelayTestWindow";
+        RegisterClassW(&t_class);
+        m_window = CreateWindowExW(0, t_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   t_class.hInstance, nullptr);
+    }
+    ~OwnWindow() { DestroyWindow(m_window); }
+    OwnWindow(const OwnWindow &) = delete;
+    OwnWindow &operator=(const OwnWindow &) = delete;
+
+    HWND handle() const { return m_window; }
+
+private:
+    HWND m_window = nullptr;
+};
+
+COPYDATASTRUCT Relaunch(const std::wstring &text)
+{
+    COPYDATASTRUCT t_data;
+    t_data.dwData = kTQWin32RelaunchCopyData;
+    t_data.cbData = DWORD(text.size() * sizeof(wchar_t));
+    t_data.lpData = const_cast<wchar_t *>(text.data());
+    return t_data;
+}
 
 class InstanceRelayTest : public ::testing::Test
 {
@@ -126,6 +164,92 @@ TEST_F(InstanceRelayTest, TheFileOfACrashedCopyIsDeletedByTheNextScan)
     std::vector<std::string> t_files = PidFiles();
     ASSERT_EQ(t_files.size(), 1u);
     EXPECT_NE(t_files[0], t_stale);
+}
+
+TEST_F(InstanceRelayTest, ARelaunchFromAnotherProgramIsRefused)
+{
+    Peer t_first(m_folder, "trainer", 1, "");
+    ASSERT_EQ(t_first.nextLine(), "registered");
+    std::vector<std::string> t_files = PidFiles();
+    ASSERT_EQ(t_files.size(), 1u);
+    TQWin32InstanceRecord t_record = {};
+    HANDLE t_file = CreateFileA((m_folder + "\\" + t_files[0]).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(t_file, INVALID_HANDLE_VALUE);
+    DWORD t_read = 0;
+    ASSERT_TRUE(ReadFile(t_file, &t_record, sizeof t_record, &t_read, nullptr));
+    CloseHandle(t_file);
+    ASSERT_EQ(t_read, sizeof t_record);
+
+    // This test program is not the peer's program, whichever of its windows
+    // it names.
+    OwnWindow t_sender;
+    std::wstring t_text = L"-ui injected.kwxs";
+    COPYDATASTRUCT t_data = Relaunch(t_text);
+    DWORD_PTR t_answer = 99;
+    ASSERT_NE(SendMessageTimeoutW(reinterpret_cast<HWND>(uintptr_t(t_record.window)), WM_COPYDATA,
+                                  reinterpret_cast<WPARAM>(t_sender.handle()), reinterpret_cast<LPARAM>(&t_data),
+                                  SMTO_ABORTIFHUNG, 10000, &t_answer),
+              0);
+    EXPECT_EQ(t_answer, 0u);
+    EXPECT_EQ(t_first.nextLine(), "refused");
+
+    // A real second copy still gets through.
+    Peer t_second(m_folder, "trainer", 1, "after");
+    EXPECT_EQ(t_second.nextLine(), "relayed");
+    EXPECT_EQ(t_first.nextLine(), "received \"" + m_folder + "\" trainer 1 after");
+}
+
+TEST_F(InstanceRelayTest, TheStarterSendsOnlyToAWindowOfTheRecordedProcess)
+{
+    // A live copy of the same program, under another identity.
+    Peer t_running(m_folder, "other", 1, "");
+    ASSERT_EQ(t_running.nextLine(), "registered");
+    // A pid file naming that copy's process with a window of another.
+    Peer t_forger(m_folder, "trainer", "forge", std::to_string(t_running.processId()));
+    ASSERT_EQ(t_forger.nextLine(), "forged");
+
+    Peer t_starter(m_folder, "trainer", 1, "");
+    EXPECT_EQ(t_starter.nextLine(), "registered");
+    t_forger.kill();
+    EXPECT_EQ(t_forger.out(), "forged\n");
+}
+
+TEST(InstanceRelay, TheReceiverTakesOnlyWellFormedRequestsFromThisProgram)
+{
+    OwnWindow t_mine;
+    ASSERT_NE(t_mine.handle(), nullptr);
+    std::wstring t_text = L"-ui a.kwxs";
+    COPYDATASTRUCT t_good = Relaunch(t_text);
+    EXPECT_TRUE(TQWin32RelayAcceptsCopyData(t_mine.handle(), &t_good));
+    COPYDATASTRUCT t_empty = Relaunch(L"");
+    t_empty.lpData = nullptr;
+    EXPECT_TRUE(TQWin32RelayAcceptsCopyData(t_mine.handle(), &t_empty));
+
+    struct Case
+    {
+        const char *what;
+        HWND sender;
+        ULONG_PTR number;
+        DWORD bytes;
+        bool data;
+    };
+    const Case kCases[] = {
+        {"no sender", nullptr, 1027, 4, true},
+        {"not a window", reinterpret_cast<HWND>(uintptr_t(0x7ffff0)), 1027, 4, true},
+        {"another program's window", GetDesktopWindow(), 1027, 4, true},
+        {"another number", t_mine.handle(), 1026, 4, true},
+        {"half a character", t_mine.handle(), 1027, 3, true},
+        {"longer than a command line", t_mine.handle(), 1027, 65536, true},
+        {"bytes without data", t_mine.handle(), 1027, 4, false},
+    };
+    std::vector<wchar_t> t_buffer(65536 / sizeof(wchar_t), L'a');
+    for (const Case &t_case : kCases)
+    {
+        COPYDATASTRUCT t_data = {t_case.number, t_case.bytes, t_case.data ? t_buffer.data() : nullptr};
+        EXPECT_FALSE(TQWin32RelayAcceptsCopyData(t_case.sender, &t_data)) << t_case.what;
+    }
+    EXPECT_FALSE(TQWin32RelayAcceptsCopyData(t_mine.handle(), nullptr));
 }
 
 TEST(InstanceRelay, PidFileNamesFollowTheRecord)
