@@ -218,15 +218,6 @@ LRESULT Button(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, U
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    if (window == driver->m_backdrop_window && window != nullptr)
-    {
-        if (t_up)
-            g_dispatch->backdropMouseUp(t_button);
-        else
-            g_dispatch->backdropMouseDown(t_button);
-        MarkBoth(x_pump);
-        return 0;
-    }
     if (t_up)
     {
         g_dispatch->windowPointerReleased();
