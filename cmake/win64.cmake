@@ -154,6 +154,7 @@ if(BUILD_TESTING)
             WindowsDesktop.TheWheelAndADoubleClickReachTheCard
             WindowsDesktop.ScriptsReadTheScreenAndThePointer
             WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
+            WindowsDesktop.ControlPeriodStopsARunningHandlerAndTheMouseClickWaits
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

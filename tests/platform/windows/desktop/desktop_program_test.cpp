@@ -451,4 +451,47 @@ TEST(WindowsDesktop, ARelaunchRequestFromAnotherProgramIsRefused)
     EXPECT_EQ(t_run.lines(), t_expected);
 }
 
+TEST(WindowsDesktop, ControlPeriodStopsARunningHandlerAndTheMouseClickWaits)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on mouseDown\n"
+                                              "  write \"down\" & return to stdout\n"
+                                              "end mouseDown\n"
+                                              "on mouseUp\n"
+                                              "  if the clickH > 100 then\n"
+                                              "    write \"waiting\" & return to stdout\n"
+                                              "    wait until the mouseClick\n"
+                                              "    write \"clicked \" & the clickLoc & return to stdout\n"
+                                              "    exit mouseUp\n"
+                                              "  end if\n"
+                                              "  write \"looping\" & return to stdout\n"
+                                              "  repeat forever\n"
+                                              "    add 1 to tCount\n"
+                                              "  end repeat\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    ASSERT_EQ(t_run.awaitLine("looping"), "");
+    // Control held while the period is tapped, all at once: Control is up
+    // again before the running handler looks at the keys.
+    INPUT t_keys[4] = {};
+    const WORD kKeys[4] = {VK_CONTROL, VK_OEM_PERIOD, VK_OEM_PERIOD, VK_CONTROL};
+    for (int i = 0; i < 4; i++)
+    {
+        t_keys[i].type = INPUT_KEYBOARD;
+        t_keys[i].ki.wVk = kKeys[i];
+        t_keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, t_keys, sizeof(INPUT));
+    // Stopped, the stack takes clicks again; one handler that waits for a
+    // click takes the next one itself.
+    ClickAt(t_window, 150, 20);
+    ASSERT_EQ(t_run.awaitLine("waiting"), "");
+    ClickAt(t_window, 120, 60);
+    EXPECT_EQ(t_run.awaitLine("clicked "), "120,60");
+}
+
 }  // namespace
