@@ -125,14 +125,32 @@ if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests windows_relay_peer)
 endif()
 
+# The security library, from the Linux library's source. Windows looks a name
+# up in the library itself, never in what the library links, so OpenSSL is
+# linked in whole and all of it exported. Built beside the program and the
+# test programs, which load it from their own folder.
+add_library(kwxsecurity SHARED platform/linux/kwxsecurity/kwxsecurity.c)
+target_include_directories(kwxsecurity SYSTEM PRIVATE ${OPENSSL_INCLUDE_DIR})
+target_link_libraries(kwxsecurity PRIVATE "-Wl,--whole-archive" ${OPENSSL_SSL_LIBRARY} ${OPENSSL_CRYPTO_LIBRARY}
+    "-Wl,--no-whole-archive" ws2_32 crypt32 user32 advapi32 runvane_warnings)
+target_link_options(kwxsecurity PRIVATE "LINKER:--export-all-symbols")
+set_target_properties(kwxsecurity PROPERTIES PREFIX "" OUTPUT_NAME kwxsecurity
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # The Windows program: word 0 (it runs the script or stack file named on its
 # command line). The deliverable with its capsule is the windowed program's.
 add_executable(runvane platform/windows/main.cpp)
 target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
 runvane_dialog_stacks_beside(runvane)
+add_dependencies(runvane kwxsecurity)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane)
 endif()
+foreach(_program engine_runtime_tests engine_exec_tests)
+    if(TARGET ${_program})
+        add_dependencies(${_program} kwxsecurity)
+    endif()
+endforeach()
 
 # The start-up benchmark's baseline (bench/win64_startup_bench.cpp runs it
 # under wine beside runvane.exe).

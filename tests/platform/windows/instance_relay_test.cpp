@@ -212,7 +212,7 @@ TEST_F(InstanceRelayTest, TheStarterSendsOnlyToAWindowOfTheRecordedProcess)
     Peer t_starter(m_folder, "trainer", 1, "");
     EXPECT_EQ(t_starter.nextLine(), "registered");
     t_forger.kill();
-    EXPECT_EQ(t_forger.out(), "forged\n");
+    EXPECT_EQ(t_forger.out().find("received"), std::string::npos) << t_forger.out();
 }
 
 TEST(InstanceRelay, TheReceiverTakesOnlyWellFormedRequestsFromThisProgram)

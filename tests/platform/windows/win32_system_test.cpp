@@ -2,6 +2,8 @@
 
 #include "engine/exec/global-settings.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -23,10 +25,10 @@ TEST(Win32VersionTest, TheWordKeepsEightBitsOfEachPart)
     }
 }
 
-uint32_t s_fake_tick = 0;
+uint64_t s_fake_tick = 0;
 double s_fake_clock = 0.0;
 
-uint32_t FakeTick()
+uint64_t FakeTick()
 {
     return s_fake_tick;
 }
@@ -44,18 +46,35 @@ TEST_F(Win32SystemTest, TimeCountsOnFromOneReadingOfTheClock)
     s_fake_tick = 0xFFFFF000u;
     s_fake_clock = 1000.0;
     m_system.resetTime();
-    // The clock is not read again while the count runs on.
+    // The clock is not read again while the count runs on, in 100 ns units.
     s_fake_clock = 5000.0;
-    s_fake_tick += 1500;
+    s_fake_tick += 15000000;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 1001.5);
-    // The count wraps: the clock is read again and counting starts from it.
+    s_fake_tick += 3;
+    EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 1001.5000003);
+    // The count goes back: the clock is read again and counting starts from it.
     s_fake_tick = 100;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 5000.0);
-    s_fake_tick = 350;
+    s_fake_tick = 2500100;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 5000.25);
     TQWin32SetClock(nullptr);
     m_system.resetTime();
     EXPECT_NEAR(m_system.getCurrentTime(), double(time(nullptr)), 2.0);
+}
+
+// Finer than milliseconds: of a run of readings, some fall between them.
+TEST_F(Win32SystemTest, TheTimeIsFinerThanMilliseconds)
+{
+    m_system.resetTime();
+    int t_between = 0;
+    for (int i = 0; i < 50; i++)
+    {
+        double t_milliseconds = m_system.getCurrentTime() * 1000.0;
+        double t_fraction = t_milliseconds - floor(t_milliseconds);
+        if (t_fraction > 0.01 && t_fraction < 0.99)
+            t_between++;
+    }
+    EXPECT_GT(t_between, 10);
 }
 
 TEST_F(Win32SystemTest, EnvironmentVariables)
