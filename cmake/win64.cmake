@@ -46,17 +46,16 @@ set(RUNVANE_WIN64_TEST_FILTER
     "tests/engine/exec/(files|file_system)_test\\.cpp$"
     # Tools written as POSIX shell scripts.
     "tests/engine/runtime/startup_test\\.cpp$"
-    # Descriptor limits through POSIX resource limits; the security library
-    # (kwxsecurity) is built for Linux only.
+    # Descriptor limits through POSIX resource limits; certificates and TLS
+    # peers made with the openssl tool and POSIX sockets.
     "tests/engine/runtime/(sockets|ssl)_test\\.cpp$"
     # The image-format tests compare with converters run through a POSIX
     # shell.
     "tests/engine/objects/image/formats/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
     # The capsule writer is a tool of the Linux build machine.
     "tests/engine/objects/storage/capsule_test\\.cpp$"
-    # Zones in POSIX form with their daylight rules (the Microsoft C run-time
-    # reads only US rules from TZ), and times before 1970, which its time
-    # functions refuse.
+    # Zones set through TZ inside the test: the Windows program takes the
+    # system's zone, which TZ does not change.
     "engine_runtime_tests:DateTimeTest.*:DateServicesTest.*"
     "engine_exec_tests:DateFunctions.*"
     # Caseless C text folds through the C library's locale on Windows, as the
@@ -85,8 +84,6 @@ set(RUNVANE_WIN64_TEST_FILTER
     # under wine (not diagnosed); the expected text is also Linux's error
     # number.
     "engine_runtime_tests:SocketIOTest.PeerResetIsAReadError"
-    # The security library (kwxsecurity) is built for Linux only.
-    "engine_exec_tests:Services.CipherFailuresReportWithoutTouchingIt:Services.RandomBytesAndTheLegacyEncryption"
     # GoogleTest's regular expressions on Windows are its simple ones, without
     # bracket classes.
     "engine_objects_tests:ScriptPathFixture.*"

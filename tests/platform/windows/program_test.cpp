@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include "platform/windows/entry.h"
@@ -241,3 +243,78 @@ TEST(WindowsEntry, ALoopFiberTooLargeToReserveShrinksInMebibyteSteps)
 }
 
 }  // namespace
+
+// ---- What the C run-time and WinSock do otherwise than Linux ----
+
+// Whichever zone the system has: conversions that go through it come back.
+TEST(WindowsProgram, DatesBefore1970Convert)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  put \"Fri, 1 Jan 1960 00:00:00 +0000\" into d\n  convert d to seconds\n  put d\n"
+        "  convert d from seconds to dateItems\n  convert d from dateItems to seconds\n  put d\n"
+        "  put \"1901,3,15,10,30,0,1\" into f\n  convert f from dateItems to seconds\n"
+        "  convert f from seconds to dateItems\n  put f\n"
+        "  put -1 into g\n  convert g from seconds to internet date\n"
+        "  convert g from internet date to seconds\n  put g\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "-315619200\n-315619200\n1901,3,15,10,30,0,6\n-1\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// Successive readings a few microseconds apart fall between milliseconds.
+TEST(WindowsProgram, TheLongSecondsAreFinerThanMilliseconds)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  put 0 into n\n  repeat 20 times\n    put the long seconds * 1000 into t\n"
+        "    if t - trunc(t) > 0.01 and t - trunc(t) < 0.99 then add 1 to n\n  end repeat\n"
+        "  put n > 10\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "true\ntrue\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// The security library is found beside the program, whatever the current
+// folder is.
+TEST(WindowsProgram, EncryptionRunsThroughTheSecurityLibraryBesideTheProgram)
+{
+    char t_temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, t_temp);
+    char t_previous[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, t_previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(t_temp));
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  put \"runvane on Windows\" into x\n"
+        "  put binaryEncode(\"H*\", \"000102030405060708090a0b0c0d0e0f\") into k\n"
+        "  put binaryEncode(\"H*\", \"0f0e0d0c0b0a09080706050403020100\") into v\n"
+        "  encrypt x using \"aes-128-cbc\" with key k and iv v\n  put \"[\" & the result & \"]\"\n"
+        "  get binaryDecode(\"H*\", it, h)\n  put h\n"
+        "  decrypt binaryEncode(\"H*\", h) using \"aes-128-cbc\" with key k and iv v\n  put it\n  quit 0\n"));
+    SetCurrentDirectoryA(t_previous);
+    // As openssl enc -aes-128-cbc gives it.
+    EXPECT_EQ(t_outcome.out, "[]\n5bbbf037dd386f8fbce6e9eab707f11140b46bc277f95ec39ec812221389f38d\nrunvane on Windows\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A port that is bound but not listening refuses connections.
+TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
+{
+    WSADATA t_data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &t_data), 0);
+    SOCKET t_bound = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_NE(t_bound, INVALID_SOCKET);
+    sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(t_bound, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address), 0);
+    int t_length = sizeof t_address;
+    ASSERT_EQ(getsockname(t_bound, reinterpret_cast<sockaddr *>(&t_address), &t_length), 0);
+    std::string t_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
+
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
+        "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n"));
+    closesocket(t_bound);
+    WSACleanup();
+    // The C run-time's number for a refused connection.
+    EXPECT_EQ(t_outcome.out, "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
