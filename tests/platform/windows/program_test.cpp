@@ -7,10 +7,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <winsock2.h>
 #include <windows.h>
+// wincrypt's X509_NAME would shadow OpenSSL's.
+#undef X509_NAME
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/windows/entry.h"
 #include "tests/support/acceptance-scripts.h"
@@ -242,8 +249,6 @@ TEST(WindowsEntry, ALoopFiberTooLargeToReserveShrinksInMebibyteSteps)
     EXPECT_EQ(t_none.tried, (std::vector<uint32_t>{1048576 + 5, 5}));
 }
 
-}  // namespace
-
 // ---- What the C run-time and WinSock do otherwise than Linux ----
 
 // Whichever zone the system has: conversions that go through it come back.
@@ -318,3 +323,115 @@ TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
     EXPECT_EQ(t_outcome.out, "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }
+
+// A TLS peer on the loopback interface with a certificate of its own, for
+// one connection: the line it reads goes back reversed.
+class TlsPeer
+{
+public:
+    TlsPeer()
+    {
+        WSADATA t_data;
+        if (WSAStartup(MAKEWORD(2, 2), &t_data) != 0)
+            return;
+        m_context = SSL_CTX_new(TLS_server_method());
+        EVP_PKEY *t_key = EVP_EC_gen("P-256");
+        X509 *t_certificate = X509_new();
+        bool t_made = m_context != nullptr && t_key != nullptr && t_certificate != nullptr &&
+                      ASN1_INTEGER_set(X509_get_serialNumber(t_certificate), 1) == 1 &&
+                      X509_gmtime_adj(X509_getm_notBefore(t_certificate), -3600) != nullptr &&
+                      X509_gmtime_adj(X509_getm_notAfter(t_certificate), 86400) != nullptr &&
+                      X509_set_pubkey(t_certificate, t_key) == 1 &&
+                      X509_NAME_add_entry_by_txt(X509_get_subject_name(t_certificate), "CN", MBSTRING_ASC,
+                                                 reinterpret_cast<const unsigned char *>("localhost"), -1, -1,
+                                                 0) == 1 &&
+                      X509_set_issuer_name(t_certificate, X509_get_subject_name(t_certificate)) == 1 &&
+                      X509_sign(t_certificate, t_key, EVP_sha256()) > 0 &&
+                      SSL_CTX_use_certificate(m_context, t_certificate) == 1 &&
+                      SSL_CTX_use_PrivateKey(m_context, t_key) == 1;
+        X509_free(t_certificate);
+        EVP_PKEY_free(t_key);
+        m_listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in t_address = {};
+        t_address.sin_family = AF_INET;
+        t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int t_length = sizeof t_address;
+        if (!t_made || m_listener == INVALID_SOCKET ||
+            bind(m_listener, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address) != 0 ||
+            listen(m_listener, 1) != 0 ||
+            getsockname(m_listener, reinterpret_cast<sockaddr *>(&t_address), &t_length) != 0)
+            return;
+        m_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
+        m_thread = std::thread([this] { Serve(); });
+    }
+
+    ~TlsPeer()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener != INVALID_SOCKET)
+            closesocket(m_listener);
+        SSL_CTX_free(m_context);
+        WSACleanup();
+    }
+
+    TlsPeer(const TlsPeer &) = delete;
+    TlsPeer &operator=(const TlsPeer &) = delete;
+
+    // Empty when the peer could not be set up.
+    const std::string &name() const { return m_name; }
+
+private:
+    void Serve()
+    {
+        fd_set t_ready;
+        FD_ZERO(&t_ready);
+        FD_SET(m_listener, &t_ready);
+        timeval t_limit = {30, 0};
+        if (select(0, &t_ready, nullptr, nullptr, &t_limit) != 1)
+            return;
+        SOCKET t_connection = accept(m_listener, nullptr, nullptr);
+        if (t_connection == INVALID_SOCKET)
+            return;
+        DWORD t_timeout = 30000;
+        setsockopt(t_connection, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&t_timeout),
+                   sizeof t_timeout);
+        SSL *t_session = SSL_new(m_context);
+        SSL_set_fd(t_session, int(t_connection));
+        if (SSL_accept(t_session) == 1)
+        {
+            std::string t_line;
+            char t_byte = 0;
+            while (SSL_read(t_session, &t_byte, 1) == 1 && t_byte != '\n')
+                t_line += t_byte;
+            std::string t_reply(t_line.rbegin(), t_line.rend());
+            t_reply += '\n';
+            SSL_write(t_session, t_reply.data(), int(t_reply.size()));
+            SSL_shutdown(t_session);
+        }
+        SSL_free(t_session);
+        closesocket(t_connection);
+    }
+
+    SSL_CTX *m_context = nullptr;
+    SOCKET m_listener = INVALID_SOCKET;
+    std::string m_name;
+    std::thread m_thread;
+};
+
+TEST(WindowsProgram, SecureSocketsTalkThroughTheSecurityLibrary)
+{
+    TlsPeer t_peer;
+    ASSERT_FALSE(t_peer.name().empty());
+    const std::string t_socket = "\"" + t_peer.name() + "\"";
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  open secure socket to " + t_socket + " without verification\n  put \"[\" & the result & \"]\"\n"
+        "  write \"hello\" & linefeed to socket " + t_socket + "\n"
+        "  read from socket " + t_socket + " until linefeed\n"
+        "  put (it is \"olleh\" & linefeed) && \"[\" & the result & \"]\"\n"
+        "  close socket " + t_socket + "\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "[]\ntrue []\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+}  // namespace
