@@ -114,6 +114,14 @@ foreach(_program IN LISTS _programs)
     endif()
 endforeach()
 
+# Under wine a program takes its zone from TZ as it starts: the local-time
+# conversions once more in a zone with daylight time.
+if(TARGET foundation_tests)
+    add_test(NAME foundation_tests_central_european_time
+        COMMAND foundation_tests --gtest_filter=SystemCLibraryTest.Local*)
+    set_tests_properties(foundation_tests_central_european_time PROPERTIES ENVIRONMENT "TZ=Europe/Berlin")
+endif()
+
 # The single-instance relay's tests run copies of a small peer program.
 if(TARGET platform_windows_tests)
     add_executable(windows_relay_peer tests/support/windows-relay-peer.cpp)
