@@ -265,13 +265,14 @@ TEST(WindowsProgram, DatesBefore1970Convert)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
-// Successive readings a few microseconds apart fall between milliseconds.
+// Successive readings a few microseconds apart differ by less than a
+// millisecond, which a clock of milliseconds never does.
 TEST(WindowsProgram, TheLongSecondsAreFinerThanMilliseconds)
 {
     Outcome t_outcome = RunProgram(acceptance::StartUp(
-        "  put 0 into n\n  repeat 20 times\n    put the long seconds * 1000 into t\n"
-        "    if t - trunc(t) > 0.01 and t - trunc(t) < 0.99 then add 1 to n\n  end repeat\n"
-        "  put n > 10\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n"));
+        "  put the long seconds into t0\n  put 0 into n\n  repeat 20 times\n    put the long seconds into t\n"
+        "    if t > t0 and t - t0 < 0.0009 then add 1 to n\n    put t into t0\n  end repeat\n"
+        "  put n > 0\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n"));
     EXPECT_EQ(t_outcome.out, "true\ntrue\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }

@@ -2,8 +2,6 @@
 
 #include "engine/exec/global-settings.h"
 
-#include <cmath>
-
 namespace
 {
 
@@ -62,19 +60,21 @@ TEST_F(Win32SystemTest, TimeCountsOnFromOneReadingOfTheClock)
     EXPECT_NEAR(m_system.getCurrentTime(), double(time(nullptr)), 2.0);
 }
 
-// Finer than milliseconds: of a run of readings, some fall between them.
+// Successive readings differ by less than a millisecond, which a clock of
+// milliseconds never does.
 TEST_F(Win32SystemTest, TheTimeIsFinerThanMilliseconds)
 {
     m_system.resetTime();
-    int t_between = 0;
+    int t_finer = 0;
+    double t_previous = m_system.getCurrentTime();
     for (int i = 0; i < 50; i++)
     {
-        double t_milliseconds = m_system.getCurrentTime() * 1000.0;
-        double t_fraction = t_milliseconds - floor(t_milliseconds);
-        if (t_fraction > 0.01 && t_fraction < 0.99)
-            t_between++;
+        double t_now = m_system.getCurrentTime();
+        if (t_now > t_previous && t_now - t_previous < 0.0009)
+            t_finer++;
+        t_previous = t_now;
     }
-    EXPECT_GT(t_between, 10);
+    EXPECT_GT(t_finer, 0);
 }
 
 TEST_F(Win32SystemTest, EnvironmentVariables)
