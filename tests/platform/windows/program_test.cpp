@@ -251,30 +251,36 @@ TEST(WindowsEntry, ALoopFiberTooLargeToReserveShrinksInMebibyteSteps)
 
 // ---- What the C run-time and WinSock do otherwise than Linux ----
 
+// The start-up handler's body prints the output and the program ends with 0.
+void ExpectOutput(const std::string &body, const std::string &out)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp(body));
+    EXPECT_EQ(t_outcome.out, out) << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // Whichever zone the system has: conversions that go through it come back.
 TEST(WindowsProgram, DatesBefore1970Convert)
 {
-    Outcome t_outcome = RunProgram(acceptance::StartUp(
+    ExpectOutput(
         "  put \"Fri, 1 Jan 1960 00:00:00 +0000\" into d\n  convert d to seconds\n  put d\n"
         "  convert d from seconds to dateItems\n  convert d from dateItems to seconds\n  put d\n"
         "  put \"1901,3,15,10,30,0,1\" into f\n  convert f from dateItems to seconds\n"
         "  convert f from seconds to dateItems\n  put f\n"
         "  put -1 into g\n  convert g from seconds to internet date\n"
-        "  convert g from internet date to seconds\n  put g\n  quit 0\n"));
-    EXPECT_EQ(t_outcome.out, "-315619200\n-315619200\n1901,3,15,10,30,0,6\n-1\n") << t_outcome.error;
-    EXPECT_EQ(t_outcome.status, 0);
+        "  convert g from internet date to seconds\n  put g\n  quit 0\n",
+        "-315619200\n-315619200\n1901,3,15,10,30,0,6\n-1\n");
 }
 
 // Successive readings a few microseconds apart differ by less than a
 // millisecond, which a clock of milliseconds never does.
 TEST(WindowsProgram, TheLongSecondsAreFinerThanMilliseconds)
 {
-    Outcome t_outcome = RunProgram(acceptance::StartUp(
+    ExpectOutput(
         "  put the long seconds into t0\n  put 0 into n\n  repeat 20 times\n    put the long seconds into t\n"
         "    if t > t0 and t - t0 < 0.0009 then add 1 to n\n    put t into t0\n  end repeat\n"
-        "  put n > 0\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n"));
-    EXPECT_EQ(t_outcome.out, "true\ntrue\n") << t_outcome.error;
-    EXPECT_EQ(t_outcome.status, 0);
+        "  put n > 0\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n",
+        "true\ntrue\n");
 }
 
 // The security library is found beside the program, whatever the current
@@ -286,18 +292,38 @@ TEST(WindowsProgram, EncryptionRunsThroughTheSecurityLibraryBesideTheProgram)
     char t_previous[MAX_PATH];
     ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, t_previous), 0u);
     ASSERT_TRUE(SetCurrentDirectoryA(t_temp));
-    Outcome t_outcome = RunProgram(acceptance::StartUp(
+    // The expected text is what openssl enc -aes-128-cbc gives.
+    ExpectOutput(
         "  put \"runvane on Windows\" into x\n"
         "  put binaryEncode(\"H*\", \"000102030405060708090a0b0c0d0e0f\") into k\n"
         "  put binaryEncode(\"H*\", \"0f0e0d0c0b0a09080706050403020100\") into v\n"
         "  encrypt x using \"aes-128-cbc\" with key k and iv v\n  put \"[\" & the result & \"]\"\n"
         "  get binaryDecode(\"H*\", it, h)\n  put h\n"
-        "  decrypt binaryEncode(\"H*\", h) using \"aes-128-cbc\" with key k and iv v\n  put it\n  quit 0\n"));
+        "  decrypt binaryEncode(\"H*\", h) using \"aes-128-cbc\" with key k and iv v\n  put it\n  quit 0\n",
+        "[]\n5bbbf037dd386f8fbce6e9eab707f11140b46bc277f95ec39ec812221389f38d\nrunvane on Windows\n");
     SetCurrentDirectoryA(t_previous);
-    // As openssl enc -aes-128-cbc gives it.
-    EXPECT_EQ(t_outcome.out, "[]\n5bbbf037dd386f8fbce6e9eab707f11140b46bc277f95ec39ec812221389f38d\nrunvane on Windows\n")
-        << t_outcome.error;
-    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A stream socket on a free loopback port, listening or only bound, and the
+// port's name as scripts write it; INVALID_SOCKET when there is none.
+SOCKET LoopbackSocket(bool listening, std::string &r_name)
+{
+    SOCKET t_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int t_length = sizeof t_address;
+    if (t_socket == INVALID_SOCKET ||
+        bind(t_socket, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address) != 0 ||
+        (listening && listen(t_socket, 1) != 0) ||
+        getsockname(t_socket, reinterpret_cast<sockaddr *>(&t_address), &t_length) != 0)
+    {
+        if (t_socket != INVALID_SOCKET)
+            closesocket(t_socket);
+        return INVALID_SOCKET;
+    }
+    r_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
+    return t_socket;
 }
 
 // A port that is bound but not listening refuses connections.
@@ -305,24 +331,16 @@ TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
 {
     WSADATA t_data;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &t_data), 0);
-    SOCKET t_bound = socket(AF_INET, SOCK_STREAM, 0);
+    std::string t_name;
+    SOCKET t_bound = LoopbackSocket(false, t_name);
     ASSERT_NE(t_bound, INVALID_SOCKET);
-    sockaddr_in t_address = {};
-    t_address.sin_family = AF_INET;
-    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(t_bound, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address), 0);
-    int t_length = sizeof t_address;
-    ASSERT_EQ(getsockname(t_bound, reinterpret_cast<sockaddr *>(&t_address), &t_length), 0);
-    std::string t_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
 
-    Outcome t_outcome = RunProgram(acceptance::StartUp(
-        "  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
-        "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n"));
+    // With the C run-time's number for a refused connection.
+    ExpectOutput("  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
+                 "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n",
+                 "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n");
     closesocket(t_bound);
     WSACleanup();
-    // The C run-time's number for a refused connection.
-    EXPECT_EQ(t_outcome.out, "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n") << t_outcome.error;
-    EXPECT_EQ(t_outcome.status, 0);
 }
 
 // A TLS peer on the loopback interface with a certificate of its own, for
@@ -352,17 +370,14 @@ public:
                       SSL_CTX_use_PrivateKey(m_context, t_key) == 1;
         X509_free(t_certificate);
         EVP_PKEY_free(t_key);
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in t_address = {};
-        t_address.sin_family = AF_INET;
-        t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int t_length = sizeof t_address;
-        if (!t_made || m_listener == INVALID_SOCKET ||
-            bind(m_listener, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address) != 0 ||
-            listen(m_listener, 1) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr *>(&t_address), &t_length) != 0)
+        if (!t_made)
             return;
-        m_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
+        m_listener = LoopbackSocket(true, m_name);
+        if (m_listener == INVALID_SOCKET)
+        {
+            m_name.clear();
+            return;
+        }
         m_thread = std::thread([this] { Serve(); });
     }
 
@@ -425,14 +440,13 @@ TEST(WindowsProgram, SecureSocketsTalkThroughTheSecurityLibrary)
     TlsPeer t_peer;
     ASSERT_FALSE(t_peer.name().empty());
     const std::string t_socket = "\"" + t_peer.name() + "\"";
-    Outcome t_outcome = RunProgram(acceptance::StartUp(
+    ExpectOutput(
         "  open secure socket to " + t_socket + " without verification\n  put \"[\" & the result & \"]\"\n"
         "  write \"hello\" & linefeed to socket " + t_socket + "\n"
         "  read from socket " + t_socket + " until linefeed\n"
         "  put (it is \"olleh\" & linefeed) && \"[\" & the result & \"]\"\n"
-        "  close socket " + t_socket + "\n  quit 0\n"));
-    EXPECT_EQ(t_outcome.out, "[]\ntrue []\n") << t_outcome.error;
-    EXPECT_EQ(t_outcome.status, 0);
+        "  close socket " + t_socket + "\n  quit 0\n",
+        "[]\ntrue []\n");
 }
 
 }  // namespace
