@@ -20,6 +20,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/windows-version.h"
 
 #include <shellapi.h>

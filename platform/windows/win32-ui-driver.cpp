@@ -15,6 +15,7 @@
 #include "foundation/bidi.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/windows-version.h"
 
 #include <icm.h>

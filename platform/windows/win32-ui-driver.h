@@ -145,10 +145,10 @@ public:
     void wake() override;
     void flushEvents(uint32_t mask) override;
 
-    // win32-keys.cpp (w3)
+    // win32-keys.cpp
     [[nodiscard]] bool getKeysDown(TQListRef &r_keys) override;
 
-    // win32-pointer.cpp (w3)
+    // win32-pointer.cpp
     TQCursor *getStandardCursor(uint32_t index) override;
     void resetCursors() override;
     void setCursor(TQWindowId window, TQCursor *cursor) override;
@@ -174,7 +174,7 @@ public:
     void activateInputMethod(bool activate) override;
     [[nodiscard]] TQScriptEnvironment *createScriptEnvironment(TQStringRef language) override;
 
-    // win32-regions.cpp (w4): the alpha of the bitmap as a window region;
+    // win32-regions.cpp: the alpha of the bitmap as a window region;
     // null for none.
     HRGN createRegionFromMask(const TQImageBitmap *bitmap);
 
@@ -304,24 +304,13 @@ TQWin32UIDriver *TQWin32Driver();
 // New, not opened; the factory of the platform seam.
 TQUIDriver *TQWin32UIDriverCreate();
 
-// ---- Provided by the others' files ----
+// ---- Provided by the files of the window procedure and the keys ----
 
-// win32-window-procedure.cpp (w3): the procedure of every engine window
+// win32-window-procedure.cpp: the procedure of every engine window
 // class ("TQWinClass", "TQWinClassW", the popup and menu classes).
 LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-// win32-keys.cpp (w3): the engine key code of a key message.
+// win32-keys.cpp: the engine key code of a key message.
 uint32_t TQWin32TranslateKey(TQWin32UIDriver *driver, WPARAM virtual_key, LPARAM lparam);
-
-// win32-stack-window.cpp (w4): the stack windows' platform table.
-const TQStackPlatformSeam &TQWin32StackPlatformSeam();
-
-// win32-gdi-bitmaps.cpp (w4): a 32-bit top-down DIB section.
-[[nodiscard]] bool TQWin32CreateDIBSection32(HDC dc, int32_t width, int32_t height, HBITMAP &r_bitmap,
-                                             void *&r_pixels);
-
-// win32-palettes.cpp (w4): palettes hidden or shown as the application is
-// deactivated or activated.
-void TQWin32SetPalettesForActivation(bool hide);
 
 #endif
