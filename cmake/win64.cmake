@@ -178,6 +178,7 @@ if(BUILD_TESTING)
             WindowsDesktop.ScriptsReadTheScreenAndThePointer
             WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
             WindowsDesktop.ControlPeriodStopsARunningHandlerAndTheMouseClickWaits
+            WindowsDesktop.AStackWindowRaisedWithoutActivationBecomesTheTopStack
             WindowsStackWindows.EachModeGetsItsWindowStyle
             WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
             WindowsStackWindows.AnImageWithTransparencyShapesTheWindow

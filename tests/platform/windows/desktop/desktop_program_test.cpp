@@ -353,4 +353,38 @@ TEST(WindowsDesktop, ControlPeriodStopsARunningHandlerAndTheMouseClickWaits)
     EXPECT_EQ(t_run.awaitLine("clicked "), "120,60");
 }
 
+TEST(WindowsDesktop, AStackWindowRaisedWithoutActivationBecomesTheTopStack)
+{
+    std::string t_file = MakeStack(
+        std::string(kRect) + "  create stack \"Other\"\n  set the mainStack of stack \"Other\" to \"Quiz\"\n"
+                             "  set the rect of stack \"Other\" to 150,150,350,250\n",
+        std::string("on openStack\n") + kAnnounceLine +
+            "  if the short name of this stack is \"Quiz\" then\n"
+            "    toplevel stack \"Other\"\n"
+            "    write \"other \" & the windowId of stack \"Other\" & return to stdout\n"
+            "    send \"report\" to me in 100 milliseconds\n"
+            "  end if\n"
+            "end openStack\n"
+            "on report\n"
+            "  write \"top \" & the short name of the topStack & return to stdout\n"
+            "  send \"report\" to me in 100 milliseconds\n"
+            "end report\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    HWND t_other = t_run.awaitWindow("other ");
+    ASSERT_NE(t_other, nullptr) << t_run.errors();
+    EXPECT_EQ(t_run.awaitLine("top "), "Other");
+    SetWindowPos(t_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::optional<std::string> t_top;
+    while ((t_top = t_run.awaitLine("top ")) && *t_top == "Other")
+        ;
+    EXPECT_EQ(t_top, "Quiz");
+    // Above the other window on the screen too.
+    HWND t_above = GetWindow(t_other, GW_HWNDPREV);
+    while (t_above != nullptr && t_above != t_window)
+        t_above = GetWindow(t_above, GW_HWNDPREV);
+    EXPECT_EQ(t_above, t_window);
+}
+
 }  // namespace
