@@ -518,20 +518,28 @@ bool TQWin32UIDriver::abortKeyPressed()
         return false;
     g_win32_abort_check = 0;
     // Key presses still in Windows's queue join the stored messages, where
-    // the abort keys are looked for. Their keys are translated when they
-    // replay; the plain code is enough to know the period.
+    // the abort keys are looked for, each with the modifiers it came with:
+    // Control is often up again by the time of the look. Their keys are
+    // translated when they replay; the plain code is enough to know the
+    // period.
+    uint32_t t_modifiers = g_modifier_state;
     MSG t_message;
     while (PeekMessageA(&t_message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    {
+        g_modifier_state = TQWin32ModifiersFromKeys(GetKeyState);
         queueNativeMessage(t_message.hwnd, t_message.message, t_message.wParam, t_message.lParam,
                            TQWin32KeyTableLookup(uint32_t(t_message.wParam), false));
-    bool t_control = GetAsyncKeyState(VK_CONTROL) < 0;
+    }
+    g_modifier_state = t_modifiers;
     bool t_found = false;
     TQWin32QueuedMessage *t_node = m_queued_messages;
     while (t_node != nullptr)
     {
         TQWin32QueuedMessage *t_next = t_node->nextMessage();
         bool t_last = t_next == m_queued_messages;
-        if (t_node->message == WM_KEYDOWN && TQWin32IsAbortKey(uint32_t(t_node->wparam), t_node->key_code, t_control))
+        if (t_node->message == WM_KEYDOWN &&
+            TQWin32IsAbortKey(uint32_t(t_node->wparam), t_node->key_code,
+                              (t_node->modifiers & kTQWin32ModifierControl) != 0))
         {
             t_node->removeFromList(m_queued_messages);
             delete t_node;

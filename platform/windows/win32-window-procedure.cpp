@@ -218,15 +218,6 @@ LRESULT Button(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, U
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    if (window == driver->m_backdrop_window && window != nullptr)
-    {
-        if (t_up)
-            g_dispatch->backdropMouseUp(t_button);
-        else
-            g_dispatch->backdropMouseDown(t_button);
-        MarkBoth(x_pump);
-        return 0;
-    }
     if (t_up)
     {
         g_dispatch->windowPointerReleased();
@@ -554,6 +545,72 @@ void ActivateApplication(TQWin32UIDriver *driver, bool active)
     }
 }
 
+// The window of an open stack that takes part in the ordering: shown, not
+// an icon and not kept on top by Windows; null otherwise.
+HWND OrderedWindow(TQStack *stack)
+{
+    HWND t_window = HandleOf(stack);
+    if (t_window == nullptr || IsIconified(stack) || !IsWindowVisible(t_window) ||
+        (GetWindowLongPtrW(t_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
+        return nullptr;
+    return t_window;
+}
+
+// A stack window about to move in the z-order: the engine's windows are
+// kept in the order of the open stacks (palettes in front), with the
+// backdrop behind them. Windows of no stack (popups, menus) are left to
+// Windows: ordered behind the stacks they would vanish under them.
+void KeepStackOrder(TQWin32UIDriver *driver, HWND window, WINDOWPOS *position)
+{
+    TQStack *t_stack = TQWin32FindStackByWindow(window);
+    if (t_stack == nullptr || position == nullptr || (t_stack->getState() & kTQStackStateAdoptedWindow) != 0)
+        return;
+    const UINT kBoth = SWP_NOZORDER | SWP_NOOWNERZORDER;
+    if ((position->flags & kBoth) == kBoth || (position->flags & SWP_HIDEWINDOW) != 0)
+        return;
+    const UINT kPlace = SWP_NOSENDCHANGING | SWP_NOMOVE | SWP_NOSIZE;
+    HWND t_after = (position->flags & SWP_NOZORDER) != 0 ? nullptr : position->hwndInsertAfter;
+    bool t_owner_order = (position->flags & SWP_NOOWNERZORDER) == 0;
+    if (t_owner_order)
+    {
+        g_open_stacks.bringToTop(t_stack);
+        t_after = nullptr;
+    }
+    uint32_t t_count = g_open_stacks.getCount();
+    uint32_t t_index = 1;
+    for (; t_index <= t_count; t_index++)
+    {
+        TQStack *t_other = g_open_stacks.getNth(uint16_t(t_index));
+        if (t_other == t_stack)
+            break;
+        HWND t_window = OrderedWindow(t_other);
+        if (t_window == nullptr)
+            continue;
+        if (t_owner_order)
+            SetWindowPos(t_window, t_after, 0, 0, 0, 0, kPlace | SWP_NOACTIVATE);
+        t_after = t_window;
+    }
+    if (!driver->isBackdropShown())
+    {
+        SetWindowPos(window, t_after, 0, 0, 0, 0, kPlace | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        position->flags |= SWP_NOZORDER;
+        return;
+    }
+    for (; t_index <= t_count; t_index++)
+    {
+        TQStack *t_other = g_open_stacks.getNth(uint16_t(t_index));
+        HWND t_window = OrderedWindow(t_other);
+        if (t_window == nullptr)
+            continue;
+        UINT t_owner = t_other == t_stack ? (position->flags & SWP_NOOWNERZORDER) : SWP_NOOWNERZORDER;
+        SetWindowPos(t_window, t_after, 0, 0, 0, 0, kPlace | t_owner);
+        t_after = t_window;
+    }
+    if (driver->m_backdrop_window != nullptr && IsWindowVisible(driver->m_backdrop_window))
+        SetWindowPos(driver->m_backdrop_window, t_after, 0, 0, 0, 0, kPlace | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    position->flags |= kBoth;
+}
+
 // A second copy of the program asks this one to open what it was given.
 LRESULT Relaunch(WPARAM wparam, LPARAM lparam)
 {
@@ -692,6 +749,10 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
             TQWin32StackFillMinMaxInfo(t_stack, reinterpret_cast<MINMAXINFO *>(lparam));
             return 0;
         }
+        return Default(window, message, wparam, lparam);
+    case WM_WINDOWPOSCHANGING:
+        KeepStackOrder(t_driver, window, reinterpret_cast<WINDOWPOS *>(lparam));
+        // Windows's own handling asks for the size limits.
         return Default(window, message, wparam, lparam);
     case WM_COPYDATA:
         return Relaunch(wparam, lparam);

@@ -310,4 +310,81 @@ TEST(WindowsDesktop, ARelaunchRequestFromAnotherProgramIsRefused)
     EXPECT_EQ(t_run.lines(), t_expected);
 }
 
+TEST(WindowsDesktop, ControlPeriodStopsARunningHandlerAndTheMouseClickWaits)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on mouseDown\n"
+                                              "  write \"down\" & return to stdout\n"
+                                              "end mouseDown\n"
+                                              "on mouseUp\n"
+                                              "  if the clickH > 100 then\n"
+                                              "    write \"waiting\" & return to stdout\n"
+                                              "    wait until the mouseClick\n"
+                                              "    write \"clicked \" & the clickLoc & return to stdout\n"
+                                              "    exit mouseUp\n"
+                                              "  end if\n"
+                                              "  write \"looping\" & return to stdout\n"
+                                              "  repeat forever\n"
+                                              "    add 1 to tCount\n"
+                                              "  end repeat\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    ASSERT_EQ(t_run.awaitLine("looping"), "");
+    // Control held while the period is tapped, all at once: Control is up
+    // again before the running handler looks at the keys.
+    INPUT t_keys[4] = {};
+    const WORD kKeys[4] = {VK_CONTROL, VK_OEM_PERIOD, VK_OEM_PERIOD, VK_CONTROL};
+    for (int i = 0; i < 4; i++)
+    {
+        t_keys[i].type = INPUT_KEYBOARD;
+        t_keys[i].ki.wVk = kKeys[i];
+        t_keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, t_keys, sizeof(INPUT));
+    // Stopped, the stack takes clicks again; one handler that waits for a
+    // click takes the next one itself.
+    ClickAt(t_window, 150, 20);
+    ASSERT_EQ(t_run.awaitLine("waiting"), "");
+    ClickAt(t_window, 120, 60);
+    EXPECT_EQ(t_run.awaitLine("clicked "), "120,60");
+}
+
+TEST(WindowsDesktop, AStackWindowRaisedWithoutActivationBecomesTheTopStack)
+{
+    std::string t_file = MakeStack(
+        std::string(kRect) + "  create stack \"Other\"\n  set the mainStack of stack \"Other\" to \"Quiz\"\n"
+                             "  set the rect of stack \"Other\" to 150,150,350,250\n",
+        std::string("on openStack\n") + kAnnounceLine +
+            "  if the short name of this stack is \"Quiz\" then\n"
+            "    toplevel stack \"Other\"\n"
+            "    write \"other \" & the windowId of stack \"Other\" & return to stdout\n"
+            "    send \"report\" to me in 100 milliseconds\n"
+            "  end if\n"
+            "end openStack\n"
+            "on report\n"
+            "  write \"top \" & the short name of the topStack & return to stdout\n"
+            "  send \"report\" to me in 100 milliseconds\n"
+            "end report\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    HWND t_other = t_run.awaitWindow("other ");
+    ASSERT_NE(t_other, nullptr) << t_run.errors();
+    EXPECT_EQ(t_run.awaitLine("top "), "Other");
+    SetWindowPos(t_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::optional<std::string> t_top;
+    while ((t_top = t_run.awaitLine("top ")) && *t_top == "Other")
+        ;
+    EXPECT_EQ(t_top, "Quiz");
+    // Above the other window on the screen too.
+    HWND t_above = GetWindow(t_other, GW_HWNDPREV);
+    while (t_above != nullptr && t_above != t_window)
+        t_above = GetWindow(t_above, GW_HWNDPREV);
+    EXPECT_EQ(t_above, t_window);
+}
+
 }  // namespace
