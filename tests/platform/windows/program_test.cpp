@@ -343,6 +343,34 @@ TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
     WSACleanup();
 }
 
+// The peer resets the connection as soon as it has taken it.
+TEST(WindowsProgram, ReadingAResetConnectionAnswersTheSocketError)
+{
+    WSADATA t_data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &t_data), 0);
+    std::string t_name;
+    SOCKET t_listener = LoopbackSocket(true, t_name);
+    ASSERT_NE(t_listener, INVALID_SOCKET);
+    std::thread t_peer([t_listener] {
+        fd_set t_ready;
+        FD_ZERO(&t_ready);
+        FD_SET(t_listener, &t_ready);
+        timeval t_limit = {30, 0};
+        if (select(0, &t_ready, nullptr, nullptr, &t_limit) != 1)
+            return;
+        SOCKET t_connection = accept(t_listener, nullptr, nullptr);
+        linger t_linger = {1, 0};
+        setsockopt(t_connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&t_linger), sizeof t_linger);
+        closesocket(t_connection);
+    });
+    ExpectOutput("  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
+                 "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n",
+                 "[][Error " + std::to_string(ECONNRESET) + " reading socket]\n");
+    t_peer.join();
+    closesocket(t_listener);
+    WSACleanup();
+}
+
 // A TLS peer on the loopback interface with a certificate of its own, for
 // one connection: the line it reads goes back reversed.
 class TlsPeer
