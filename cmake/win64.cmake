@@ -81,10 +81,6 @@ set(RUNVANE_WIN64_TEST_FILTER
     "engine_exec_tests:FontFiles.StartAndStopReportInTheResult"
     "engine_boot_tests:EngineStart.DesktopDriverWithoutDisplayFailsOpen:EngineStart.OpenInstallsEverySeam"
     "engine_objects_tests:PlayerTest.VideoClipRecordAndProperties"
-    # A peer's abortive close does not reach the reader as a socket error
-    # under wine (not diagnosed); the expected text is also Linux's error
-    # number.
-    "engine_runtime_tests:SocketIOTest.PeerResetIsAReadError"
     # GoogleTest's regular expressions on Windows are its simple ones, without
     # bracket classes.
     "engine_objects_tests:ScriptPathFixture.*"

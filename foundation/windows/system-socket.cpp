@@ -96,32 +96,45 @@ inline SOCKET Handle(int32_t socket)
     return SOCKET(uint32_t(socket));
 }
 
-// A stream socket whose connection is still being made, or was refused,
-// answers recv with 0 under wine and with "not connected" on Windows, where
-// POSIX answers "would block" or the connection's error. Neither is the
-// peer's end of the stream.
-bool ConnectionNotMade(SOCKET socket)
+bool IsStream(SOCKET socket)
 {
     int t_type = 0;
     int t_length = sizeof(t_type);
-    if (getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char *>(&t_type), &t_length) != 0 ||
-        t_type != SOCK_STREAM)
-        return false;
-    struct sockaddr_storage t_peer;
-    int t_peer_length = sizeof(t_peer);
-    return getpeername(socket, reinterpret_cast<struct sockaddr *>(&t_peer), &t_peer_length) != 0 &&
-           WSAGetLastError() == WSAENOTCONN;
+    return getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char *>(&t_type), &t_length) == 0 &&
+           t_type == SOCK_STREAM;
 }
 
-// -1 with the connection's error, or "would block" while it is under way.
-int ConnectionState(SOCKET socket)
+// recv on a stream socket answered 0 or "not connected": the end of the
+// stream, or a connection that failed, was reset or is still being made.
+// POSIX tells those apart by the connection's error or "would block";
+// WinSock answers "not connected" and wine 0 for all of them, and after a
+// reset wine leaves SO_ERROR at 0, so only poll's error bit shows it.
+intptr_t StreamWithoutData(SOCKET socket)
 {
     int t_error = 0;
     int t_length = sizeof(t_error);
     if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&t_error), &t_length) != 0)
         return Failed();
-    errno = t_error != 0 ? PosixError(t_error) : EAGAIN;
-    return -1;
+    if (t_error != 0)
+    {
+        errno = PosixError(t_error);
+        return -1;
+    }
+    WSAPOLLFD t_entry = {socket, POLLRDNORM, 0};
+    if (WSAPoll(&t_entry, 1, 0) == 1 && (t_entry.revents & POLLERR) != 0)
+    {
+        errno = ECONNRESET;
+        return -1;
+    }
+    struct sockaddr_storage t_peer;
+    int t_peer_length = sizeof(t_peer);
+    if (getpeername(socket, reinterpret_cast<struct sockaddr *>(&t_peer), &t_peer_length) != 0 &&
+        WSAGetLastError() == WSAENOTCONN)
+    {
+        errno = EAGAIN;
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -168,8 +181,8 @@ intptr_t TQSSocketReceive(int32_t socket, void *r_buffer, size_t size)
     if (t_count > 0)
         return t_count;
     int t_error = t_count == 0 ? 0 : WSAGetLastError();
-    if ((t_error == 0 || t_error == WSAENOTCONN) && ConnectionNotMade(Handle(socket)))
-        return ConnectionState(Handle(socket));
+    if ((t_error == 0 || t_error == WSAENOTCONN) && IsStream(Handle(socket)))
+        return StreamWithoutData(Handle(socket));
     if (t_count == 0)
         return 0;
     errno = PosixError(t_error);

@@ -1,6 +1,7 @@
 #include "socket_fixture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 namespace
@@ -162,7 +163,8 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     // The sweep removes a failed socket once drained: only its name is kept.
     std::string t_name = SocketText(t_socket->name);
     ASSERT_TRUE(AwaitMessage("socketError"));
-    EXPECT_EQ(Find("socketError")->parameters, (std::vector<std::string>{t_name, "Error 104 reading socket"}));
+    EXPECT_EQ(Find("socketError")->parameters,
+              (std::vector<std::string>{t_name, "Error " + std::to_string(ECONNRESET) + " reading socket"}));
     EXPECT_FALSE(HasMessage("socketClosed"));
     EXPECT_FALSE(HasMessage("gotData"));
     EXPECT_EQ(Lookup(t_name), nullptr);

@@ -326,20 +326,56 @@ SOCKET LoopbackSocket(bool listening, std::string &r_name)
     return t_socket;
 }
 
-// A port that is bound but not listening refuses connections.
-TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
+// The next connection to the listener; INVALID_SOCKET when none comes within
+// 30 seconds.
+SOCKET AcceptConnection(SOCKET listener)
 {
+    fd_set t_ready;
+    FD_ZERO(&t_ready);
+    FD_SET(listener, &t_ready);
+    timeval t_limit = {30, 0};
+    if (select(0, &t_ready, nullptr, nullptr, &t_limit) != 1)
+        return INVALID_SOCKET;
+    return accept(listener, nullptr, nullptr);
+}
+
+// A port that is bound but not listening refuses the connection; a peer that
+// takes it resets it at once. The numbers are the C run-time's.
+TEST(WindowsProgram, ReadingAFailedConnectionAnswersTheSocketError)
+{
+    struct Case
+    {
+        const char *what;
+        bool reset;
+        int error;
+    };
+    const Case kCases[] = {{"refused", false, ECONNREFUSED}, {"reset", true, ECONNRESET}};
     WSADATA t_data;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &t_data), 0);
-    std::string t_name;
-    SOCKET t_bound = LoopbackSocket(false, t_name);
-    ASSERT_NE(t_bound, INVALID_SOCKET);
-
-    // With the C run-time's number for a refused connection.
-    ExpectOutput("  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
-                 "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n",
-                 "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n");
-    closesocket(t_bound);
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.what);
+        std::string t_name;
+        SOCKET t_socket = LoopbackSocket(t_case.reset, t_name);
+        ASSERT_NE(t_socket, INVALID_SOCKET);
+        std::thread t_peer;
+        if (t_case.reset)
+            t_peer = std::thread([t_socket] {
+                SOCKET t_connection = AcceptConnection(t_socket);
+                if (t_connection == INVALID_SOCKET)
+                    return;
+                linger t_linger = {1, 0};
+                setsockopt(t_connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&t_linger),
+                           sizeof t_linger);
+                closesocket(t_connection);
+            });
+        ExpectOutput("  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
+                     "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n",
+                     "[][Error " + std::to_string(t_case.error) + " reading socket]\n");
+        if (t_peer.joinable())
+            t_peer.join();
+        closesocket(t_socket);
+    }
     WSACleanup();
 }
 
@@ -400,13 +436,7 @@ public:
 private:
     void Serve()
     {
-        fd_set t_ready;
-        FD_ZERO(&t_ready);
-        FD_SET(m_listener, &t_ready);
-        timeval t_limit = {30, 0};
-        if (select(0, &t_ready, nullptr, nullptr, &t_limit) != 1)
-            return;
-        SOCKET t_connection = accept(m_listener, nullptr, nullptr);
+        SOCKET t_connection = AcceptConnection(m_listener);
         if (t_connection == INVALID_SOCKET)
             return;
         DWORD t_timeout = 30000;
