@@ -202,7 +202,8 @@ TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
     ASSERT_TRUE(IsWindow(t_window));
     wchar_t t_title[64] = {};
     GetWindowTextW(t_window, t_title, 64);
-    EXPECT_STREQ(t_title, L"Quiz");
+    // The name and the mark of an editable stack, as on Linux.
+    EXPECT_STREQ(t_title, L"Quiz *");
     RECT t_client = {};
     GetClientRect(t_window, &t_client);
     EXPECT_EQ(t_client.right, 200);
@@ -291,7 +292,7 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
             "  write \"after modal\" & return to stdout\n"
             "end openStack\n"
             "on mouseUp\n"
-            "  write \"main up\" & return to stdout\n"
+            "  write \"main up \" & the clickH & \",\" & the clickV & return to stdout\n"
             "end mouseUp\n");
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
@@ -308,10 +309,11 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
                                            "dialog 5 " + std::to_string(reinterpret_cast<uintptr_t>(t_dialog)),
                                            "dialog up", "after modal"};
     EXPECT_EQ(t_run.lines(), t_expected);
-    // Unblocked, the window takes clicks again.
+    // Unblocked, the window takes clicks again; the blocked click was
+    // dropped, not kept for later.
     BringToFront(t_window);
-    ClickAt(t_window, 30, 20);
-    EXPECT_EQ(t_run.awaitLine("main up"), "");
+    ClickAt(t_window, 60, 40);
+    EXPECT_EQ(t_run.awaitLine("main up "), "60,40");
 }
 
 TEST(WindowsDesktop, ClosingTheLastWindowEndsTheProgram)
