@@ -150,6 +150,7 @@ if(BUILD_TESTING)
             WindowsDesktop.AClickRunsMouseUpAndTypedKeysReachAField
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
+            WindowsDesktop.SnapshotsOfTheScreenAndOfTheWindowShowTheCard
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
