@@ -46,17 +46,16 @@ set(RUNVANE_WIN64_TEST_FILTER
     "tests/engine/exec/(files|file_system)_test\\.cpp$"
     # Tools written as POSIX shell scripts.
     "tests/engine/runtime/startup_test\\.cpp$"
-    # Descriptor limits through POSIX resource limits; the security library
-    # (kwxsecurity) is built for Linux only.
+    # Descriptor limits through POSIX resource limits; certificates and TLS
+    # peers made with the openssl tool and POSIX sockets.
     "tests/engine/runtime/(sockets|ssl)_test\\.cpp$"
     # The image-format tests compare with converters run through a POSIX
     # shell.
     "tests/engine/objects/image/formats/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
     # The capsule writer is a tool of the Linux build machine.
     "tests/engine/objects/storage/capsule_test\\.cpp$"
-    # Zones in POSIX form with their daylight rules (the Microsoft C run-time
-    # reads only US rules from TZ), and times before 1970, which its time
-    # functions refuse.
+    # Zones set through TZ inside the test: the Windows program takes the
+    # system's zone, which TZ does not change.
     "engine_runtime_tests:DateTimeTest.*:DateServicesTest.*"
     "engine_exec_tests:DateFunctions.*"
     # Caseless C text folds through the C library's locale on Windows, as the
@@ -85,8 +84,6 @@ set(RUNVANE_WIN64_TEST_FILTER
     # under wine (not diagnosed); the expected text is also Linux's error
     # number.
     "engine_runtime_tests:SocketIOTest.PeerResetIsAReadError"
-    # The security library (kwxsecurity) is built for Linux only.
-    "engine_exec_tests:Services.CipherFailuresReportWithoutTouchingIt:Services.RandomBytesAndTheLegacyEncryption"
     # GoogleTest's regular expressions on Windows are its simple ones, without
     # bracket classes.
     "engine_objects_tests:ScriptPathFixture.*"
@@ -117,6 +114,14 @@ foreach(_program IN LISTS _programs)
     endif()
 endforeach()
 
+# Under wine a program takes its zone from TZ as it starts: the local-time
+# conversions once more in a zone with daylight time.
+if(TARGET foundation_tests)
+    add_test(NAME foundation_tests_central_european_time
+        COMMAND foundation_tests --gtest_filter=SystemCLibraryTest.Local*)
+    set_tests_properties(foundation_tests_central_european_time PROPERTIES ENVIRONMENT "TZ=Europe/Berlin")
+endif()
+
 # The single-instance relay's tests run copies of a small peer program.
 if(TARGET platform_windows_tests)
     add_executable(windows_relay_peer tests/support/windows-relay-peer.cpp)
@@ -125,14 +130,32 @@ if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests windows_relay_peer)
 endif()
 
+# The security library, from the Linux library's source. Windows looks a name
+# up in the library itself, never in what the library links, so OpenSSL is
+# linked in whole and all of it exported. Built beside the program and the
+# test programs, which load it from their own folder.
+add_library(kwxsecurity SHARED platform/linux/kwxsecurity/kwxsecurity.c)
+target_include_directories(kwxsecurity SYSTEM PRIVATE ${OPENSSL_INCLUDE_DIR})
+target_link_libraries(kwxsecurity PRIVATE "-Wl,--whole-archive" ${OPENSSL_SSL_LIBRARY} ${OPENSSL_CRYPTO_LIBRARY}
+    "-Wl,--no-whole-archive" ws2_32 crypt32 user32 advapi32 runvane_warnings)
+target_link_options(kwxsecurity PRIVATE "LINKER:--export-all-symbols")
+set_target_properties(kwxsecurity PROPERTIES PREFIX "" OUTPUT_NAME kwxsecurity
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # The Windows program: word 0 (it runs the script or stack file named on its
 # command line). The deliverable with its capsule is the windowed program's.
 add_executable(runvane platform/windows/main.cpp)
 target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
 runvane_dialog_stacks_beside(runvane)
+add_dependencies(runvane kwxsecurity)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane)
 endif()
+foreach(_program engine_runtime_tests engine_exec_tests)
+    if(TARGET ${_program})
+        add_dependencies(${_program} kwxsecurity)
+    endif()
+endforeach()
 
 # The program with its windows, each test under wine with an X server and a
 # wine prefix of its own (tools/wine-desktop), so that they run beside each
@@ -152,6 +175,18 @@ if(BUILD_TESTING)
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
             WindowsDesktop.SnapshotsOfTheScreenAndOfTheWindowShowTheCard
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
+            WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
+            WindowsDesktop.TheWheelAndADoubleClickReachTheCard
+            WindowsDesktop.ScriptsReadTheScreenAndThePointer
+            WindowsDesktop.ARelaunchRequestFromAnotherProgramIsRefused
+            WindowsDesktop.ControlPeriodStopsARunningHandlerAndTheMouseClickWaits
+            WindowsDesktop.AStackWindowRaisedWithoutActivationBecomesTheTopStack
+            WindowsStackWindows.EachModeGetsItsWindowStyle
+            WindowsStackWindows.ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain
+            WindowsStackWindows.AnImageWithTransparencyShapesTheWindow
+            WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
+            WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
+            WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -17,6 +17,12 @@ time_t TQSTimeFromUniversalFields(struct tm &x_fields);
 // The local fields of the time and their offset east of universal time, in
 // seconds.
 [[nodiscard]] bool TQSTimeToLocalFields(time_t time, struct tm &r_fields, long &r_offset);
+// The fields of the time as universal time (gmtime).
+[[nodiscard]] bool TQSTimeToUniversalFields(time_t time, struct tm &r_fields);
+// The time of the fields read as local time, the zone deciding on daylight
+// time (mktime with a daylight flag of -1); the fields are normalised. -1 as
+// for universal fields.
+time_t TQSTimeFromLocalFields(struct tm &x_fields);
 
 // ---- Time-locale texts ----
 

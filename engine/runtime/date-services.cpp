@@ -77,7 +77,7 @@ bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record)
         return false;
     time_t t_time = time_t(t_rounded);
     struct tm t_tm;
-    if (gmtime_r(&t_time, &t_tm) == nullptr)
+    if (!TQSTimeToUniversalFields(t_time, t_tm))
         return false;
     TQDateTime t_record;
     if (!TQDateTimeFromTm(t_tm, 0, t_record))

@@ -443,9 +443,9 @@ bool SameFields(const struct tm &a, const struct tm &b)
 // the fields of -1 tell the two apart.
 bool IsValidMinusOne(const struct tm &requested, bool local)
 {
-    time_t t_minus_one = -1;
     struct tm t_tm;
-    if ((local ? localtime_r(&t_minus_one, &t_tm) : gmtime_r(&t_minus_one, &t_tm)) == nullptr)
+    long t_offset = 0;
+    if (!(local ? TQSTimeToLocalFields(-1, t_tm, t_offset) : TQSTimeToUniversalFields(-1, t_tm)))
         return false;
     return SameFields(requested, t_tm);
 }
@@ -488,11 +488,11 @@ bool TQDateTime::localToUniversal()
         return false;
     struct tm t_requested = t_tm;
     t_tm.tm_isdst = -1;
-    time_t t_time = mktime(&t_tm);
+    time_t t_time = TQSTimeFromLocalFields(t_tm);
     if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, true))
         return false;
     struct tm t_utc;
-    if (gmtime_r(&t_time, &t_utc) == nullptr)
+    if (!TQSTimeToUniversalFields(t_time, t_utc))
         return false;
     return TQDateTimeFromTm(t_utc, 0, *this);
 }

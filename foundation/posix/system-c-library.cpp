@@ -31,6 +31,16 @@ bool TQSTimeToLocalFields(time_t time, struct tm &r_fields, long &r_offset)
     return true;
 }
 
+bool TQSTimeToUniversalFields(time_t time, struct tm &r_fields)
+{
+    return gmtime_r(&time, &r_fields) != nullptr;
+}
+
+time_t TQSTimeFromLocalFields(struct tm &x_fields)
+{
+    return mktime(&x_fields);
+}
+
 // A locale object of its own: the process's time locale is never switched,
 // so threads formatting meanwhile see no change.
 struct TQSTimeLocale

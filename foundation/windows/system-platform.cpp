@@ -238,6 +238,15 @@ bool TQSLibraryCreateWithPath(TQStringRef path, TQSLibraryRef &r_library)
     std::wstring t_native;
     if (!TQWin32PathToNative(path, t_native))
         return false;
+    // ".\\name" means beside the program: loading from the current folder
+    // would let whoever controls it plant code.
+    if (t_native.compare(0, 2, L".\\") == 0)
+    {
+        std::wstring t_program;
+        if (!ModuleFileName(nullptr, t_program))
+            return false;
+        t_native = t_program.substr(0, t_program.find_last_of(L'\\')) + t_native.substr(1);
+    }
     HMODULE t_handle = LoadLibraryExW(t_native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (t_handle == nullptr)
         return false;

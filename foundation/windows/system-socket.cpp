@@ -96,6 +96,34 @@ inline SOCKET Handle(int32_t socket)
     return SOCKET(uint32_t(socket));
 }
 
+// A stream socket whose connection is still being made, or was refused,
+// answers recv with 0 under wine and with "not connected" on Windows, where
+// POSIX answers "would block" or the connection's error. Neither is the
+// peer's end of the stream.
+bool ConnectionNotMade(SOCKET socket)
+{
+    int t_type = 0;
+    int t_length = sizeof(t_type);
+    if (getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char *>(&t_type), &t_length) != 0 ||
+        t_type != SOCK_STREAM)
+        return false;
+    struct sockaddr_storage t_peer;
+    int t_peer_length = sizeof(t_peer);
+    return getpeername(socket, reinterpret_cast<struct sockaddr *>(&t_peer), &t_peer_length) != 0 &&
+           WSAGetLastError() == WSAENOTCONN;
+}
+
+// -1 with the connection's error, or "would block" while it is under way.
+int ConnectionState(SOCKET socket)
+{
+    int t_error = 0;
+    int t_length = sizeof(t_error);
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&t_error), &t_length) != 0)
+        return Failed();
+    errno = t_error != 0 ? PosixError(t_error) : EAGAIN;
+    return -1;
+}
+
 }  // namespace
 
 bool TQSSocketsStart()
@@ -137,7 +165,15 @@ void TQSSocketClose(int32_t socket)
 intptr_t TQSSocketReceive(int32_t socket, void *r_buffer, size_t size)
 {
     int t_count = recv(Handle(socket), static_cast<char *>(r_buffer), int(size > INT32_MAX ? INT32_MAX : size), 0);
-    return t_count == SOCKET_ERROR ? Failed() : t_count;
+    if (t_count > 0)
+        return t_count;
+    int t_error = t_count == 0 ? 0 : WSAGetLastError();
+    if ((t_error == 0 || t_error == WSAENOTCONN) && ConnectionNotMade(Handle(socket)))
+        return ConnectionState(Handle(socket));
+    if (t_count == 0)
+        return 0;
+    errno = PosixError(t_error);
+    return -1;
 }
 
 intptr_t TQSSocketReceiveFrom(int32_t socket, void *r_buffer, size_t size, struct sockaddr *r_from,

@@ -23,9 +23,9 @@
 namespace
 {
 
-// Long enough for a busy copy's "relaunch" handler; a hung copy is passed
-// over at once, a slow one when this runs out.
-constexpr DWORD kRelayTimeout = 10000;
+// Long enough for a "relaunch" handler; a copy that Windows sees as hung is
+// passed over at once, a slow one when this runs out.
+constexpr DWORD kRelayTimeout = 5000;
 constexpr size_t kMaximumProgramPath = 4096;
 // A command line is at most 32,767 UTF-16 characters.
 constexpr DWORD kMaximumRelaunchBytes = 32767 * sizeof(wchar_t);

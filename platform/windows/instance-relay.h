@@ -43,7 +43,9 @@ static_assert(sizeof(TQWin32InstanceRecord) == 56);
 std::string TQWin32PidFileName(const TQWin32InstanceRecord &record, bool any_process);
 
 // The relay in a given folder (made when missing): sends the command line to
-// each running copy in turn until one accepts (true); when none does,
+// each running copy in turn until one accepts (true), passing over a record
+// whose window is not its process's or whose process runs another program,
+// and one that hangs or does not answer in time; when none does,
 // registers this copy (kept until the process exits) and answers false. The
 // window is this copy's main window, named to the receiver; 0 without one.
 bool TQWin32RelayToRunningInstance(const std::string &folder, const std::string &identity_text, HWND window,

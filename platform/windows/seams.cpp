@@ -1,6 +1,8 @@
 #include "platform/windows/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/objects/stack/stack-platform.h"
+#include "engine/render/pixel-scale.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/platform-seam.h"
@@ -11,6 +13,7 @@
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
+#include "platform/windows/win32-pointer.h"
 #include "platform/windows/win32-stack-window.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
@@ -53,6 +56,7 @@ TQSystemInterface *CreateSystemInterface()
 void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kWindowsSeam);
+    TQPixelScaleSetPlatform(&TQWin32PixelScalePlatform());
     TQNameLookupSetPlatform(&TQWin32NameLookupPlatform());
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);

@@ -13,15 +13,16 @@ TQWin32KeyboardState &TQWin32Keyboard()
     return s_keyboard;
 }
 
-uint16_t TQWin32ModifiersFromKeyState()
+uint16_t TQWin32ModifiersFromKeys(SHORT(WINAPI *key_state)(int))
 {
     uint16_t t_modifiers = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (key_state(VK_SHIFT) < 0)
         t_modifiers |= kTQWin32ModifierShift;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (key_state(VK_CONTROL) < 0)
         t_modifiers |= kTQWin32ModifierControl;
-    if (GetKeyState(VK_MENU) < 0)
+    if (key_state(VK_MENU) < 0)
         t_modifiers |= kTQWin32ModifierAlt;
+    // Toggled, which only the queue's state tells.
     if ((GetKeyState(VK_CAPITAL) & 1) != 0)
         t_modifiers |= kTQWin32ModifierCapsLock;
     return t_modifiers;
@@ -31,7 +32,7 @@ uint32_t TQWin32TranslateKey(TQWin32UIDriver *, WPARAM virtual_key, LPARAM lpara
 {
     // A stored message replays with the modifiers it came with.
     uint16_t t_modifiers =
-        TQWin32CurrentPumpState().live ? TQWin32ModifiersFromKeyState() : uint16_t(g_modifier_state);
+        TQWin32CurrentPumpState().live ? TQWin32ModifiersFromKeys(GetKeyState) : uint16_t(g_modifier_state);
     uint32_t t_code = TQWin32TranslateKeyCode(TQWin32Keyboard().altgr, uint32_t(virtual_key), uint64_t(lparam),
                                               t_modifiers, (t_modifiers & kTQWin32ModifierCapsLock) != 0);
     g_modifier_state = t_modifiers;

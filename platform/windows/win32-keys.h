@@ -5,6 +5,8 @@
 
 #include "platform/windows/logic/win32-key-table.h"
 
+#include <windows.h>
+
 #include <cstdint>
 
 struct TQWin32KeyboardState
@@ -26,8 +28,9 @@ struct TQWin32KeyboardState
 // The process's one record; main thread only.
 TQWin32KeyboardState &TQWin32Keyboard();
 
-// The engine's modifier word as the keyboard holds it now: Shift, Control,
-// Alt (from the message queue's key state) and Caps Lock toggled.
-uint16_t TQWin32ModifiersFromKeyState();
+// The engine's modifier word of Shift, Control and Alt as the reader tells
+// them (GetKeyState: as of the message being handled; GetAsyncKeyState: now)
+// and Caps Lock toggled.
+uint16_t TQWin32ModifiersFromKeys(SHORT(WINAPI *key_state)(int));
 
 #endif

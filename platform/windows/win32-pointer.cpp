@@ -17,6 +17,7 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "engine/render/pixel-scale.h"
 #include "engine/runtime/pending-messages.h"
 #include "platform/windows/logic/win32-input.h"
 #include "platform/windows/script-host.h"
@@ -30,6 +31,7 @@
 #include <mmsystem.h>
 
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 namespace
@@ -70,15 +72,11 @@ HWND WindowOf(TQStack *stack)
     return stack != nullptr && stack->hasWindow() ? reinterpret_cast<HWND>(stack->getWindow()) : nullptr;
 }
 
-void CALLBACK LeaveTimerFired(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
+void CALLBACK LeaveTimerFired(UINT, UINT, DWORD_PTR hidden_window, DWORD_PTR, DWORD_PTR)
 {
-    // A multimedia-timer thread: only a message to the main thread.
-    TQWin32UIDriver *t_driver = TQWin32Driver();
-    if (t_driver == nullptr)
-        return;
-    t_driver->m_leave_timer = 0;
-    if (t_driver->m_hidden_window != nullptr)
-        PostMessageW(t_driver->m_hidden_window, WM_APP, 0, 0);
+    // A multimedia-timer thread: it touches nothing of the driver's and
+    // only tells the main thread, which forgets the timer's id.
+    PostMessageW(reinterpret_cast<HWND>(hidden_window), WM_APP, 0, 0);
 }
 
 TQCursor *NewCursor(uint32_t kind, uintptr_t value)
@@ -192,7 +190,76 @@ HTRANSFORM ProfileTransform(const TQColorSpaceInfo &info, HANDLE display_profile
     return t_transform;
 }
 
+// ---- DPI awareness ----
+
+template <typename Function>
+Function LookUp(const char *module, const char *name)
+{
+    HMODULE t_module = GetModuleHandleA(module);
+    return t_module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(t_module, name)))
+                               : nullptr;
+}
+
+// Whether the program's manifest declares it DPI-aware ("dpiAware" true).
+bool ManifestDeclaresDpiAware()
+{
+    using QueryFunction = BOOL(WINAPI *)(DWORD, HANDLE, LPCWSTR, LPCWSTR, LPWSTR, SIZE_T, SIZE_T *);
+    static QueryFunction s_query = LookUp<QueryFunction>("kernel32.dll", "QueryActCtxSettingsW");
+    if (s_query == nullptr)
+        return false;
+    SIZE_T t_needed = 0;
+    wchar_t t_small[8] = {};
+    if (s_query(0, nullptr, nullptr, L"dpiAware", t_small, 8, &t_needed))
+        return wcscmp(t_small, L"true") == 0;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || t_needed == 0)
+        return false;
+    wchar_t *t_buffer = new (std::nothrow) wchar_t[t_needed];
+    if (t_buffer == nullptr)
+        return false;
+    bool t_declared = s_query(0, nullptr, nullptr, L"dpiAware", t_buffer, t_needed, &t_needed) &&
+                      wcscmp(t_buffer, L"true") == 0;
+    delete[] t_buffer;
+    return t_declared;
+}
+
+bool PixelScalingSupported()
+{
+    using AwareFunction = BOOL(WINAPI *)();
+    static AwareFunction s_set = LookUp<AwareFunction>("user32.dll", "SetProcessDPIAware");
+    static AwareFunction s_is = LookUp<AwareFunction>("user32.dll", "IsProcessDPIAware");
+    bool t_declared = ManifestDeclaresDpiAware();
+    if (t_declared && s_set != nullptr)
+        s_set();
+    return t_declared && s_is != nullptr && s_is();
+}
+
+bool PixelScaleFixed()
+{
+    return false;
+}
+
+float SystemPixelScale()
+{
+    HDC t_screen = GetDC(nullptr);
+    if (t_screen == nullptr)
+        return 1.0f;
+    float t_scale = TQWin32PixelScaleOfDpi(uint32_t(GetDeviceCaps(t_screen, LOGPIXELSX)),
+                                           uint32_t(GetDeviceCaps(t_screen, LOGPIXELSY)));
+    ReleaseDC(nullptr, t_screen);
+    return t_scale > 0.0f ? t_scale : 1.0f;
+}
+
+void PixelScaleChanged() {}
+
+const TQPixelScalePlatform kPixelScalePlatform = {PixelScalingSupported, PixelScaleFixed, SystemPixelScale,
+                                                  SystemPixelScale, PixelScaleChanged};
+
 }  // namespace
+
+const TQPixelScalePlatform &TQWin32PixelScalePlatform()
+{
+    return kPixelScalePlatform;
+}
 
 struct TQColorTransform
 {
@@ -212,11 +279,17 @@ void TQWin32StartLeaveTimer(TQWin32UIDriver *driver)
 {
     if (driver->m_leave_timer != 0)
         return;
-    driver->m_leave_timer = timeSetEvent(500, 100, LeaveTimerFired, 0, TIME_ONESHOT);
+    if (driver->m_hidden_window == nullptr)
+        return;
+    driver->m_leave_timer = timeSetEvent(500, 100, LeaveTimerFired, reinterpret_cast<DWORD_PTR>(driver->m_hidden_window),
+                                         TIME_ONESHOT);
 }
 
 void TQWin32CheckPointerLeft(TQWin32UIDriver *driver, bool from_timer_message)
 {
+    // A one-shot timer that fired is gone.
+    if (from_timer_message)
+        driver->m_leave_timer = 0;
     TQStack *t_stack = MouseStack();
     HWND t_window = WindowOf(t_stack);
     if (t_window == nullptr || g_dispatch == nullptr || g_dispatch->getActivePopup() != nullptr)
@@ -445,19 +518,28 @@ bool TQWin32UIDriver::abortKeyPressed()
         return false;
     g_win32_abort_check = 0;
     // Key presses still in Windows's queue join the stored messages, where
-    // the abort keys are looked for.
+    // the abort keys are looked for, each with the modifiers it came with:
+    // Control is often up again by the time of the look. Their keys are
+    // translated when they replay; the plain code is enough to know the
+    // period.
+    uint32_t t_modifiers = g_modifier_state;
     MSG t_message;
     while (PeekMessageA(&t_message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+    {
+        g_modifier_state = TQWin32ModifiersFromKeys(GetKeyState);
         queueNativeMessage(t_message.hwnd, t_message.message, t_message.wParam, t_message.lParam,
-                           TQWin32TranslateKey(this, t_message.wParam, t_message.lParam));
-    bool t_control = GetAsyncKeyState(VK_CONTROL) < 0;
+                           TQWin32KeyTableLookup(uint32_t(t_message.wParam), false));
+    }
+    g_modifier_state = t_modifiers;
     bool t_found = false;
     TQWin32QueuedMessage *t_node = m_queued_messages;
     while (t_node != nullptr)
     {
         TQWin32QueuedMessage *t_next = t_node->nextMessage();
         bool t_last = t_next == m_queued_messages;
-        if (t_node->message == WM_KEYDOWN && TQWin32IsAbortKey(uint32_t(t_node->wparam), t_node->key_code, t_control))
+        if (t_node->message == WM_KEYDOWN &&
+            TQWin32IsAbortKey(uint32_t(t_node->wparam), t_node->key_code,
+                              (t_node->modifiers & kTQWin32ModifierControl) != 0))
         {
             t_node->removeFromList(m_queued_messages);
             delete t_node;
@@ -472,16 +554,7 @@ bool TQWin32UIDriver::abortKeyPressed()
 
 uint16_t TQWin32UIDriver::queryModifiers()
 {
-    uint16_t t_modifiers = 0;
-    if (GetAsyncKeyState(VK_SHIFT) < 0)
-        t_modifiers |= kTQWin32ModifierShift;
-    if (GetAsyncKeyState(VK_CONTROL) < 0)
-        t_modifiers |= kTQWin32ModifierControl;
-    if (GetAsyncKeyState(VK_MENU) < 0)
-        t_modifiers |= kTQWin32ModifierAlt;
-    if ((GetKeyState(VK_CAPITAL) & 1) != 0)
-        t_modifiers |= kTQWin32ModifierCapsLock;
-    return t_modifiers;
+    return TQWin32ModifiersFromKeys(GetAsyncKeyState);
 }
 
 bool TQWin32UIDriver::getMouseButtonState(uint16_t button, bool &r_aborted)
@@ -607,7 +680,12 @@ void TQWin32UIDriver::resetInputMethod(TQWindowId window)
     ImmReleaseContext(t_window, t_context);
 }
 
-void TQWin32UIDriver::setInputMethodPosition(int16_t, int16_t) {}
+void TQWin32UIDriver::setInputMethodPosition(int16_t x, int16_t y)
+{
+    // Where the candidates go once the input method opens its list.
+    TQWin32Pointer().candidates = TQPoint{x, y};
+    TQWin32Pointer().candidates_known = true;
+}
 
 void TQWin32UIDriver::activateInputMethod(bool) {}
 

@@ -13,6 +13,7 @@
 #include "platform/windows/logic/win32-stack-window-logic.h"
 #include "platform/windows/win32-regions.h"
 #include "platform/windows/win32-stack-window-surface.h"
+#include "platform/windows/win32-ui-driver.h"
 
 #include <new>
 
@@ -226,7 +227,11 @@ bool CreateStackWindow(TQStack *stack)
 {
     if (!HasUserInterface())
         return false;
-    // The shape decides the style (an alpha mask makes the window layered).
+    // The stack draws in window pixels, so at the display's scale; the
+    // shape is made at that scale too, and decides the style (an alpha mask
+    // makes the window layered).
+    if (TQWin32UIDriver *t_driver = TQWin32Driver())
+        stack->setDeviceScale(t_driver->getPixelScale());
     (void)stack->loadWindowShape();
     TQWin32WindowStylePair t_style = StyleOf(stack);
     RECT t_grown = GrownRect(stack, stack->getRect());
@@ -337,10 +342,10 @@ void ApplyWindowAttributes(TQStack *stack, const TQWindowStyle &)
     if (t_window == nullptr)
         return;
     TQWin32WindowStylePair t_style = StyleOf(stack);
-    // The visible bit is the window's state, not its style.
-    LONG_PTR t_visible = GetWindowLongPtrW(t_window, GWL_STYLE) & WS_VISIBLE;
-    SetWindowLongPtrW(t_window, GWL_STYLE,
-                      LONG_PTR(t_style.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) | t_visible);
+    // Shown, disabled (behind a modal window), iconified and maximised are
+    // the window's state, not its style.
+    LONG_PTR t_state = GetWindowLongPtrW(t_window, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+    SetWindowLongPtrW(t_window, GWL_STYLE, LONG_PTR(t_style.style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) | t_state);
     SetWindowLongPtrW(t_window, GWL_EXSTYLE, LONG_PTR(t_style.ex_style));
     SetWindowLongPtrW(t_window, GWLP_USERDATA, LONG_PTR(stack->getWindowMode()));
     GreyCloseCommand(stack, t_window);

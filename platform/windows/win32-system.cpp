@@ -40,26 +40,38 @@ namespace
 
 using StringHolder = TQValueHolder<TQStringObj>;
 
-// The time base: the clock is read once and then advanced by the millisecond
-// count, which is monotonic where the clock may be set back.
+// The time base: the clock is read once and then advanced by the performance
+// counter, which is monotonic where the clock may be set back, and finer than
+// the millisecond count (the long seconds show it).
 double s_base_time = 0.0;
-uint32_t s_base_tick = 0;
+uint64_t s_base_tick = 0;
 bool s_no_fine_timer = false;
 UINT s_alarm_timer = 0;
 
-uint32_t SystemTick()
+constexpr uint64_t kUnitsPerSecond = 10000000;
+
+uint64_t SystemTick()
 {
-    return timeGetTime();
+    static const uint64_t s_frequency = [] {
+        LARGE_INTEGER t_frequency;
+        return QueryPerformanceFrequency(&t_frequency) && t_frequency.QuadPart > 0 ? uint64_t(t_frequency.QuadPart)
+                                                                                     : uint64_t(1);
+    }();
+    LARGE_INTEGER t_count;
+    QueryPerformanceCounter(&t_count);
+    uint64_t t_counts = uint64_t(t_count.QuadPart);
+    // In two steps, so that the product cannot overflow.
+    return t_counts / s_frequency * kUnitsPerSecond + t_counts % s_frequency * kUnitsPerSecond / s_frequency;
 }
 
 double SystemClock()
 {
     FILETIME t_file_time;
-    GetSystemTimeAsFileTime(&t_file_time);
-    uint64_t t_ticks = (uint64_t(t_file_time.dwHighDateTime) << 32) | t_file_time.dwLowDateTime;
-    // 100-nanosecond units since 1601, to milliseconds since 1970.
-    uint64_t t_milliseconds = (t_ticks - 116444736000000000ull) / 10000;
-    return double(t_milliseconds / 1000) + double(t_milliseconds % 1000) / 1000.0;
+    GetSystemTimePreciseAsFileTime(&t_file_time);
+    uint64_t t_units = (uint64_t(t_file_time.dwHighDateTime) << 32) | t_file_time.dwLowDateTime;
+    // 100-nanosecond units since 1601, to seconds since 1970.
+    t_units -= 116444736000000000ull;
+    return double(t_units / kUnitsPerSecond) + double(t_units % kUnitsPerSecond) / double(kUnitsPerSecond);
 }
 
 const TQWin32Clock kSystemClock = {SystemTick, SystemClock};
@@ -194,10 +206,10 @@ double TQWin32SystemInterface::getCurrentTime()
 {
     if (s_base_tick != 0)
     {
-        uint32_t t_tick = s_clock->tick();
+        uint64_t t_tick = s_clock->tick();
         if (t_tick >= s_base_tick)
-            return double(t_tick - s_base_tick) / 1000.0 + s_base_time;
-        // The 32-bit count wrapped: count on from a new base.
+            return double(t_tick - s_base_tick) / double(kUnitsPerSecond) + s_base_time;
+        // The count went back: count on from a new base.
         s_base_tick = t_tick;
     }
     s_base_time = s_clock->system_time();

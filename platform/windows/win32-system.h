@@ -23,11 +23,12 @@ extern uint32_t g_win32_version_word;
 // when the user aborted or the engine is quitting.
 [[nodiscard]] bool TQWin32WaitSlice(double seconds);
 
-// The millisecond count and the clock behind getCurrentTime, replaceable so
-// that a wrap of the count can be shown.
+// The monotonic count and the clock behind getCurrentTime, replaceable so
+// that a count going back can be shown.
 struct TQWin32Clock
 {
-    uint32_t (*tick)();
+    // 100-nanosecond units.
+    uint64_t (*tick)();
     // Seconds since 1970.
     double (*system_time)();
 };

@@ -10,6 +10,7 @@
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/window-mode.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -36,6 +37,8 @@ namespace
 {
 
 constexpr uint32_t kEscapeKey = 0xFF1B;
+// The theme id of the Windows look.
+constexpr uint16_t kNativeThemeId = 6;
 
 // The application is among the active programs (it starts so).
 bool s_application_active = true;
@@ -215,18 +218,6 @@ LRESULT Button(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, U
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    if (x_pump.live)
-        g_event_time = uint32_t(GetMessageTime());
-
-    if (window == driver->m_backdrop_window && window != nullptr)
-    {
-        if (t_up)
-            g_dispatch->backdropMouseUp(t_button);
-        else
-            g_dispatch->backdropMouseDown(t_button);
-        MarkBoth(x_pump);
-        return 0;
-    }
     if (t_up)
     {
         g_dispatch->windowPointerReleased();
@@ -287,13 +278,26 @@ LRESULT SetCursorMessage(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND
 
 // ---- keys ----
 
+// The key code the pump translated the message's key to, when the pump took
+// a key message; otherwise the key is translated here. Never both: the
+// AltGr sequence must see each key once.
+bool PumpTranslated(const TQWin32PumpState &pump)
+{
+    return pump.key_transition != 2;
+}
+
+uint32_t KeyCodeOf(TQWin32UIDriver *driver, const TQWin32PumpState &pump, WPARAM wparam, LPARAM lparam)
+{
+    return PumpTranslated(pump) ? pump.key_code : TQWin32TranslateKey(driver, wparam, lparam);
+}
+
 LRESULT KeyDown(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UINT message, WPARAM wparam,
                 LPARAM lparam)
 {
     if (wparam == VK_CONTROL)
         return 0;
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code != 0 ? x_pump.key_code : TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = KeyCodeOf(driver, x_pump, wparam, lparam);
     t_keys.dead_key_pending = false;
     t_keys.last_character = 0;
     t_keys.last_key_code = t_code;
@@ -304,9 +308,6 @@ LRESULT KeyDown(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, 
         return Store(driver, window, message, wparam, lparam, t_code);
     if (t_keys.alt_only)
         return 0;
-    if (x_pump.live)
-        g_event_time = uint32_t(GetMessageTime());
-
     // A held key arrives as one message with a repeat count: each repeat is
     // a press and a release, except that the first press of a key that was
     // up waits for its real release.
@@ -337,11 +338,9 @@ LRESULT KeyUp(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UI
               LPARAM lparam)
 {
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code;
-    if (t_code != 0 && t_keys.dead_key_pending && message == WM_KEYUP)
+    if (PumpTranslated(x_pump) && x_pump.key_code != 0 && t_keys.dead_key_pending && message == WM_KEYUP)
         return 0;
-    if (t_code == 0)
-        t_code = TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = KeyCodeOf(driver, x_pump, wparam, lparam);
     uint32_t t_character = 0;
     if (t_keys.last_key_code == t_code && t_keys.last_character != 0)
         t_character = t_keys.last_character;
@@ -352,7 +351,6 @@ LRESULT KeyUp(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window, UI
     }
     if (!x_pump.dispatching)
         return Store(driver, window, message, wparam, lparam, 0);
-    g_event_time = uint32_t(GetMessageTime());
     t_keys.alt_only = g_modifier_state == kTQWin32ModifierAlt;
     if (!t_keys.alt_only)
     {
@@ -395,9 +393,8 @@ LRESULT Character(TQWin32UIDriver *driver, TQWin32PumpState &x_pump, HWND window
         lparam = LPARAM((uint64_t(lparam) & ~uint64_t(0xFFFF)) | 1);
     }
     TQWin32KeyboardState &t_keys = TQWin32Keyboard();
-    uint32_t t_code = x_pump.key_code;
-    if (t_code == 0)
-        t_code = t_keys.dead_key_pending ? uint32_t(wparam) : TQWin32TranslateKey(driver, wparam, lparam);
+    uint32_t t_code = !PumpTranslated(x_pump) && t_keys.dead_key_pending ? uint32_t(wparam)
+                                                                          : KeyCodeOf(driver, x_pump, wparam, lparam);
 
     uint32_t t_character = CharacterOfMessage(driver, window, message, wparam);
     // A character beyond U+FFFF comes as two halves: the first waits for the
@@ -548,6 +545,72 @@ void ActivateApplication(TQWin32UIDriver *driver, bool active)
     }
 }
 
+// The window of an open stack that takes part in the ordering: shown, not
+// an icon and not kept on top by Windows; null otherwise.
+HWND OrderedWindow(TQStack *stack)
+{
+    HWND t_window = HandleOf(stack);
+    if (t_window == nullptr || IsIconified(stack) || !IsWindowVisible(t_window) ||
+        (GetWindowLongPtrW(t_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
+        return nullptr;
+    return t_window;
+}
+
+// A stack window about to move in the z-order: the engine's windows are
+// kept in the order of the open stacks (palettes in front), with the
+// backdrop behind them. Windows of no stack (popups, menus) are left to
+// Windows: ordered behind the stacks they would vanish under them.
+void KeepStackOrder(TQWin32UIDriver *driver, HWND window, WINDOWPOS *position)
+{
+    TQStack *t_stack = TQWin32FindStackByWindow(window);
+    if (t_stack == nullptr || position == nullptr || (t_stack->getState() & kTQStackStateAdoptedWindow) != 0)
+        return;
+    const UINT kBoth = SWP_NOZORDER | SWP_NOOWNERZORDER;
+    if ((position->flags & kBoth) == kBoth || (position->flags & SWP_HIDEWINDOW) != 0)
+        return;
+    const UINT kPlace = SWP_NOSENDCHANGING | SWP_NOMOVE | SWP_NOSIZE;
+    HWND t_after = (position->flags & SWP_NOZORDER) != 0 ? nullptr : position->hwndInsertAfter;
+    bool t_owner_order = (position->flags & SWP_NOOWNERZORDER) == 0;
+    if (t_owner_order)
+    {
+        g_open_stacks.bringToTop(t_stack);
+        t_after = nullptr;
+    }
+    uint32_t t_count = g_open_stacks.getCount();
+    uint32_t t_index = 1;
+    for (; t_index <= t_count; t_index++)
+    {
+        TQStack *t_other = g_open_stacks.getNth(uint16_t(t_index));
+        if (t_other == t_stack)
+            break;
+        HWND t_window = OrderedWindow(t_other);
+        if (t_window == nullptr)
+            continue;
+        if (t_owner_order)
+            SetWindowPos(t_window, t_after, 0, 0, 0, 0, kPlace | SWP_NOACTIVATE);
+        t_after = t_window;
+    }
+    if (!driver->isBackdropShown())
+    {
+        SetWindowPos(window, t_after, 0, 0, 0, 0, kPlace | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+        position->flags |= SWP_NOZORDER;
+        return;
+    }
+    for (; t_index <= t_count; t_index++)
+    {
+        TQStack *t_other = g_open_stacks.getNth(uint16_t(t_index));
+        HWND t_window = OrderedWindow(t_other);
+        if (t_window == nullptr)
+            continue;
+        UINT t_owner = t_other == t_stack ? (position->flags & SWP_NOOWNERZORDER) : SWP_NOOWNERZORDER;
+        SetWindowPos(t_window, t_after, 0, 0, 0, 0, kPlace | t_owner);
+        t_after = t_window;
+    }
+    if (driver->m_backdrop_window != nullptr && IsWindowVisible(driver->m_backdrop_window))
+        SetWindowPos(driver->m_backdrop_window, t_after, 0, 0, 0, 0, kPlace | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    position->flags |= kBoth;
+}
+
 // A second copy of the program asks this one to open what it was given.
 LRESULT Relaunch(WPARAM wparam, LPARAM lparam)
 {
@@ -644,6 +707,21 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND:
         // The paint covers the whole update; erasing first would flicker.
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // The native look draws from the system's colours and visual style:
+        // read again, and every open stack drawn with them.
+        if (window == t_driver->m_hidden_window)
+            if (TQTheme *t_theme = TQThemeGetCurrent(); t_theme != nullptr && t_theme->getThemeId() == kNativeThemeId)
+            {
+                t_theme->unload();
+                if (t_theme->load())
+                    (void)g_open_stacks.forEach([](TQStack *stack) {
+                        stack->dirtyAll();
+                        return true;
+                    });
+            }
+        return Default(window, message, wparam, lparam);
     case WM_SETTINGCHANGE:
     case WM_DISPLAYCHANGE:
         if (window == t_driver->m_hidden_window)
@@ -671,6 +749,10 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
             TQWin32StackFillMinMaxInfo(t_stack, reinterpret_cast<MINMAXINFO *>(lparam));
             return 0;
         }
+        return Default(window, message, wparam, lparam);
+    case WM_WINDOWPOSCHANGING:
+        KeepStackOrder(t_driver, window, reinterpret_cast<WINDOWPOS *>(lparam));
+        // Windows's own handling asks for the size limits.
         return Default(window, message, wparam, lparam);
     case WM_COPYDATA:
         return Relaunch(wparam, lparam);
@@ -720,6 +802,27 @@ LRESULT CALLBACK TQWin32WindowProc(HWND window, UINT message, WPARAM wparam, LPA
         return Default(window, message, wparam, lparam);
     case WM_IME_COMPOSITION:
         return Composition(window, message, wparam, lparam);
+    case WM_IME_NOTIFY:
+        if (wparam == IMN_OPENCANDIDATE && g_dispatch->hasInputMethodClient() && TQWin32Pointer().candidates_known &&
+            (ImmGetProperty(GetKeyboardLayout(0), IGP_PROPERTY) & IME_PROP_AT_CARET) != 0)
+            if (HIMC t_context = ImmGetContext(window))
+            {
+                TQPoint t_at = t_driver->logicalToScreenPoint(TQWin32Pointer().candidates);
+                for (DWORD t_list = 0; t_list < 4; t_list++)
+                {
+                    CANDIDATEFORM t_form = {t_list, CFS_CANDIDATEPOS, {t_at.x, t_at.y}, {0, 0, 0, 0}};
+                    ImmSetCandidateWindow(t_context, &t_form);
+                }
+                ImmReleaseContext(window, t_context);
+            }
+        if (wparam == IMN_SETOPENSTATUS)
+            if (HIMC t_context = ImmGetContext(window))
+            {
+                COMPOSITIONFORM t_form = {CFS_DEFAULT, {0, 0}, {0, 0, 0, 0}};
+                ImmSetCompositionWindow(t_context, &t_form);
+                ImmReleaseContext(window, t_context);
+            }
+        return Default(window, message, wparam, lparam);
     case WM_TIMER:
         MarkHandled(t_pump);
         TQWin32CheckPointerLeft(t_driver, false);

@@ -5,7 +5,8 @@
 // prints "received <text>" and answers <answer>; a request it refuses prints
 // "refused". With "forge <process id>" in place of the answer it writes, and
 // keeps open, a pid file naming its own window under that process id, prints
-// "forged" and serves as before.
+// "forged" and serves as before. With "stall" it registers and then serves
+// nothing, as a hung copy would.
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
     bool t_forge = strcmp(argv[3], "forge") == 0;
     if (t_forge && argc < 5)
         return 2;
-    s_answer = t_forge ? 1 : LRESULT(strtoll(argv[3], nullptr, 10));
+    bool t_stall = strcmp(argv[3], "stall") == 0;
+    s_answer = t_forge || t_stall ? 1 : LRESULT(strtoll(argv[3], nullptr, 10));
 
     WNDCLASSW t_class = {};
     t_class.lpfnWndProc = PeerWindowProcedure;
@@ -104,6 +106,11 @@ int main(int argc, char **argv)
             return 0;
         }
         PrintLine("registered");
+    }
+    if (t_stall)
+    {
+        Sleep(60000);
+        return 0;
     }
     MSG t_message;
     while (GetMessageW(&t_message, nullptr, 0, 0) > 0)

@@ -6,7 +6,11 @@
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 
+#if defined(_WIN32)
+#define KWX_EXPORT __declspec(dllexport)
+#else
 #define KWX_EXPORT __attribute__((visibility("default")))
+#endif
 
 /* The macros of the same names would rename the definitions below. */
 #undef SSL_get_peer_certificate

@@ -212,7 +212,17 @@ TEST_F(InstanceRelayTest, TheStarterSendsOnlyToAWindowOfTheRecordedProcess)
     Peer t_starter(m_folder, "trainer", 1, "");
     EXPECT_EQ(t_starter.nextLine(), "registered");
     t_forger.kill();
-    EXPECT_EQ(t_forger.out(), "forged\n");
+    EXPECT_EQ(t_forger.out().find("received"), std::string::npos) << t_forger.out();
+}
+
+// A copy that stops serving its messages holds the starter up for a bounded
+// time only.
+TEST_F(InstanceRelayTest, AHungCopyIsPassedOver)
+{
+    Peer t_hung(m_folder, "trainer", "stall", "");
+    ASSERT_EQ(t_hung.nextLine(), "registered");
+    Peer t_starter(m_folder, "trainer", 1, "");
+    EXPECT_EQ(t_starter.nextLine(), "registered");
 }
 
 TEST(InstanceRelay, TheReceiverTakesOnlyWellFormedRequestsFromThisProgram)

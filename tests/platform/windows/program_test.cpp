@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <winsock2.h>
 #include <windows.h>
+// wincrypt's X509_NAME would shadow OpenSSL's.
+#undef X509_NAME
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/windows/entry.h"
 #include "tests/support/acceptance-scripts.h"
@@ -237,6 +246,206 @@ TEST(WindowsEntry, ALoopFiberTooLargeToReserveShrinksInMebibyteSteps)
     EXPECT_FALSE(TQWin32MakeLoopFiber(1048576 + 5, TryFiber, &t_none, t_fiber, t_size));
     EXPECT_EQ(t_size, 5u);
     EXPECT_EQ(t_none.tried, (std::vector<uint32_t>{1048576 + 5, 5}));
+}
+
+// ---- What the C run-time and WinSock do otherwise than Linux ----
+
+// The start-up handler's body prints the output and the program ends with 0.
+void ExpectOutput(const std::string &body, const std::string &out)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp(body));
+    EXPECT_EQ(t_outcome.out, out) << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// Whichever zone the system has: conversions that go through it come back.
+TEST(WindowsProgram, DatesBefore1970Convert)
+{
+    ExpectOutput(
+        "  put \"Fri, 1 Jan 1960 00:00:00 +0000\" into d\n  convert d to seconds\n  put d\n"
+        "  convert d from seconds to dateItems\n  convert d from dateItems to seconds\n  put d\n"
+        "  put \"1901,3,15,10,30,0,1\" into f\n  convert f from dateItems to seconds\n"
+        "  convert f from seconds to dateItems\n  put f\n"
+        "  put -1 into g\n  convert g from seconds to internet date\n"
+        "  convert g from internet date to seconds\n  put g\n  quit 0\n",
+        "-315619200\n-315619200\n1901,3,15,10,30,0,6\n-1\n");
+}
+
+// Successive readings a few microseconds apart differ by less than a
+// millisecond, which a clock of milliseconds never does.
+TEST(WindowsProgram, TheLongSecondsAreFinerThanMilliseconds)
+{
+    ExpectOutput(
+        "  put the long seconds into t0\n  put 0 into n\n  repeat 20 times\n    put the long seconds into t\n"
+        "    if t > t0 and t - t0 < 0.0009 then add 1 to n\n    put t into t0\n  end repeat\n"
+        "  put n > 0\n  put trunc(the long seconds) - the seconds <= 0\n  quit 0\n",
+        "true\ntrue\n");
+}
+
+// The security library is found beside the program, whatever the current
+// folder is.
+TEST(WindowsProgram, EncryptionRunsThroughTheSecurityLibraryBesideTheProgram)
+{
+    char t_temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, t_temp);
+    char t_previous[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, t_previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(t_temp));
+    // The expected text is what openssl enc -aes-128-cbc gives.
+    ExpectOutput(
+        "  put \"runvane on Windows\" into x\n"
+        "  put binaryEncode(\"H*\", \"000102030405060708090a0b0c0d0e0f\") into k\n"
+        "  put binaryEncode(\"H*\", \"0f0e0d0c0b0a09080706050403020100\") into v\n"
+        "  encrypt x using \"aes-128-cbc\" with key k and iv v\n  put \"[\" & the result & \"]\"\n"
+        "  get binaryDecode(\"H*\", it, h)\n  put h\n"
+        "  decrypt binaryEncode(\"H*\", h) using \"aes-128-cbc\" with key k and iv v\n  put it\n  quit 0\n",
+        "[]\n5bbbf037dd386f8fbce6e9eab707f11140b46bc277f95ec39ec812221389f38d\nrunvane on Windows\n");
+    SetCurrentDirectoryA(t_previous);
+}
+
+// A stream socket on a free loopback port, listening or only bound, and the
+// port's name as scripts write it; INVALID_SOCKET when there is none.
+SOCKET LoopbackSocket(bool listening, std::string &r_name)
+{
+    SOCKET t_socket = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int t_length = sizeof t_address;
+    if (t_socket == INVALID_SOCKET ||
+        bind(t_socket, reinterpret_cast<sockaddr *>(&t_address), sizeof t_address) != 0 ||
+        (listening && listen(t_socket, 1) != 0) ||
+        getsockname(t_socket, reinterpret_cast<sockaddr *>(&t_address), &t_length) != 0)
+    {
+        if (t_socket != INVALID_SOCKET)
+            closesocket(t_socket);
+        return INVALID_SOCKET;
+    }
+    r_name = "127.0.0.1:" + std::to_string(ntohs(t_address.sin_port));
+    return t_socket;
+}
+
+// A port that is bound but not listening refuses connections.
+TEST(WindowsProgram, ReadingARefusedConnectionAnswersTheSocketError)
+{
+    WSADATA t_data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &t_data), 0);
+    std::string t_name;
+    SOCKET t_bound = LoopbackSocket(false, t_name);
+    ASSERT_NE(t_bound, INVALID_SOCKET);
+
+    // With the C run-time's number for a refused connection.
+    ExpectOutput("  open socket to \"" + t_name + "\"\n  read from socket \"" + t_name + "\" for 5\n"
+                 "  put \"[\" & it & \"][\" & the result & \"]\"\n  quit 0\n",
+                 "[][Error " + std::to_string(ECONNREFUSED) + " reading socket]\n");
+    closesocket(t_bound);
+    WSACleanup();
+}
+
+// A TLS peer on the loopback interface with a certificate of its own, for
+// one connection: the line it reads goes back reversed.
+class TlsPeer
+{
+public:
+    TlsPeer()
+    {
+        WSADATA t_data;
+        if (WSAStartup(MAKEWORD(2, 2), &t_data) != 0)
+            return;
+        m_context = SSL_CTX_new(TLS_server_method());
+        EVP_PKEY *t_key = EVP_EC_gen("P-256");
+        X509 *t_certificate = X509_new();
+        bool t_made = m_context != nullptr && t_key != nullptr && t_certificate != nullptr &&
+                      ASN1_INTEGER_set(X509_get_serialNumber(t_certificate), 1) == 1 &&
+                      X509_gmtime_adj(X509_getm_notBefore(t_certificate), -3600) != nullptr &&
+                      X509_gmtime_adj(X509_getm_notAfter(t_certificate), 86400) != nullptr &&
+                      X509_set_pubkey(t_certificate, t_key) == 1 &&
+                      X509_NAME_add_entry_by_txt(X509_get_subject_name(t_certificate), "CN", MBSTRING_ASC,
+                                                 reinterpret_cast<const unsigned char *>("localhost"), -1, -1,
+                                                 0) == 1 &&
+                      X509_set_issuer_name(t_certificate, X509_get_subject_name(t_certificate)) == 1 &&
+                      X509_sign(t_certificate, t_key, EVP_sha256()) > 0 &&
+                      SSL_CTX_use_certificate(m_context, t_certificate) == 1 &&
+                      SSL_CTX_use_PrivateKey(m_context, t_key) == 1;
+        X509_free(t_certificate);
+        EVP_PKEY_free(t_key);
+        if (!t_made)
+            return;
+        m_listener = LoopbackSocket(true, m_name);
+        if (m_listener == INVALID_SOCKET)
+        {
+            m_name.clear();
+            return;
+        }
+        m_thread = std::thread([this] { Serve(); });
+    }
+
+    ~TlsPeer()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener != INVALID_SOCKET)
+            closesocket(m_listener);
+        SSL_CTX_free(m_context);
+        WSACleanup();
+    }
+
+    TlsPeer(const TlsPeer &) = delete;
+    TlsPeer &operator=(const TlsPeer &) = delete;
+
+    // Empty when the peer could not be set up.
+    const std::string &name() const { return m_name; }
+
+private:
+    void Serve()
+    {
+        fd_set t_ready;
+        FD_ZERO(&t_ready);
+        FD_SET(m_listener, &t_ready);
+        timeval t_limit = {30, 0};
+        if (select(0, &t_ready, nullptr, nullptr, &t_limit) != 1)
+            return;
+        SOCKET t_connection = accept(m_listener, nullptr, nullptr);
+        if (t_connection == INVALID_SOCKET)
+            return;
+        DWORD t_timeout = 30000;
+        setsockopt(t_connection, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&t_timeout),
+                   sizeof t_timeout);
+        SSL *t_session = SSL_new(m_context);
+        SSL_set_fd(t_session, int(t_connection));
+        if (SSL_accept(t_session) == 1)
+        {
+            std::string t_line;
+            char t_byte = 0;
+            while (SSL_read(t_session, &t_byte, 1) == 1 && t_byte != '\n')
+                t_line += t_byte;
+            std::string t_reply(t_line.rbegin(), t_line.rend());
+            t_reply += '\n';
+            SSL_write(t_session, t_reply.data(), int(t_reply.size()));
+            SSL_shutdown(t_session);
+        }
+        SSL_free(t_session);
+        closesocket(t_connection);
+    }
+
+    SSL_CTX *m_context = nullptr;
+    SOCKET m_listener = INVALID_SOCKET;
+    std::string m_name;
+    std::thread m_thread;
+};
+
+TEST(WindowsProgram, SecureSocketsTalkThroughTheSecurityLibrary)
+{
+    TlsPeer t_peer;
+    ASSERT_FALSE(t_peer.name().empty());
+    const std::string t_socket = "\"" + t_peer.name() + "\"";
+    ExpectOutput(
+        "  open secure socket to " + t_socket + " without verification\n  put \"[\" & the result & \"]\"\n"
+        "  write \"hello\" & linefeed to socket " + t_socket + "\n"
+        "  read from socket " + t_socket + " until linefeed\n"
+        "  put (it is \"olleh\" & linefeed) && \"[\" & the result & \"]\"\n"
+        "  close socket " + t_socket + "\n  quit 0\n",
+        "[]\ntrue []\n");
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ TEST(Win32VersionTest, TheWordKeepsEightBitsOfEachPart)
     }
 }
 
-uint32_t s_fake_tick = 0;
+uint64_t s_fake_tick = 0;
 double s_fake_clock = 0.0;
 
-uint32_t FakeTick()
+uint64_t FakeTick()
 {
     return s_fake_tick;
 }
@@ -44,18 +44,37 @@ TEST_F(Win32SystemTest, TimeCountsOnFromOneReadingOfTheClock)
     s_fake_tick = 0xFFFFF000u;
     s_fake_clock = 1000.0;
     m_system.resetTime();
-    // The clock is not read again while the count runs on.
+    // The clock is not read again while the count runs on, in 100 ns units.
     s_fake_clock = 5000.0;
-    s_fake_tick += 1500;
+    s_fake_tick += 15000000;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 1001.5);
-    // The count wraps: the clock is read again and counting starts from it.
+    s_fake_tick += 3;
+    EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 1001.5000003);
+    // The count goes back: the clock is read again and counting starts from it.
     s_fake_tick = 100;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 5000.0);
-    s_fake_tick = 350;
+    s_fake_tick = 2500100;
     EXPECT_DOUBLE_EQ(m_system.getCurrentTime(), 5000.25);
     TQWin32SetClock(nullptr);
     m_system.resetTime();
     EXPECT_NEAR(m_system.getCurrentTime(), double(time(nullptr)), 2.0);
+}
+
+// Successive readings differ by less than a millisecond, which a clock of
+// milliseconds never does.
+TEST_F(Win32SystemTest, TheTimeIsFinerThanMilliseconds)
+{
+    m_system.resetTime();
+    int t_finer = 0;
+    double t_previous = m_system.getCurrentTime();
+    for (int i = 0; i < 50; i++)
+    {
+        double t_now = m_system.getCurrentTime();
+        if (t_now > t_previous && t_now - t_previous < 0.0009)
+            t_finer++;
+        t_previous = t_now;
+    }
+    EXPECT_GT(t_finer, 0);
 }
 
 TEST_F(Win32SystemTest, EnvironmentVariables)

@@ -13,157 +13,16 @@
 
 #include <windows.h>
 
+#include "tests/platform/windows/desktop/desktop-run.h"
 #include "tests/support/stack-scripts.h"
 #include "tests/support/windows-child.h"
 
 namespace
 {
 
+using namespace windows_desktop;
 using stack_scripts::kAnnounce;
 using stack_scripts::kAnnounceLine;
-
-std::wstring Wide(const std::string &text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring Program()
-{
-    return L"\"" + windows_child::ProgramFolder() + L"\\runvane.exe\"";
-}
-
-// A folder of its own for the files of one test, with forward slashes as
-// scripts write paths.
-std::string ScratchFolder()
-{
-    char t_base[MAX_PATH];
-    GetTempPathA(MAX_PATH, t_base);
-    static int s_serial = 0;
-    std::string t_folder = std::string(t_base) + "runvane-desktop-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(++s_serial);
-    CreateDirectoryA(t_folder.c_str(), nullptr);
-    for (char &c : t_folder)
-        if (c == '\\')
-            c = '/';
-    return t_folder;
-}
-
-bool WriteFile(const std::string &path, const std::string &text)
-{
-    FILE *t_stream = fopen(path.c_str(), "wb");
-    if (t_stream == nullptr)
-        return false;
-    fwrite(text.data(), 1, text.size(), t_stream);
-    return fclose(t_stream) == 0;
-}
-
-// The stack saved by a headless run: `setup` are statements about stack
-// "Quiz", `script` its script. Answers the file's path.
-std::string MakeStack(const std::string &setup, const std::string &script)
-{
-    std::string t_folder = ScratchFolder();
-    std::string t_path = t_folder + "/quiz.kwx";
-    std::string t_maker = t_folder + "/maker.kwxs";
-    EXPECT_TRUE(WriteFile(t_maker, stack_scripts::StackMaker(t_path, setup, script)));
-    windows_child::Child t_child(Program() + L" -ui \"" + Wide(t_maker) + L"\"");
-    long long t_status = t_child.finish();
-    EXPECT_EQ(t_child.out().substr(0, 6), "saved\n") << t_child.error();
-    EXPECT_EQ(t_status, 0);
-    return t_path;
-}
-
-// The program on a stack file with its windows; ended when the object ends.
-class DesktopRun
-{
-public:
-    explicit DesktopRun(const std::string &stack_file)
-        : m_child(Program() + L" \"" + Wide(stack_file) + L"\""), m_deadline(GetTickCount64() + 30000)
-    {
-    }
-
-    // The rest of the next line printed that starts with the prefix; none
-    // when the program ends or its 30 s are up first.
-    std::optional<std::string> awaitLine(const std::string &prefix)
-    {
-        while (GetTickCount64() < m_deadline)
-        {
-            std::string t_line = m_child.nextLine();
-            if (t_line == "<timeout>" || t_line == "<ended>")
-                break;
-            m_lines.push_back(t_line);
-            if (t_line.compare(0, prefix.size(), prefix) == 0)
-                return t_line.substr(prefix.size());
-        }
-        return std::nullopt;
-    }
-
-    // The window the line "window <id>" named.
-    HWND awaitWindow(const std::string &prefix = "window ")
-    {
-        std::optional<std::string> t_id = awaitLine(prefix);
-        if (!t_id)
-            return nullptr;
-        return reinterpret_cast<HWND>(uintptr_t(std::stoull(*t_id)));
-    }
-
-    long long finish() { return m_child.finish(); }
-    std::string errors() { return m_child.error(); }
-    const std::vector<std::string> &lines() const { return m_lines; }
-    bool timeLeft() const { return GetTickCount64() < m_deadline; }
-
-private:
-    windows_child::Child m_child;
-    ULONGLONG m_deadline;
-    std::vector<std::string> m_lines;
-};
-
-// Where a client point of the window is on the screen.
-POINT ScreenPoint(HWND window, int x, int y)
-{
-    POINT t_point = {x, y};
-    ClientToScreen(window, &t_point);
-    return t_point;
-}
-
-// The screen's pixel there as 0xRRGGBB.
-uint32_t ScreenPixel(POINT point)
-{
-    HDC t_screen = GetDC(nullptr);
-    COLORREF t_colour = GetPixel(t_screen, point.x, point.y);
-    ReleaseDC(nullptr, t_screen);
-    return uint32_t(GetRValue(t_colour)) << 16 | uint32_t(GetGValue(t_colour)) << 8 | GetBValue(t_colour);
-}
-
-// The window is painted once the program has handled its paint message,
-// in its own time: the pixel is looked at until it is the one wanted or
-// the run's time is up.
-uint32_t AwaitPixel(DesktopRun &run, HWND window, int x, int y, uint32_t wanted)
-{
-    uint32_t t_pixel;
-    while ((t_pixel = ScreenPixel(ScreenPoint(window, x, y))) != wanted && run.timeLeft())
-        Sleep(10);
-    return t_pixel;
-}
-
-// The program's window, in front, so that the input below goes to it.
-void BringToFront(HWND window)
-{
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
-}
-
-// A left click at the client point, through the system's input queue.
-void ClickAt(HWND window, int x, int y)
-{
-    POINT t_point = ScreenPoint(window, x, y);
-    SetCursorPos(t_point.x, t_point.y);
-    INPUT t_input[2] = {};
-    t_input[0].type = INPUT_MOUSE;
-    t_input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    t_input[1].type = INPUT_MOUSE;
-    t_input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, t_input, sizeof(INPUT));
-}
 
 // The keys of the text, each pressed and released.
 void TypeText(const std::wstring &text)
@@ -363,6 +222,206 @@ TEST(WindowsDesktop, ClosingTheLastWindowEndsTheProgram)
     PostMessageW(t_window, WM_CLOSE, 0, 0);
     EXPECT_EQ(t_run.awaitLine("closing"), "");
     EXPECT_EQ(t_run.finish(), 0) << t_run.errors();
+}
+
+// ---- input as the window procedure translates it ----
+
+// A key pressed and released through the system's input queue; extended for
+// the keys right of the main block (the keypad's Enter).
+void PressKey(WORD key, bool extended)
+{
+    INPUT t_inputs[2] = {};
+    for (int i = 0; i < 2; i++)
+    {
+        t_inputs[i].type = INPUT_KEYBOARD;
+        t_inputs[i].ki.wVk = key;
+        t_inputs[i].ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (i == 1 ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, t_inputs, sizeof(INPUT));
+}
+
+const char kRawKeys[] = "on rawKeyDown pKey\n"
+                        "  write \"raw \" & pKey & return to stdout\n"
+                        "end rawKeyDown\n";
+
+TEST(WindowsDesktop, KeysReachScriptsWithTheirEngineCodes)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) + kRawKeys);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    struct Case
+    {
+        const char *name;
+        WORD key;
+        bool extended;
+        const char *code;
+    };
+    const Case kCases[] = {
+        {"F1", VK_F1, false, "65470"},
+        {"Return", VK_RETURN, false, "65293"},
+        {"keypad Enter", VK_RETURN, true, "65421"},
+        {"a", 'A', false, "97"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        PressKey(t_case.key, t_case.extended);
+        EXPECT_EQ(t_run.awaitLine("raw "), t_case.code) << t_case.name;
+    }
+    // Shift is a key of its own; with the quote key it types the double
+    // quote.
+    TypeText(L"\"");
+    EXPECT_EQ(t_run.awaitLine("raw "), "65505");
+    EXPECT_EQ(t_run.awaitLine("raw "), "34");
+}
+
+TEST(WindowsDesktop, TheWheelAndADoubleClickReachTheCard)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) + kRawKeys +
+                                              "on mouseDoubleUp\n"
+                                              "  write \"double \" & the clickLoc & return to stdout\n"
+                                              "end mouseDoubleUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 40, 30);
+    ClickAt(t_window, 40, 30);
+    EXPECT_EQ(t_run.awaitLine("double "), "40,30");
+    // Turned towards the user, then away.
+    for (int t_delta : {-WHEEL_DELTA, WHEEL_DELTA})
+    {
+        INPUT t_wheel = {};
+        t_wheel.type = INPUT_MOUSE;
+        t_wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        t_wheel.mi.mouseData = DWORD(t_delta);
+        SendInput(1, &t_wheel, sizeof(INPUT));
+        EXPECT_EQ(t_run.awaitLine("raw "), t_delta < 0 ? "65308" : "65309");
+    }
+}
+
+TEST(WindowsDesktop, ScriptsReadTheScreenAndThePointer)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on mouseUp\n"
+                                              "  write \"screen \" & the screenRects & return to stdout\n"
+                                              "  write \"at \" & the mouseLoc && the screenMouseLoc & return to "
+                                              "stdout\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 50, 40);
+    EXPECT_EQ(t_run.awaitLine("screen "), "0,0,1024,768");
+    EXPECT_EQ(t_run.awaitLine("at "), "50,40 150,140");
+}
+
+TEST(WindowsDesktop, ARelaunchRequestFromAnotherProgramIsRefused)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on relaunch\n"
+                                              "  write \"relaunch\" & return to stdout\n"
+                                              "end relaunch\n"
+                                              "on mouseUp\n"
+                                              "  write \"up\" & return to stdout\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    // This test program is not runvane.exe: the request it sends is not
+    // read.
+    std::u16string t_arguments = u"runvane.exe other.kwx";
+    COPYDATASTRUCT t_data = {1027, DWORD(t_arguments.size() * 2), t_arguments.data()};
+    DWORD_PTR t_answer = 99;
+    ASSERT_NE(SendMessageTimeoutW(t_window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&t_data), SMTO_ABORTIFHUNG,
+                                  5000, &t_answer),
+              0);
+    EXPECT_EQ(t_answer, 0u);
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    EXPECT_EQ(t_run.awaitLine("up"), "");
+    std::vector<std::string> t_expected = {"window " + std::to_string(reinterpret_cast<uintptr_t>(t_window)), "up"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+TEST(WindowsDesktop, ControlPeriodStopsARunningHandlerAndTheMouseClickWaits)
+{
+    std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
+                                              "on mouseDown\n"
+                                              "  write \"down\" & return to stdout\n"
+                                              "end mouseDown\n"
+                                              "on mouseUp\n"
+                                              "  if the clickH > 100 then\n"
+                                              "    write \"waiting\" & return to stdout\n"
+                                              "    wait until the mouseClick\n"
+                                              "    write \"clicked \" & the clickLoc & return to stdout\n"
+                                              "    exit mouseUp\n"
+                                              "  end if\n"
+                                              "  write \"looping\" & return to stdout\n"
+                                              "  repeat forever\n"
+                                              "    add 1 to tCount\n"
+                                              "  end repeat\n"
+                                              "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    ClickAt(t_window, 30, 20);
+    ASSERT_EQ(t_run.awaitLine("looping"), "");
+    // Control held while the period is tapped, all at once: Control is up
+    // again before the running handler looks at the keys.
+    INPUT t_keys[4] = {};
+    const WORD kKeys[4] = {VK_CONTROL, VK_OEM_PERIOD, VK_OEM_PERIOD, VK_CONTROL};
+    for (int i = 0; i < 4; i++)
+    {
+        t_keys[i].type = INPUT_KEYBOARD;
+        t_keys[i].ki.wVk = kKeys[i];
+        t_keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, t_keys, sizeof(INPUT));
+    // Stopped, the stack takes clicks again; one handler that waits for a
+    // click takes the next one itself.
+    ClickAt(t_window, 150, 20);
+    ASSERT_EQ(t_run.awaitLine("waiting"), "");
+    ClickAt(t_window, 120, 60);
+    EXPECT_EQ(t_run.awaitLine("clicked "), "120,60");
+}
+
+TEST(WindowsDesktop, AStackWindowRaisedWithoutActivationBecomesTheTopStack)
+{
+    std::string t_file = MakeStack(
+        std::string(kRect) + "  create stack \"Other\"\n  set the mainStack of stack \"Other\" to \"Quiz\"\n"
+                             "  set the rect of stack \"Other\" to 150,150,350,250\n",
+        std::string("on openStack\n") + kAnnounceLine +
+            "  if the short name of this stack is \"Quiz\" then\n"
+            "    toplevel stack \"Other\"\n"
+            "    write \"other \" & the windowId of stack \"Other\" & return to stdout\n"
+            "    send \"report\" to me in 100 milliseconds\n"
+            "  end if\n"
+            "end openStack\n"
+            "on report\n"
+            "  write \"top \" & the short name of the topStack & return to stdout\n"
+            "  send \"report\" to me in 100 milliseconds\n"
+            "end report\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    HWND t_other = t_run.awaitWindow("other ");
+    ASSERT_NE(t_other, nullptr) << t_run.errors();
+    EXPECT_EQ(t_run.awaitLine("top "), "Other");
+    SetWindowPos(t_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::optional<std::string> t_top;
+    while ((t_top = t_run.awaitLine("top ")) && *t_top == "Other")
+        ;
+    EXPECT_EQ(t_top, "Quiz");
+    // Above the other window on the screen too.
+    HWND t_above = GetWindow(t_other, GW_HWNDPREV);
+    while (t_above != nullptr && t_above != t_window)
+        t_above = GetWindow(t_above, GW_HWNDPREV);
+    EXPECT_EQ(t_above, t_window);
 }
 
 }  // namespace
