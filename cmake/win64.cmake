@@ -174,6 +174,7 @@ if(BUILD_TESTING)
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
             WindowsDesktop.SnapshotsOfTheScreenAndOfTheWindowShowTheCard
+            WindowsDesktop.TheBackdropFillsTheScreen
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
             WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
             WindowsDesktop.TheWheelAndADoubleClickReachTheCard

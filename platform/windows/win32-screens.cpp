@@ -153,7 +153,8 @@ void TQWin32UIDriver::enableBackdrop(bool kind)
     if (m_backdrop_window == nullptr)
         return;
     InvalidateRect(m_backdrop_window, nullptr, TRUE);
-    ShowWindow(m_backdrop_window, SW_SHOW);
+    // Behind the stacks' windows, which it would otherwise cover.
+    SetWindowPos(m_backdrop_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TQWin32UIDriver::disableBackdrop(bool kind)
@@ -264,6 +265,14 @@ LRESULT CALLBACK TQWin32BackdropWindowProc(HWND window, UINT message, WPARAM wpa
         if (t_driver != nullptr)
             PaintBackdrop(*t_driver, window, reinterpret_cast<HDC>(wparam));
         return 1;
+    case WM_WINDOWPOSCHANGING:
+    {
+        // Activating the backdrop must not bring it over the stacks.
+        WINDOWPOS *t_position = reinterpret_cast<WINDOWPOS *>(lparam);
+        if ((t_position->flags & SWP_NOZORDER) == 0)
+            t_position->hwndInsertAfter = HWND_BOTTOM;
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -301,7 +310,7 @@ void TQWin32UIDriver::hideBackdropWhileInactive(bool inactive)
     if (inactive && t_visible)
         ShowWindow(m_backdrop_window, SW_HIDE);
     else if (!inactive && !t_visible)
-        SetWindowPos(m_backdrop_window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(m_backdrop_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TQWin32UIDriver::refreshDisplays(bool announce, bool refresh_fonts)

@@ -210,6 +210,19 @@ TEST(WindowsDesktop, SnapshotsOfTheScreenAndOfTheWindowShowTheCard)
     EXPECT_EQ(t_run.finish(), 0) << t_run.errors();
 }
 
+// A backdrop set by the script fills the screen with its colour.
+TEST(WindowsDesktop, TheBackdropFillsTheScreen)
+{
+    std::string t_file = MakeStack(kRect, "on openStack\n"
+                                          "  set the backdrop to \"0,0,255\"\n" +
+                                              std::string(kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    EXPECT_EQ(AwaitPixel(t_run, GetDesktopWindow(), 20, 20, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(AwaitPixel(t_run, GetDesktopWindow(), 1000, 700, 0x0000FF), 0x0000FFu);
+}
+
 TEST(WindowsDesktop, ClosingTheLastWindowEndsTheProgram)
 {
     std::string t_file = MakeStack(kRect, std::string(kAnnounce) +
