@@ -76,6 +76,20 @@ TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
     EXPECT_EQ(AwaitPixel(t_run, t_window, 199, 99, 0xFF0000), 0xFF0000u);
 }
 
+// Whether the window is the one under its client point, looked at until it
+// is or the run's time is up: a window shows in the program's own time,
+// after the line that named it.
+bool AwaitWindowAt(DesktopRun &run, HWND window, int x, int y)
+{
+    while (WindowFromPoint(ScreenPoint(window, x, y)) != window)
+    {
+        if (!run.timeLeft())
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 TEST(WindowsDesktop, AClickRunsMouseUpAndTypedKeysReachAField)
 {
     std::string t_file = MakeStack(std::string(kRect) +
@@ -94,6 +108,7 @@ TEST(WindowsDesktop, AClickRunsMouseUpAndTypedKeysReachAField)
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     BringToFront(t_window);
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 30, 20));
     ClickAt(t_window, 30, 20);
     EXPECT_EQ(t_run.awaitLine("up "), "30,20");
     ClickAt(t_window, 60, 60);
@@ -160,8 +175,10 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
     ASSERT_NE(t_dialog, nullptr) << t_run.errors();
     // A click on the window behind reaches no script; the dialog's does,
     // and the handler that opened it goes on once it has closed.
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 30, 20));
     ClickAt(t_window, 30, 20);
     BringToFront(t_dialog);
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_dialog, 20, 20));
     ClickAt(t_dialog, 20, 20);
     EXPECT_EQ(t_run.awaitLine("after modal"), "");
     std::vector<std::string> t_expected = {"window " + std::to_string(reinterpret_cast<uintptr_t>(t_window)),
@@ -171,6 +188,7 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
     // Unblocked, the window takes clicks again; the blocked click was
     // dropped, not kept for later.
     BringToFront(t_window);
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 60, 40));
     ClickAt(t_window, 60, 40);
     EXPECT_EQ(t_run.awaitLine("main up "), "60,40");
 }
