@@ -159,7 +159,8 @@ endforeach()
 # other and beside the other wine tests.
 if(BUILD_TESTING)
     file(GLOB _desktop_sources CONFIGURE_DEPENDS tests/platform/windows/desktop/*.cpp)
-    add_executable(windows_desktop_tests ${_desktop_sources})
+    # The Windows layer's tests start the foundation the same way.
+    add_executable(windows_desktop_tests ${_desktop_sources} tests/platform/windows/environment.cpp)
     runvane_test_program(windows_desktop_tests GTEST)
     target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings)
     target_link_options(windows_desktop_tests PRIVATE -Wl,--stack,8388608)
@@ -169,6 +170,8 @@ if(BUILD_TESTING)
             WindowsDesktop.AClickRunsMouseUpAndTypedKeysReachAField
             WindowsDesktop.MovingAndResizingTheWindowTellTheStack
             WindowsDesktop.AModalStackBlocksTheWindowBehindIt
+            WindowsDesktop.SnapshotsOfTheScreenAndOfTheWindowShowTheCard
+            WindowsDesktop.TheBackdropFillsTheScreen
             WindowsDesktop.ClosingTheLastWindowEndsTheProgram
             WindowsDesktop.KeysReachScriptsWithTheirEngineCodes
             WindowsDesktop.TheWheelAndADoubleClickReachTheCard

@@ -153,7 +153,8 @@ void TQWin32UIDriver::enableBackdrop(bool kind)
     if (m_backdrop_window == nullptr)
         return;
     InvalidateRect(m_backdrop_window, nullptr, TRUE);
-    ShowWindow(m_backdrop_window, SW_SHOW);
+    // Behind the stacks' windows, which it would otherwise cover.
+    SetWindowPos(m_backdrop_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TQWin32UIDriver::disableBackdrop(bool kind)
@@ -264,6 +265,14 @@ LRESULT CALLBACK TQWin32BackdropWindowProc(HWND window, UINT message, WPARAM wpa
         if (t_driver != nullptr)
             PaintBackdrop(*t_driver, window, reinterpret_cast<HDC>(wparam));
         return 1;
+    case WM_WINDOWPOSCHANGING:
+    {
+        // Activating the backdrop must not bring it over the stacks.
+        WINDOWPOS *t_position = reinterpret_cast<WINDOWPOS *>(lparam);
+        if ((t_position->flags & SWP_NOZORDER) == 0)
+            t_position->hwndInsertAfter = HWND_BOTTOM;
+        return DefWindowProcA(window, message, wparam, lparam);
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -301,7 +310,7 @@ void TQWin32UIDriver::hideBackdropWhileInactive(bool inactive)
     if (inactive && t_visible)
         ShowWindow(m_backdrop_window, SW_HIDE);
     else if (!inactive && !t_visible)
-        SetWindowPos(m_backdrop_window, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        SetWindowPos(m_backdrop_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TQWin32UIDriver::refreshDisplays(bool announce, bool refresh_fonts)
@@ -401,24 +410,6 @@ RECT Normalised(POINT a, POINT b)
     return RECT{a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y};
 }
 
-bool CompositionEnabled()
-{
-    static int s_enabled = -1;
-    if (s_enabled < 0)
-    {
-        s_enabled = 0;
-        HMODULE t_dwm = TQWin32VersionWord() > 0x5FFFF ? LoadLibraryA("dwmapi.dll") : nullptr;
-        typedef HRESULT(WINAPI * IsEnabled)(BOOL *);
-        IsEnabled t_query = t_dwm != nullptr ? reinterpret_cast<IsEnabled>(
-                                                   reinterpret_cast<void (*)()>(GetProcAddress(t_dwm, "DwmIsCompositionEnabled")))
-                                             : nullptr;
-        BOOL t_on = FALSE;
-        if (t_query != nullptr && SUCCEEDED(t_query(&t_on)) && t_on)
-            s_enabled = 1;
-    }
-    return s_enabled == 1;
-}
-
 }  // namespace
 
 RECT TQWin32SnapshotSelection(POINT start, POINT end)
@@ -479,7 +470,6 @@ LRESULT CALLBACK TQWin32SnapshotWindowProc(HWND window, UINT message, WPARAM wpa
 
 TQImageBitmap *TQWin32UIDriver::snapshot(TQRectangle rect, TQWindowId window)
 {
-    CompositionEnabled();
     handlePendingExposes();
     const TQDisplay *t_displays = nullptr;
     uindex_t t_count = getDisplays(false, t_displays);
@@ -493,21 +483,22 @@ TQImageBitmap *TQWin32UIDriver::snapshot(TQRectangle rect, TQWindowId window)
     }
 
     bool t_interactive = window == 0 && rect.x == -32768;
-    DWORD t_extended = WS_EX_TRANSPARENT | WS_EX_TOPMOST | (!t_interactive ? WS_EX_LAYERED : 0);
-    HWND t_snapshot_window = CreateWindowExA(t_extended, "TQSnapshotWinClass", "", WS_POPUP, t_area.left, t_area.top,
-                                             t_area.right - t_area.left, t_area.bottom - t_area.top, m_hidden_window,
-                                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND t_snapshot_window = CreateWindowExA(WS_EX_TRANSPARENT | WS_EX_TOPMOST, "TQSnapshotWinClass", "", WS_POPUP,
+                                             t_area.left, t_area.top, t_area.right - t_area.left,
+                                             t_area.bottom - t_area.top, m_hidden_window, nullptr,
+                                             GetModuleHandleW(nullptr), nullptr);
     if (t_snapshot_window == nullptr)
         return nullptr;
-    SetWindowPos(t_snapshot_window, HWND_TOPMOST, t_area.left, t_area.top, t_area.right - t_area.left,
-                 t_area.bottom - t_area.top, SWP_DEFERERASE | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
-
+    // The pixels always come from the screen: a window's own context holds
+    // its own pixels, not those under it, wherever windows are not
+    // composited. The window is shown only while the user drags out the
+    // area, and never covers what is copied.
+    if (t_interactive)
+        SetWindowPos(t_snapshot_window, HWND_TOPMOST, t_area.left, t_area.top, t_area.right - t_area.left,
+                     t_area.bottom - t_area.top, SWP_DEFERERASE | SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW);
     s_snapshot = SnapshotState{};
-    bool t_composited = CompositionEnabled();
-    HWND t_source_window = t_composited ? nullptr : t_snapshot_window;
-    s_snapshot.source = GetDC(t_source_window);
-    if (t_composited)
-        s_snapshot.offset = POINT{t_area.left, t_area.top};
+    s_snapshot.source = GetDC(nullptr);
+    s_snapshot.offset = POINT{t_area.left, t_area.top};
 
     RECT t_capture = {0, 0, 0, 0};
     bool t_found = true;
@@ -540,14 +531,12 @@ TQImageBitmap *TQWin32UIDriver::snapshot(TQRectangle rect, TQWindowId window)
     }
     else if (rect.width == 0 || rect.height == 0)
     {
-        ShowWindow(t_snapshot_window, SW_HIDE);
         TQPoint t_point = logicalToScreenPoint(TQPoint{rect.x, rect.y});
         HWND t_under = WindowFromPoint(POINT{t_point.x, t_point.y});
         if (t_under == nullptr)
             t_found = false;
         else
         {
-            ShowWindow(t_snapshot_window, SW_SHOWNA);
             RECT t_client;
             GetClientRect(t_under, &t_client);
             POINT t_origin = {0, 0};
@@ -572,10 +561,8 @@ TQImageBitmap *TQWin32UIDriver::snapshot(TQRectangle rect, TQWindowId window)
             TQWin32CreateDIBSection32(m_destination_dc, t_width, t_height, t_dib, t_pixels))
         {
             HGDIOBJ t_previous = SelectObject(m_destination_dc, t_dib);
-            int t_x = t_clipped.left - (t_composited ? 0 : t_area.left);
-            int t_y = t_clipped.top - (t_composited ? 0 : t_area.top);
-            StretchBlt(m_destination_dc, 0, 0, t_width, t_height, s_snapshot.source, t_x, t_y, t_width, t_height,
-                       SRCCOPY | CAPTUREBLT);
+            StretchBlt(m_destination_dc, 0, 0, t_width, t_height, s_snapshot.source, t_clipped.left, t_clipped.top,
+                       t_width, t_height, SRCCOPY | CAPTUREBLT);
             SelectObject(m_destination_dc, t_previous);
         }
     }
@@ -583,7 +570,7 @@ TQImageBitmap *TQWin32UIDriver::snapshot(TQRectangle rect, TQWindowId window)
     SetWindowPos(t_snapshot_window, nullptr, 0, 0, 0, 0,
                  SWP_DEFERERASE | SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
                      SWP_NOACTIVATE);
-    ReleaseDC(t_source_window, s_snapshot.source);
+    ReleaseDC(nullptr, s_snapshot.source);
     DestroyWindow(t_snapshot_window);
     if (t_dib == nullptr)
         return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/render/pixel-scale.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/system-interface.h"
 #include "foundation/bidi.h"
 #include "foundation/memory.h"
@@ -200,7 +201,10 @@ bool TQWin32UIDriver::open()
         t_record.lpszClassName = t_class.name;
         // A second open finds its classes still there.
         if (RegisterClassW(&t_record) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        {
+            TQScriptOutcomePutResult("can't register the window classes");
             return false;
+        }
     }
 
     m_source_dc = CreateCompatibleDC(nullptr);
@@ -239,6 +243,8 @@ bool TQWin32UIDriver::open()
                                       t_instance, nullptr);
     if (m_hidden_window == nullptr || m_source_dc == nullptr || m_destination_dc == nullptr)
     {
+        // Under wine without an X server no window can be made.
+        TQScriptOutcomePutResult("can't open display");
         (void)close(true);
         return false;
     }

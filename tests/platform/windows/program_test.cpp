@@ -100,15 +100,15 @@ TEST(WindowsProgram, AFailedStartIsReportedOnStandardErrorWithoutAUserInterface)
         << t_outcome.error;
 }
 
-// Without -ui the program would need the UI driver, which refuses to open:
-// with no desktop to show the box on, the report goes to standard error.
-TEST(WindowsProgram, WithoutTheNoUserInterfaceOptionTheStartFailsAndSaysWhy)
+// Without -ui the program opens the display, which these tests run
+// without: with no desktop to show the box on, the report goes to standard
+// error. The windows themselves are the desktop tests'.
+TEST(WindowsProgram, WithoutADisplayTheWindowedStartFailsAndSaysWhy)
 {
     Outcome t_outcome = RunProgram(acceptance::StartUp("  put 1\n  quit 0\n"), L"", false);
     EXPECT_EQ(t_outcome.status, 0xFFFFFFFFll);
     EXPECT_EQ(t_outcome.out, "");
-    EXPECT_EQ(t_outcome.error,
-              "ERROR: Initialization Error: no Windows user interface in this build yet (start with -ui)\n");
+    EXPECT_EQ(t_outcome.error, "ERROR: Initialization Error: can't open display\n");
 }
 
 TEST(WindowsProgram, DoAsAlternateLanguageRunsJScript)
@@ -189,8 +189,7 @@ TEST(WindowsProgram, OnlyTheExactElevatedCommandLineStartsTheElevatedCopy)
     };
     const Case kCases[] = {
         {L"-elevated-slave0000abcd", 0, ""},
-        {L"-elevated-slave0000abc", 0xFFFFFFFFll,
-         "ERROR: Initialization Error: no Windows user interface in this build yet (start with -ui)\n"},
+        {L"-elevated-slave0000abc", 0xFFFFFFFFll, "ERROR: Initialization Error: can't open display\n"},
     };
     for (const Case &t_case : kCases)
     {

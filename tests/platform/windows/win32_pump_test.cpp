@@ -71,14 +71,7 @@ TEST(Win32Screens, ASnapshotSelectionOfAtMostThreeByThreeIsEmpty)
     EXPECT_EQ(t_large.bottom, 14);
 }
 
-class StatusMenu : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(TQFoundationInitialize()); }
-    void TearDown() override { TQFoundationFinalize(); }
-};
-
-TEST_F(StatusMenu, NestsByTabsAndPicksByTheNamePath)
+TEST(StatusMenu, NestsByTabsAndPicksByTheNamePath)
 {
     TQStringRef t_text = nullptr;
     ASSERT_TRUE(TQStringCreateWithCString("A|first\n\tB|second\n\t-\n\t(C", t_text));

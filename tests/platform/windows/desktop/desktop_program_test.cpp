@@ -61,7 +61,8 @@ TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
     ASSERT_TRUE(IsWindow(t_window));
     wchar_t t_title[64] = {};
     GetWindowTextW(t_window, t_title, 64);
-    EXPECT_STREQ(t_title, L"Quiz");
+    // The name and the mark of an editable stack, as on Linux.
+    EXPECT_STREQ(t_title, L"Quiz *");
     RECT t_client = {};
     GetClientRect(t_window, &t_client);
     EXPECT_EQ(t_client.right, 200);
@@ -73,6 +74,20 @@ TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
     // order.
     EXPECT_EQ(AwaitPixel(t_run, t_window, 10, 10, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(AwaitPixel(t_run, t_window, 199, 99, 0xFF0000), 0xFF0000u);
+}
+
+// Whether the window is the one under its client point, looked at until it
+// is or the run's time is up: a window shows in the program's own time,
+// after the line that named it.
+bool AwaitWindowAt(DesktopRun &run, HWND window, int x, int y)
+{
+    while (WindowFromPoint(ScreenPoint(window, x, y)) != window)
+    {
+        if (!run.timeLeft())
+            return false;
+        Sleep(10);
+    }
+    return true;
 }
 
 TEST(WindowsDesktop, AClickRunsMouseUpAndTypedKeysReachAField)
@@ -93,6 +108,7 @@ TEST(WindowsDesktop, AClickRunsMouseUpAndTypedKeysReachAField)
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     BringToFront(t_window);
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 30, 20));
     ClickAt(t_window, 30, 20);
     EXPECT_EQ(t_run.awaitLine("up "), "30,20");
     ClickAt(t_window, 60, 60);
@@ -150,7 +166,7 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
             "  write \"after modal\" & return to stdout\n"
             "end openStack\n"
             "on mouseUp\n"
-            "  write \"main up\" & return to stdout\n"
+            "  write \"main up \" & the clickH & \",\" & the clickV & return to stdout\n"
             "end mouseUp\n");
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
@@ -159,18 +175,70 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
     ASSERT_NE(t_dialog, nullptr) << t_run.errors();
     // A click on the window behind reaches no script; the dialog's does,
     // and the handler that opened it goes on once it has closed.
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 30, 20));
     ClickAt(t_window, 30, 20);
     BringToFront(t_dialog);
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_dialog, 20, 20));
     ClickAt(t_dialog, 20, 20);
     EXPECT_EQ(t_run.awaitLine("after modal"), "");
     std::vector<std::string> t_expected = {"window " + std::to_string(reinterpret_cast<uintptr_t>(t_window)),
                                            "dialog 5 " + std::to_string(reinterpret_cast<uintptr_t>(t_dialog)),
                                            "dialog up", "after modal"};
     EXPECT_EQ(t_run.lines(), t_expected);
-    // Unblocked, the window takes clicks again.
+    // Unblocked, the window takes clicks again; the blocked click was
+    // dropped, not kept for later.
     BringToFront(t_window);
-    ClickAt(t_window, 30, 20);
-    EXPECT_EQ(t_run.awaitLine("main up"), "");
+    ASSERT_TRUE(AwaitWindowAt(t_run, t_window, 60, 40));
+    ClickAt(t_window, 60, 40);
+    EXPECT_EQ(t_run.awaitLine("main up "), "60,40");
+}
+
+// Snapshots of a screen rectangle and of a part of the window read back the
+// card's colour; the script looks again until the window has been painted.
+TEST(WindowsDesktop, SnapshotsOfTheScreenAndOfTheWindowShowTheCard)
+{
+    std::string t_file = MakeStack(
+        "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
+        "  set the backColor of card 1 of stack \"Quiz\" to \"0,255,0\"\n",
+        "on openStack\n"
+        "  send \"look 1\" to me in 50 milliseconds\n"
+        "end openStack\n"
+        "function probe pImage\n"
+        "  put the imageData of pImage into tData\n"
+        "  return byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & \",\" & "
+        "byteToNum(byte 4 of tData) && the width of pImage & \"x\" & the height of pImage\n"
+        "end probe\n"
+        "on look pTry\n"
+        "  export snapshot from rect the rect of this stack to tPng as png\n"
+        "  if there is no image \"probe\" then create image \"probe\"\n"
+        "  set the text of image \"probe\" to tPng\n"
+        "  put probe(the long id of image \"probe\") into tExported\n"
+        "  if word 1 of tExported is not \"0,255,0\" and pTry < 200 then\n"
+        "    send \"look\" && pTry + 1 to me in 50 milliseconds\n"
+        "    exit look\n"
+        "  end if\n"
+        "  write \"exported \" & tExported & return to stdout\n"
+        "  import snapshot from rect 10,20,40,30 of window the windowId of this stack\n"
+        "  write \"imported \" & probe(it) & return to stdout\n"
+        "  quit 0\n"
+        "end look\n");
+    DesktopRun t_run(t_file);
+    EXPECT_EQ(t_run.awaitLine("exported "), "0,255,0 160x120");
+    EXPECT_EQ(t_run.awaitLine("imported "), "0,255,0 30x10");
+    EXPECT_EQ(t_run.finish(), 0) << t_run.errors();
+}
+
+// A backdrop set by the script fills the screen with its colour.
+TEST(WindowsDesktop, TheBackdropFillsTheScreen)
+{
+    std::string t_file = MakeStack(kRect, "on openStack\n"
+                                          "  set the backdrop to \"0,0,255\"\n" +
+                                              std::string(kAnnounceLine) + "end openStack\n");
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    EXPECT_EQ(AwaitPixel(t_run, GetDesktopWindow(), 20, 20, 0x0000FF), 0x0000FFu);
+    EXPECT_EQ(AwaitPixel(t_run, GetDesktopWindow(), 1000, 700, 0x0000FF), 0x0000FFu);
 }
 
 TEST(WindowsDesktop, ClosingTheLastWindowEndsTheProgram)
