@@ -105,6 +105,22 @@ TEST_F(CanvasDrawing, SolidFillsAndStrokesUseTheCurrentPaint)
     EXPECT_EQ(Pixel(t_canvas, 2, 2), kRed);
 }
 
+TEST_F(CanvasDrawing, StippledSolidPaintsCoverEveryOtherPixel)
+{
+    TQValueRef t_canvas = NewCanvas(4, 4);
+    SetColor(t_canvas, 1, 0, 0);
+    TQCanvasSetStippled(true, t_canvas);
+    FillRect(t_canvas, 0, 0, 4, 4);
+    int t_red = 0;
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+        {
+            t_red += Pixel(t_canvas, x, y) == kRed;
+            EXPECT_NE(Pixel(t_canvas, x, y), Pixel(t_canvas, x ^ 1, y)) << x << ", " << y;
+        }
+    EXPECT_EQ(t_red, 8);
+}
+
 TEST_F(CanvasDrawing, PathsAreFilledStrokedAndBuiltSegmentBySegment)
 {
     TQValueRef t_canvas = NewCanvas(20, 20);
