@@ -1,7 +1,7 @@
 // Reads outside text as path data: the scan either consumes the whole text
 // or throws one parse error whose position lies within the text (or just
 // after it), and a built path is always valid.
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 #include "fuzz/fuzz-support.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "engine/extensions/extension-support.h"
 
 #include "engine/exec/vector-path-operations.h"
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"

@@ -1,6 +1,6 @@
-// Path data text read command by command, errors at 1-based positions, and
-// the paths the builder makes of it.
-#include "engine/extensions/canvas-path-data.h"
+// Path data text read command by command, errors at 1-based positions, the
+// paths the builder makes of it, and the text written back from a path.
+#include "engine/extensions/canvas/canvas-path-data.h"
 
 #include "foundation/array.h"
 #include "foundation/error.h"
@@ -195,6 +195,67 @@ TEST(CanvasPathData, ArcEndsWhereItsRelativeEndPointSays)
     EXPECT_NEAR(t_end.y, 10, 1e-4);
     TQGPathRelease(t_path);
     TQValueRelease(t_text);
+}
+
+// The text a path writes; "<none>" when it writes none.
+std::string Write(TQGPathRef path)
+{
+    TQStringRef t_written = nullptr;
+    if (!TQCanvasPathCopyInstructions(path, t_written))
+        return "<none>";
+    std::string t_out = TQStringGetCString(t_written);
+    TQValueRelease(t_written);
+    return t_out;
+}
+
+TEST(CanvasPathData, WritesAbsoluteCommandsThatReadBackAsTheSamePath)
+{
+    const struct
+    {
+        const char *text;
+        const char *written;
+    } kCases[] = {
+        {"", ""},
+        {"M0 0 L10 0 L10 -5", "M0.000000 0.000000L10.000000 0.000000 10.000000-5.000000"},
+        {"M-1 -2 L-3 4", "M-1.000000-2.000000L-3.000000 4.000000"},
+        {"M0 0 Q1 2 3 4 T5 6", "M0.000000 0.000000Q1.000000 2.000000 3.000000 4.000000 5.000000 6.000000 5.000000 6.000000"},
+        {"M0 0 C1 1 2 2 3 3 l1 0 z m1 1 h1", "M0.000000 0.000000C1.000000 1.000000 2.000000 2.000000 3.000000 3.000000"
+                                             "L4.000000 3.000000ZM1.000000 1.000000L2.000000 1.000000"},
+        // A close is followed by a new move at the subpath's start.
+        {"M1 1 L2 1 Z L2 2", "M1.000000 1.000000L2.000000 1.000000ZM1.000000 1.000000L2.000000 2.000000"},
+        // A move that nothing follows draws nothing and is not written.
+        {"M0 0 L1 0 M7 7", "M0.000000 0.000000L1.000000 0.000000"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.text);
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.text, t_text));
+        TQGPathRef t_path = nullptr;
+        ASSERT_TRUE(TQCanvasPathCreateWithInstructions(t_text, t_path));
+        TQValueRelease(t_text);
+        const std::string t_written = Write(t_path);
+        EXPECT_EQ(t_written, t_case.written);
+
+        ASSERT_TRUE(TQStringCreateWithCString(t_written.c_str(), t_text));
+        TQGPathRef t_again = nullptr;
+        ASSERT_TRUE(TQCanvasPathCreateWithInstructions(t_text, t_again));
+        TQValueRelease(t_text);
+        EXPECT_EQ(Write(t_again), t_written);
+        TQGPathRelease(t_again);
+        TQGPathRelease(t_path);
+    }
+}
+
+TEST(CanvasPathData, AnInvalidPathWritesNothingAndThrowsNothing)
+{
+    TQGPathRef t_path = nullptr;
+    ASSERT_TRUE(TQGPathCreateMutable(t_path));
+    TQGPathAddPath(t_path, nullptr);
+    EXPECT_EQ(Write(t_path), "<none>");
+    EXPECT_EQ(Write(nullptr), "<none>");
+    EXPECT_FALSE(TQErrorIsPending());
+    TQGPathRelease(t_path);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Path data text ("M10 10 L20 20 Z"): the scanner that reads it command by
-// command, and the builder that turns the commands into a graphics path.
-// Errors are thrown as SVGPathParseError with the reason and the 1-based
-// character position.
+// command, the builder that turns the commands into a graphics path, and the
+// writer that turns a graphics path back into text. Errors are thrown as
+// SVGPathParseError with the reason and the 1-based character position.
 #pragma once
 
 #include "foundation/string.h"
@@ -54,5 +54,12 @@ bool TQCanvasPathApplyInstruction(void *builder, uint32_t command, const float *
 // pending, or without one when the path could not be built.
 [[nodiscard]] bool TQCanvasPathCreateWithInstructions(TQStringRef text, TQGPathRef &r_path);
 
-// The error type, made once for the run.
+// The path's segments as absolute moves, lines, cubics, quadratics and
+// closes ("M0.000000 0.000000L10.000000 0.000000"); "" for an empty path.
+// False when the path cannot be walked (nothing pending) or, with the failure
+// pending, when the text cannot be made.
+[[nodiscard]] bool TQCanvasPathCopyInstructions(TQGPathRef path, TQStringRef &r_text);
+
+// The error type, made on first use.
 [[nodiscard]] bool TQCanvasPathDataInitialize();
+void TQCanvasPathDataFinalize();

@@ -1,4 +1,4 @@
-#include "engine/extensions/canvas-path-data.h"
+#include "engine/extensions/canvas/canvas-path-data.h"
 
 #include "foundation/c-locale.h"
 #include "foundation/error.h"
@@ -96,6 +96,38 @@ bool ParseArguments(Cursor &x_cursor, uint32_t count, float *r_arguments)
     return true;
 }
 
+struct InstructionWriter
+{
+    TQStringRef text;
+    TQGPathCommand previous;
+};
+
+bool AppendInstruction(void *context, TQGPathCommand command, const TQGPoint *points, uint32_t point_count)
+{
+    static const char kLetters[] = "\0MLCQZ";
+    InstructionWriter &t_writer = *static_cast<InstructionWriter *>(context);
+    bool t_letter_written = false;
+    if (command != t_writer.previous)
+    {
+        if (command == kTQGPathCommandEnd)
+            return true;
+        if (!TQStringAppendFormat(t_writer.text, "%c", kLetters[command]))
+            return false;
+        t_writer.previous = command;
+        t_letter_written = true;
+    }
+    // A number needs a space before it unless a letter or its own minus sign
+    // separates it from what went before.
+    for (uint32_t i = 0; i < point_count; i++)
+    {
+        const bool t_bare_x = points[i].x < 0 || (i == 0 && t_letter_written);
+        if (!TQStringAppendFormat(t_writer.text, t_bare_x ? "%f" : " %f", double(points[i].x)) ||
+            !TQStringAppendFormat(t_writer.text, points[i].y >= 0 ? " %f" : "%f", double(points[i].y)))
+            return false;
+    }
+    return true;
+}
+
 TQGPoint Reflect(TQGPoint control, TQGPoint about)
 {
     return TQGPoint{2 * about.x - control.x, 2 * about.y - control.y};
@@ -110,6 +142,12 @@ bool TQCanvasPathDataInitialize()
     return TQNamedErrorTypeInfoCreate(TQNAME("com.kestrix.canvas.SVGPathParseError"), TQNAME("canvas"),
                                       TQSTR("Unable to parse path data: \"%{reason}\" at position %{position}"),
                                       kTQCanvasSVGPathParseErrorTypeInfo);
+}
+
+void TQCanvasPathDataFinalize()
+{
+    TQValueRelease(kTQCanvasSVGPathParseErrorTypeInfo);
+    kTQCanvasSVGPathParseErrorTypeInfo = nullptr;
 }
 
 bool TQCanvasPathParseInstructions(TQStringRef text, TQCanvasPathInstructionCallback callback, void *context)
@@ -244,5 +282,25 @@ bool TQCanvasPathCreateWithInstructions(TQStringRef text, TQGPathRef &r_path)
         return false;
     }
     r_path = t_builder.path;
+    return true;
+}
+
+bool TQCanvasPathCopyInstructions(TQGPathRef path, TQStringRef &r_text)
+{
+    if (!TQGPathIsValid(path))
+        return false;
+    if (TQGPathIsEmpty(path))
+    {
+        r_text = TQValueRetain(kTQEmptyString);
+        return true;
+    }
+    InstructionWriter t_writer{nullptr, kTQGPathCommandEnd};
+    if (!TQStringCreateMutable(0, t_writer.text))
+        return false;
+    if (!TQGPathIterate(path, AppendInstruction, &t_writer) || !TQStringCopyAndRelease(t_writer.text, r_text))
+    {
+        TQValueRelease(t_writer.text);
+        return false;
+    }
     return true;
 }
