@@ -489,8 +489,10 @@ bool TQCanvasGradientValidateRamp(TQProperListRef ramp)
     for (uindex_t i = 0; i < t_length; i++)
     {
         TQValueRef t_element = TQProperListFetchElementAtIndex(ramp, i);
+        // Failing silently would leave the caller's output unset with
+        // nothing to say why.
         if (!IsStop(t_element))
-            return false;
+            return TQErrorThrowGeneric(TQSTR("gradient ramp elements must be gradient stops"));
         float t_offset = BodyOf<GradientStopBody>(t_element).offset;
         if (!OffsetInRange(t_offset))
             return TQCanvasThrowError(kTQCanvasGradientStopRangeErrorTypeInfo);
