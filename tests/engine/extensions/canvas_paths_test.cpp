@@ -5,8 +5,9 @@
 #include "engine/extensions/canvas/canvas-paths.h"
 
 #include "engine/extensions/canvas/canvas-transforms.h"
+#include "engine/extensions/canvas/canvas-values.h"
 
-#include "tests/engine/extensions/canvas-fixture.h"
+#include "tests/engine/extensions/canvas_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,27 @@ using canvastest::TakeError;
 using stacktest::Describe;
 using stacktest::Text;
 
-class CanvasPaths : public canvastest::CanvasFixture
+class CanvasPaths : public canvastest::CanvasTest
 {
 protected:
+    void SetUp() override { ASSERT_TRUE(TQCanvasPathTypesEnsure()) << TakeError(); }
     TQValueRef Number(double number)
     {
         TQNumberRef t_value = nullptr;
         EXPECT_TRUE(TQNumberCreateWithReal(number, t_value));
         return Keep(t_value);
     }
-    TQProperListRef ListOf(const std::vector<TQValueRef> &elements)
+    TQValueRef Point(float x, float y)
     {
-        TQProperListRef t_list = nullptr;
-        EXPECT_TRUE(TQProperListCreate(elements.data(), uindex_t(elements.size()), t_list));
-        return static_cast<TQProperListRef>(Keep(t_list));
+        TQValueRef t_value = nullptr;
+        EXPECT_TRUE(TQCanvasPointCreateWithPoint({x, y}, t_value));
+        return Keep(t_value);
+    }
+    TQValueRef Rect(float x, float y, float width, float height)
+    {
+        TQValueRef t_value = nullptr;
+        EXPECT_TRUE(TQCanvasRectangleCreateWithRect({x, y, width, height}, t_value));
+        return Keep(t_value);
     }
     TQValueRef Transform(const TQGAffineTransform &transform)
     {
