@@ -366,38 +366,14 @@ cairo_surface_t *StippledSurface(cairo_surface_t *mask, int32_t left, int32_t to
     return t_surface;
 }
 
-// Plus darker of premultiplied words: the alpha is the clamped sum, and so is
-// each colour's shortfall from its alpha (alpha - colour), so that white
-// leaves the backdrop as it is and black over anything opaque is black.
-uint32_t PlusDarkerPixel(uint32_t source, uint32_t backdrop)
-{
-    int32_t t_source_alpha = int32_t(source >> 24), t_backdrop_alpha = int32_t(backdrop >> 24);
-    int32_t t_alpha = std::min(255, t_source_alpha + t_backdrop_alpha);
-    uint32_t t_pixel = uint32_t(t_alpha) << 24;
-    for (uint32_t t_shift = 0; t_shift < 24; t_shift += 8)
-    {
-        int32_t t_source_short = t_source_alpha - int32_t((source >> t_shift) & 0xFF);
-        int32_t t_backdrop_short = t_backdrop_alpha - int32_t((backdrop >> t_shift) & 0xFF);
-        int32_t t_channel = std::max(0, t_alpha - std::min(255, t_source_short + t_backdrop_short));
-        t_pixel |= uint32_t(t_channel) << t_shift;
-    }
-    return t_pixel;
-}
-
 // The paint through the mask, with the state's alpha, plus-darkered onto
-// what is there: both are copied out, combined, and the result put back
-// through the clip.
+// what is there.
 bool CompositePlusDarker(TQGContext *context, DrawPaint &paint, cairo_surface_t *mask, int32_t left, int32_t top)
 {
     TQGCanvas *t_canvas = CurrentCanvas(context);
-    cairo_t *cr = TQGCanvasGetCairo(t_canvas);
-    int32_t t_width = cairo_image_surface_get_width(mask);
-    int32_t t_height = cairo_image_surface_get_height(mask);
-    cairo_surface_t *t_source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t_width, t_height);
-    cairo_surface_t *t_result = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t_width, t_height);
+    cairo_surface_t *t_source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(mask),
+                                                           cairo_image_surface_get_height(mask));
     cairo_t *t_source_cr = cairo_create(t_source);
-    cairo_t *t_result_cr = cairo_create(t_result);
-
     cairo_matrix_t t_matrix =
         CairoMatrix(TQGAffineTransformConcat(TQGAffineTransformMakeTranslation(-float(left), -float(top)),
                                              TQGCanvasGetMatrix(t_canvas)));
@@ -409,43 +385,10 @@ bool CompositePlusDarker(TQGContext *context, DrawPaint &paint, cairo_surface_t 
     cairo_set_operator(t_source_cr, CAIRO_OPERATOR_DEST_IN);
     cairo_set_source_surface(t_source_cr, mask, 0.0, 0.0);
     cairo_paint(t_source_cr);
-
-    // Inside a group (a layer's effects) what is there is the group's.
-    cairo_set_operator(t_result_cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(t_result_cr, cairo_get_group_target(cr), -double(left), -double(top));
-    cairo_paint(t_result_cr);
-
     bool t_success = cairo_status(t_source_cr) == CAIRO_STATUS_SUCCESS &&
-                     cairo_status(t_result_cr) == CAIRO_STATUS_SUCCESS;
+                     TQGCanvasCompositePlusDarker(t_canvas, t_source, left, top);
     cairo_destroy(t_source_cr);
-    cairo_destroy(t_result_cr);
-    if (t_success)
-    {
-        cairo_surface_flush(t_source);
-        cairo_surface_flush(t_result);
-        const uint8_t *t_source_rows = cairo_image_surface_get_data(t_source);
-        uint8_t *t_result_rows = cairo_image_surface_get_data(t_result);
-        size_t t_source_stride = size_t(cairo_image_surface_get_stride(t_source));
-        size_t t_result_stride = size_t(cairo_image_surface_get_stride(t_result));
-        for (int32_t y = 0; y < t_height; y++)
-        {
-            const uint32_t *t_from = reinterpret_cast<const uint32_t *>(t_source_rows + size_t(y) * t_source_stride);
-            uint32_t *t_to = reinterpret_cast<uint32_t *>(t_result_rows + size_t(y) * t_result_stride);
-            for (int32_t x = 0; x < t_width; x++)
-                t_to[x] = PlusDarkerPixel(t_from[x], t_to[x]);
-        }
-        cairo_surface_mark_dirty(t_result);
-
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, t_result, double(left), double(top));
-        cairo_rectangle(cr, double(left), double(top), double(t_width), double(t_height));
-        cairo_fill(cr);
-        cairo_restore(cr);
-    }
     cairo_surface_destroy(t_source);
-    cairo_surface_destroy(t_result);
     return t_success && TQGCanvasIsUsable(t_canvas);
 }
 

@@ -389,6 +389,76 @@ cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t r
     return t_surface;
 }
 
+namespace
+{
+
+// Plus darker of premultiplied words: the alpha is the clamped sum, and so is
+// each colour's shortfall from its alpha (alpha - colour), so that white
+// leaves the backdrop as it is and black over anything opaque is black.
+uint32_t PlusDarkerPixel(uint32_t source, uint32_t backdrop)
+{
+    int32_t t_source_alpha = int32_t(source >> 24), t_backdrop_alpha = int32_t(backdrop >> 24);
+    int32_t t_alpha = std::min(255, t_source_alpha + t_backdrop_alpha);
+    uint32_t t_pixel = uint32_t(t_alpha) << 24;
+    for (uint32_t t_shift = 0; t_shift < 24; t_shift += 8)
+    {
+        int32_t t_source_short = t_source_alpha - int32_t((source >> t_shift) & 0xFF);
+        int32_t t_backdrop_short = t_backdrop_alpha - int32_t((backdrop >> t_shift) & 0xFF);
+        int32_t t_channel = std::max(0, t_alpha - std::min(255, t_source_short + t_backdrop_short));
+        t_pixel |= uint32_t(t_channel) << t_shift;
+    }
+    return t_pixel;
+}
+
+}  // namespace
+
+bool TQGCanvasCompositePlusDarker(TQGCanvas *canvas, cairo_surface_t *source, int32_t left, int32_t top)
+{
+    cairo_t *cr = TQGCanvasGetCairo(canvas);
+    int32_t t_width = cairo_image_surface_get_width(source);
+    int32_t t_height = cairo_image_surface_get_height(source);
+    // What is there, copied out; inside a group (a layer's effects) that is
+    // the group's.
+    cairo_surface_t *t_result = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t_width, t_height);
+    cairo_t *t_result_cr = cairo_create(t_result);
+    cairo_set_operator(t_result_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(t_result_cr, cairo_get_group_target(cr), -double(left), -double(top));
+    cairo_paint(t_result_cr);
+    bool t_success = cairo_status(t_result_cr) == CAIRO_STATUS_SUCCESS &&
+                     cairo_surface_status(source) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(t_result_cr);
+    if (t_success)
+    {
+        cairo_surface_flush(source);
+        cairo_surface_flush(t_result);
+        const uint8_t *t_source_rows = cairo_image_surface_get_data(source);
+        uint8_t *t_result_rows = cairo_image_surface_get_data(t_result);
+        size_t t_source_stride = size_t(cairo_image_surface_get_stride(source));
+        size_t t_result_stride = size_t(cairo_image_surface_get_stride(t_result));
+        for (int32_t y = 0; y < t_height; y++)
+        {
+            const uint32_t *t_from = reinterpret_cast<const uint32_t *>(t_source_rows + size_t(y) * t_source_stride);
+            uint32_t *t_to = reinterpret_cast<uint32_t *>(t_result_rows + size_t(y) * t_result_stride);
+            for (int32_t x = 0; x < t_width; x++)
+                t_to[x] = PlusDarkerPixel(t_from[x], t_to[x]);
+        }
+        cairo_surface_mark_dirty(t_result);
+
+        // Put back through the clip: outside the source, plus darker of
+        // nothing left every pixel as it was.
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, t_result, double(left), double(top));
+        cairo_rectangle(cr, double(left), double(top), double(t_width), double(t_height));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(t_result);
+    return t_success && TQGCanvasIsUsable(canvas);
+}
+
 bool TQGContextLayerCreateBase(TQGCanvas *canvas, TQGContextLayer *&r_layer)
 {
     TQGContextLayer *t_layer = nullptr;
@@ -546,10 +616,56 @@ void OpenLayer(TQGContext *context, const Box &area, const TQGBitmapEffects *eff
 }
 
 // The layer's pixels onto the current canvas at its origin, in device space.
-void DrawLayerPixels(TQGContext *context, const TQGContextLayer *layer, cairo_operator_t op, double alpha)
+// The pattern (in the canvas's user space) with the alpha, plus-darkered
+// onto the canvas within its clip.
+void CompositePatternPlusDarker(TQGCanvas *canvas, cairo_pattern_t *pattern, double alpha)
+{
+    TQGIntegerRectangle t_area = TQGCanvasGetDeviceClipBounds(canvas);
+    if (t_area.width <= 0 || t_area.height <= 0)
+        return;
+    cairo_matrix_t t_matrix;
+    cairo_get_matrix(TQGCanvasGetCairo(canvas), &t_matrix);
+    cairo_surface_t *t_source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t_area.width, t_area.height);
+    cairo_t *t_cr = cairo_create(t_source);
+    cairo_translate(t_cr, -double(t_area.x), -double(t_area.y));
+    cairo_transform(t_cr, &t_matrix);
+    cairo_set_source(t_cr, pattern);
+    cairo_set_operator(t_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint_with_alpha(t_cr, alpha);
+    bool t_drawn = cairo_status(t_cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(t_cr);
+    // Best effort, as every composite here.
+    if (t_drawn)
+        (void)TQGCanvasCompositePlusDarker(canvas, t_source, t_area.x, t_area.y);
+    cairo_surface_destroy(t_source);
+}
+
+// The layer's pixels with the alpha, as a new surface.
+cairo_surface_t *FadedLayerPixels(cairo_surface_t *surface, double alpha)
+{
+    cairo_surface_t *t_faded = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                          cairo_image_surface_get_height(surface));
+    cairo_t *t_cr = cairo_create(t_faded);
+    cairo_set_operator(t_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(t_cr, surface, 0.0, 0.0);
+    cairo_paint_with_alpha(t_cr, alpha);
+    cairo_destroy(t_cr);
+    return t_faded;
+}
+
+void DrawLayerPixels(TQGContext *context, const TQGContextLayer *layer, int32_t blend_mode, double alpha)
 {
     cairo_t *cr = TQGCanvasGetCairo(context->layer->canvas);
     cairo_surface_t *t_surface = TQGCanvasGetSurface(layer->canvas);
+    if (blend_mode == kTQGBlendModePlusDarker)
+    {
+        cairo_surface_t *t_faded = FadedLayerPixels(t_surface, alpha);
+        // Best effort, as every composite here.
+        (void)TQGCanvasCompositePlusDarker(context->layer->canvas, t_faded, layer->origin_x, layer->origin_y);
+        cairo_surface_destroy(t_faded);
+        return;
+    }
+    cairo_operator_t op = TQGBlendModeToCairoOperator(uint32_t(blend_mode));
     cairo_save(cr);
     cairo_identity_matrix(cr);
     // The layer's rectangle is all that is drawn, whatever the operator.
@@ -715,7 +831,7 @@ void CompositeEffects(TQGContext *context, const TQGContextLayer *layer)
         CompositeEffect(context, t_m, t_glow.size, 0.0f, 0.0f, t_glow.spread, kEffectPlain, t_glow.color, t_glow.blend_mode);
     }
     if (!t_effects.hide_content)
-        DrawLayerPixels(context, layer, CAIRO_OPERATOR_OVER, 1.0);
+        DrawLayerPixels(context, layer, kTQGBlendModeSourceOver, 1.0);
     if (t_m.image != nullptr && t_effects.has_inner_shadow)
     {
         const TQGShadowEffect &t_shadow = t_effects.inner_shadow;
@@ -740,11 +856,19 @@ void CompositeEffects(TQGContext *context, const TQGContextLayer *layer)
 
     if (t_group)
     {
-        cairo_pop_group_to_source(cr);
-        cairo_save(cr);
-        cairo_set_operator(cr, TQGBlendModeToCairoOperator(uint32_t(t_state->blend_mode)));
-        cairo_paint_with_alpha(cr, double(uint32_t(255.0f * t_state->opacity)) / 255.0);
-        cairo_restore(cr);
+        cairo_pattern_t *t_pattern = cairo_pop_group(cr);
+        double t_alpha = double(uint32_t(255.0f * t_state->opacity)) / 255.0;
+        if (t_state->blend_mode == kTQGBlendModePlusDarker)
+            CompositePatternPlusDarker(context->layer->canvas, t_pattern, t_alpha);
+        else
+        {
+            cairo_save(cr);
+            cairo_set_source(cr, t_pattern);
+            cairo_set_operator(cr, TQGBlendModeToCairoOperator(uint32_t(t_state->blend_mode)));
+            cairo_paint_with_alpha(cr, t_alpha);
+            cairo_restore(cr);
+        }
+        cairo_pattern_destroy(t_pattern);
     }
 }
 
@@ -843,8 +967,7 @@ void TQGContextEndLayer(TQGContext *context)
 
     const TQGContextState *t_state = context->state;
     if ((t_layer->flags & kTQGContextLayerFlagHasEffects) == 0)
-        DrawLayerPixels(context, t_layer, TQGBlendModeToCairoOperator(uint32_t(t_state->blend_mode)),
-                        double(uint32_t(255.0f * t_state->opacity)) / 255.0);
+        DrawLayerPixels(context, t_layer, t_state->blend_mode, double(uint32_t(255.0f * t_state->opacity)) / 255.0);
     else
         CompositeEffects(context, t_layer);
     TQGContextLayerDestroy(t_layer);

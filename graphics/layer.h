@@ -79,6 +79,11 @@ TQGIntegerRectangle TQGCanvasGetDeviceClipBounds(TQGCanvas *canvas);
 [[nodiscard]] cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t row_bytes, int32_t width,
                                                 int32_t height);
 
+// Plus darker of the ARGB32 source, placed at device (left, top), onto what
+// the canvas's current target holds there, within the clip. Cairo has no
+// such operator. False when memory runs out.
+[[nodiscard]] bool TQGCanvasCompositePlusDarker(TQGCanvas *canvas, cairo_surface_t *source, int32_t left, int32_t top);
+
 // Effects a layer can carry. Colours are ARGB (alpha in the top byte), blend
 // modes the library's, sizes and offsets user units, spreads 0..1.
 struct TQGColorEffect

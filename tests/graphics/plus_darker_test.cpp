@@ -1,7 +1,7 @@
 // Plus darker, drawn by hand since Cairo has no such operator: colours add
 // their shortfall from full (white leaves the backdrop alone, two mid greys
-// make a dark one), under the clip and the coverage, and as the blend mode
-// of a layer effect.
+// make a dark one), under the clip and the coverage, as the blend mode of a
+// layer effect and as the blend mode a layer is composited with.
 #include "graphics/context.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +128,35 @@ TEST_F(PlusDarker, AColourOverlayDarkensTheLayer)
     EXPECT_GE(t_blended & 0xff, 0x9du);
     EXPECT_LE(t_blended & 0xff, 0xa0u);
     EXPECT_EQ(At(2, 2), 0xffffffffu);
+}
+
+TEST_F(PlusDarker, LayersCompositeByIt)
+{
+    for (bool t_effects_layer : {false, true})
+    {
+        SCOPED_TRACE(t_effects_layer ? "with effects" : "plain");
+        TQGContextRelease(context);
+        ASSERT_TRUE(TQGContextCreate(8, 8, true, context));
+        Fill({0, 0, 8, 8}, 0.5f, 0.5f, 0.5f, 1, kTQGBlendModeSourceOver);
+        TQGContextSetBlendMode(context, kTQGBlendModePlusDarker);
+        if (t_effects_layer)
+        {
+            // The overlay paints the layer's shape light grey.
+            TQGBitmapEffects t_effects;
+            memset(&t_effects, 0, sizeof t_effects);
+            t_effects.has_color_overlay = true;
+            t_effects.color_overlay = TQGColorEffect{0xffbfbfbfu, kTQGBlendModeSourceOver};
+            TQGContextBeginLayerWithEffects(context, {2, 2, 4, 4}, t_effects);
+        }
+        else
+            TQGContextBeginLayer(context, false);
+        ASSERT_NE(context->layer->next, nullptr);
+        // Inside, drawing is plain.
+        Fill({2, 2, 4, 4}, 0.75f, 0.75f, 0.75f, 1, kTQGBlendModeSourceOver);
+        TQGContextEndLayer(context);
+        EXPECT_EQ(At(3, 3), 0xff3f3f3fu);
+        EXPECT_EQ(At(1, 1), 0xff7f7f7fu);
+    }
 }
 
 }  // namespace
