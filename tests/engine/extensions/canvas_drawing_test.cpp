@@ -236,6 +236,17 @@ TEST_F(CanvasDrawing, PatternsRepeatTheirImageUnderTheirTransform)
     for (int x = 0; x < 8; x++)
         EXPECT_EQ(Pixel(t_canvas, x, 1), (x / 2) % 2 == 0 ? kRed : kBlue) << x;
 
+    // Strokes draw with the same paint.
+    TQValueRef t_stroked = NewCanvas(8, 4);
+    TQCanvasSetPaint(t_pattern, t_stroked);
+    TQCanvasSetStrokeWidth(2, t_stroked);
+    StrokeLine(t_stroked, {0, 2}, {8, 2});
+    for (int x = 0; x < 8; x++)
+    {
+        EXPECT_EQ(Pixel(t_stroked, x, 1), x % 2 == 0 ? kRed : kBlue) << x;
+        EXPECT_EQ(Pixel(t_stroked, x, 3), kBlack) << x;
+    }
+
     // The canvas's own scale chooses the image again.
     TQCanvasScale(0.5f, 1, t_canvas);
     EXPECT_NE(TQCanvasGetState(t_canvas).dirty & kTQCanvasDirtyPaint, 0);
