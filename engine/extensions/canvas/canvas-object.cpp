@@ -54,12 +54,6 @@ void DestroyCanvas(TQValueRef canvas)
     TQGContextRelease(t_state.context);
 }
 
-bool CopyCanvas(TQValueRef value, bool release, TQValueRef &r_copy)
-{
-    r_copy = release ? value : TQValueRetain(value);
-    return true;
-}
-
 bool CanvasEqual(TQValueRef value, TQValueRef other)
 {
     return value == other;
@@ -70,14 +64,11 @@ uint32_t CanvasHash(TQValueRef value)
     return TQHashPointer(value);
 }
 
-// A canvas has no description: no text, and no error either.
-bool DescribeCanvas(TQValueRef, TQStringRef &)
-{
-    return false;
-}
-
+// A canvas is changed in place, so a copy is the same value; it has no
+// description.
 const TQValueCustomCallbacks kCanvasCallbacks = {
-    kTQValueCustomFlagIsUnique, DestroyCanvas, CopyCanvas, CanvasEqual, CanvasHash, DescribeCanvas, nullptr, nullptr};
+    kTQValueCustomFlagIsUnique, DestroyCanvas, TQCanvasValueCopyImmutable, CanvasEqual, CanvasHash,
+    TQCanvasValueDescribeNothing, nullptr, nullptr};
 
 TQCanvasProperties &CurrentOf(TQCanvasState &state)
 {
