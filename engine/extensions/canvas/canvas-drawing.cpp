@@ -15,8 +15,6 @@
 
 #include "engine/objects/image/formats/image-rep.h"
 
-#include "foundation/error.h"
-
 #include <cmath>
 
 namespace
@@ -77,17 +75,6 @@ void DrawText(TQValueRef canvas, TQStringRef text, TQGPoint origin)
 {
     TQCanvasApplyProperties(canvas);
     TQFontDrawText(TQCanvasGetContext(canvas), origin.x, origin.y, text, CurrentFont(canvas), false, false);
-}
-
-// The bounds as a rectangle value into the slot; nothing when it cannot be
-// made.
-void StoreRectangle(const TQGRectangle &bounds, TQValueRef *r_rectangle)
-{
-    TQValueRef t_rectangle = nullptr;
-    if (TQCanvasRectangleCreateWithRect(bounds, t_rectangle))
-        *r_rectangle = t_rectangle;
-    else
-        TQErrorReset();
 }
 
 bool TypographicBounds(TQStringRef text, TQValueRef canvas, TQGRectangle &r_bounds)
@@ -292,7 +279,7 @@ void TQCanvasFontMeasureTextTypographicBoundsOnCanvas(TQStringRef p_text, TQValu
 {
     TQGRectangle t_bounds;
     if (TypographicBounds(p_text, p_canvas, t_bounds))
-        StoreRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }
 
 void TQCanvasFontMeasureTextImageBoundsOnCanvas(TQStringRef p_text, TQValueRef p_canvas, TQValueRef *r_rectangle)
@@ -300,5 +287,5 @@ void TQCanvasFontMeasureTextImageBoundsOnCanvas(TQStringRef p_text, TQValueRef p
     TQGRectangle t_bounds;
     if (TQCanvasFontMeasureImageBounds(CurrentFont(p_canvas), p_text,
                                        TQGContextGetDeviceTransform(TQCanvasGetContext(p_canvas)), t_bounds))
-        StoreRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }
