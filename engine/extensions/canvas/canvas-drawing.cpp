@@ -15,8 +15,6 @@
 
 #include "engine/objects/image/formats/image-rep.h"
 
-#include "foundation/error.h"
-
 #include <cmath>
 
 namespace
@@ -52,7 +50,7 @@ void Paint(TQValueRef canvas, bool stroke)
 void BeginEffectLayer(TQValueRef canvas, TQValueRef effect, bool effect_only)
 {
     TQCanvasApplyProperties(canvas);
-    if (!TQCanvasPushProperties(canvas))
+    if (!TQCanvasPushProperties(canvas, true))
         return;
     TQGBitmapEffects t_effects = {};
     TQCanvasEffectFillLayerEffects(effect, t_effects);
@@ -77,17 +75,6 @@ void DrawText(TQValueRef canvas, TQStringRef text, TQGPoint origin)
 {
     TQCanvasApplyProperties(canvas);
     TQFontDrawText(TQCanvasGetContext(canvas), origin.x, origin.y, text, CurrentFont(canvas), false, false);
-}
-
-// The bounds as a rectangle value into the slot; nothing when it cannot be
-// made.
-void StoreRectangle(const TQGRectangle &bounds, TQValueRef *r_rectangle)
-{
-    TQValueRef t_rectangle = nullptr;
-    if (TQCanvasRectangleCreateWithRect(bounds, t_rectangle))
-        *r_rectangle = t_rectangle;
-    else
-        TQErrorReset();
 }
 
 bool TypographicBounds(TQStringRef text, TQValueRef canvas, TQGRectangle &r_bounds)
@@ -135,7 +122,7 @@ void TQCanvasTranslateWithList(TQProperListRef p_list, TQValueRef p_canvas)
 void TQCanvasBeginLayer(TQValueRef p_canvas)
 {
     TQCanvasApplyProperties(p_canvas);
-    if (TQCanvasPushProperties(p_canvas))
+    if (TQCanvasPushProperties(p_canvas, true))
         TQGContextBeginLayer(TQCanvasGetContext(p_canvas), true);
 }
 
@@ -149,10 +136,18 @@ void TQCanvasBeginEffectOnlyLayerWithEffect(TQValueRef p_effect, TQValueRef p_ca
     BeginEffectLayer(p_canvas, p_effect, true);
 }
 
+// The layer's end undoes the saves made inside it too, as the context's does.
 void TQCanvasEndLayer(TQValueRef p_canvas)
 {
-    if (TQCanvasPopProperties(p_canvas))
-        TQGContextEndLayer(TQCanvasGetContext(p_canvas));
+    TQCanvasState &t_state = TQCanvasGetState(p_canvas);
+    uindex_t t_layer = t_state.current;
+    while (t_layer != 0 && !t_state.records[t_layer].opened_layer)
+        t_layer--;
+    if (t_layer == 0)
+        return;
+    while (t_state.current >= t_layer)
+        TQCanvasPopProperties(p_canvas);
+    TQGContextEndLayer(t_state.context);
 }
 
 void TQCanvasFill(TQValueRef p_canvas)
@@ -284,7 +279,7 @@ void TQCanvasFontMeasureTextTypographicBoundsOnCanvas(TQStringRef p_text, TQValu
 {
     TQGRectangle t_bounds;
     if (TypographicBounds(p_text, p_canvas, t_bounds))
-        StoreRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }
 
 void TQCanvasFontMeasureTextImageBoundsOnCanvas(TQStringRef p_text, TQValueRef p_canvas, TQValueRef *r_rectangle)
@@ -292,5 +287,5 @@ void TQCanvasFontMeasureTextImageBoundsOnCanvas(TQStringRef p_text, TQValueRef p
     TQGRectangle t_bounds;
     if (TQCanvasFontMeasureImageBounds(CurrentFont(p_canvas), p_text,
                                        TQGContextGetDeviceTransform(TQCanvasGetContext(p_canvas)), t_bounds))
-        StoreRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }

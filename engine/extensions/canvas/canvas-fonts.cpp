@@ -75,16 +75,6 @@ void SetFlag(bool set, uint32_t flag, TQValueRef *x_font)
     ReplaceFont(x_font, TQNameGetString(TQFontGetName(t_font)), t_flags, int32_t(TQFontGetSize(t_font)));
 }
 
-void OutputRectangle(const TQGRectangle &bounds, TQValueRef *r_rectangle)
-{
-    TQValueRef t_rectangle = nullptr;
-    if (TQCanvasRectangleCreateWithRect(bounds, t_rectangle))
-        *r_rectangle = t_rectangle;
-    else
-        // Failing to measure leaves the output empty and says nothing.
-        TQErrorReset();
-}
-
 }  // namespace
 
 bool TQCanvasFontTypeCreate()
@@ -234,12 +224,12 @@ void TQCanvasFontMeasureTextTypographicBounds(TQStringRef p_text, TQValueRef p_f
 {
     TQGRectangle t_bounds;
     if (TQCanvasFontMeasureTypographicBounds(FontOf(p_font), p_text, TQGAffineTransformMakeIdentity(), t_bounds))
-        OutputRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }
 
 void TQCanvasFontMeasureTextImageBounds(TQStringRef p_text, TQValueRef p_font, TQValueRef *r_rectangle)
 {
     TQGRectangle t_bounds;
     if (TQCanvasFontMeasureImageBounds(FontOf(p_font), p_text, TQGAffineTransformMakeIdentity(), t_bounds))
-        OutputRectangle(t_bounds, r_rectangle);
+        TQCanvasRectangleOutput(t_bounds, r_rectangle);
 }

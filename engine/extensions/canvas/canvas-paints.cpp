@@ -489,8 +489,10 @@ bool TQCanvasGradientValidateRamp(TQProperListRef ramp)
     for (uindex_t i = 0; i < t_length; i++)
     {
         TQValueRef t_element = TQProperListFetchElementAtIndex(ramp, i);
+        // Failing silently would leave the caller's output unset with
+        // nothing to say why.
         if (!IsStop(t_element))
-            return false;
+            return TQErrorThrowGeneric(TQSTR("gradient ramp elements must be gradient stops"));
         float t_offset = BodyOf<GradientStopBody>(t_element).offset;
         if (!OffsetInRange(t_offset))
             return TQCanvasThrowError(kTQCanvasGradientStopRangeErrorTypeInfo);
@@ -691,9 +693,7 @@ void TQCanvasPatternScale(TQValueRef *x_pattern, float p_sx, float p_sy)
 
 void TQCanvasPatternScaleWithList(TQValueRef *x_pattern, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasScaleListFetch(p_list, t_x, t_y))
-        TQCanvasPatternScale(x_pattern, t_x, t_y);
+    TQCanvasConcatScaleList(x_pattern, p_list, PatternConcat);
 }
 
 void TQCanvasPatternRotate(TQValueRef *x_pattern, float p_degrees)
@@ -708,9 +708,7 @@ void TQCanvasPatternTranslate(TQValueRef *x_pattern, float p_x, float p_y)
 
 void TQCanvasPatternTranslateWithList(TQValueRef *x_pattern, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasTranslationListFetch(p_list, t_x, t_y))
-        TQCanvasPatternTranslate(x_pattern, t_x, t_y);
+    TQCanvasConcatTranslationList(x_pattern, p_list, PatternConcat);
 }
 
 // ---- gradient stops ----
@@ -934,9 +932,7 @@ void TQCanvasGradientScale(TQValueRef *x_gradient, float p_sx, float p_sy)
 
 void TQCanvasGradientScaleWithList(TQValueRef *x_gradient, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasScaleListFetch(p_list, t_x, t_y))
-        TQCanvasGradientScale(x_gradient, t_x, t_y);
+    TQCanvasConcatScaleList(x_gradient, p_list, GradientConcat);
 }
 
 void TQCanvasGradientRotate(TQValueRef *x_gradient, float p_degrees)
@@ -951,7 +947,5 @@ void TQCanvasGradientTranslate(TQValueRef *x_gradient, float p_x, float p_y)
 
 void TQCanvasGradientTranslateWithList(TQValueRef *x_gradient, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasTranslationListFetch(p_list, t_x, t_y))
-        TQCanvasGradientTranslate(x_gradient, t_x, t_y);
+    TQCanvasConcatTranslationList(x_gradient, p_list, GradientConcat);
 }

@@ -96,8 +96,8 @@ bool TQCanvasPaintIsGradient(TQValueRef paint);
 void TQCanvasPaintApplyToContext(TQGContext *context, TQGPaint *paint, bool stippled);
 
 // Ramp checks: true for a valid ramp (an empty one included); false with
-// GradientStopRangeError or GradientStopOrderError thrown, or with nothing
-// pending when an element is no gradient stop.
+// GradientStopRangeError or GradientStopOrderError thrown, or the generic
+// error when an element is no gradient stop.
 [[nodiscard]] bool TQCanvasGradientValidateRamp(TQProperListRef ramp);
 
 // ---- natives ----

@@ -342,20 +342,42 @@ void TQCanvasTransformGetInverse(TQValueRef p_transform, TQValueRef *r_transform
     Deliver(TQGAffineTransformInvert(MatrixOf(p_transform)), r_transform);
 }
 
-void TQCanvasTransformGetScaleAsList(TQValueRef p_transform, TQProperListRef *r_list)
+namespace
+{
+
+using PointComponent = TQGPoint TQCanvasTransformComponents::*;
+using PairFetch = bool (*)(TQProperListRef list, float &r_x, float &r_y);
+
+void GetComponentList(TQValueRef transform, PointComponent component, TQProperListRef *r_list)
 {
     TQCanvasTransformComponents t_parts;
-    if (!Decompose(p_transform, t_parts))
+    if (!Decompose(transform, t_parts))
         return;
-    const float t_values[2] = {t_parts.scale.x, t_parts.scale.y};
+    const TQGPoint &t_pair = t_parts.*component;
+    const float t_values[2] = {t_pair.x, t_pair.y};
     DeliverList(t_values, 2, r_list);
+}
+
+// Decomposes first: a transform that cannot be decomposed reports that,
+// whatever its argument.
+void SetComponentList(TQProperListRef list, PairFetch fetch, PointComponent component, TQValueRef *x_transform)
+{
+    TQCanvasTransformComponents t_parts;
+    TQGPoint &t_pair = t_parts.*component;
+    if (Decompose(*x_transform, t_parts) && fetch(list, t_pair.x, t_pair.y))
+        Replace(TQCanvasTransformCompose(t_parts), x_transform);
+}
+
+}  // namespace
+
+void TQCanvasTransformGetScaleAsList(TQValueRef p_transform, TQProperListRef *r_list)
+{
+    GetComponentList(p_transform, &TQCanvasTransformComponents::scale, r_list);
 }
 
 void TQCanvasTransformSetScaleAsList(TQProperListRef p_list, TQValueRef *x_transform)
 {
-    TQCanvasTransformComponents t_parts;
-    if (Decompose(*x_transform, t_parts) && TQCanvasScaleListFetch(p_list, t_parts.scale.x, t_parts.scale.y))
-        Replace(TQCanvasTransformCompose(t_parts), x_transform);
+    SetComponentList(p_list, TQCanvasScaleListFetch, &TQCanvasTransformComponents::scale, x_transform);
 }
 
 void TQCanvasTransformGetRotation(TQValueRef p_transform, float *r_degrees)
@@ -376,38 +398,46 @@ void TQCanvasTransformSetRotation(float p_degrees, TQValueRef *x_transform)
 
 void TQCanvasTransformGetSkewAsList(TQValueRef p_transform, TQProperListRef *r_list)
 {
-    TQCanvasTransformComponents t_parts;
-    if (!Decompose(p_transform, t_parts))
-        return;
-    const float t_values[2] = {t_parts.skew.x, t_parts.skew.y};
-    DeliverList(t_values, 2, r_list);
+    GetComponentList(p_transform, &TQCanvasTransformComponents::skew, r_list);
 }
 
 void TQCanvasTransformSetSkewAsList(TQProperListRef p_list, TQValueRef *x_transform)
 {
-    TQCanvasTransformComponents t_parts;
-    if (Decompose(*x_transform, t_parts) && TQCanvasSkewListFetch(p_list, t_parts.skew.x, t_parts.skew.y))
-        Replace(TQCanvasTransformCompose(t_parts), x_transform);
+    SetComponentList(p_list, TQCanvasSkewListFetch, &TQCanvasTransformComponents::skew, x_transform);
 }
 
 void TQCanvasTransformGetTranslationAsList(TQValueRef p_transform, TQProperListRef *r_list)
 {
-    TQCanvasTransformComponents t_parts;
-    if (!Decompose(p_transform, t_parts))
-        return;
-    const float t_values[2] = {t_parts.translation.x, t_parts.translation.y};
-    DeliverList(t_values, 2, r_list);
+    GetComponentList(p_transform, &TQCanvasTransformComponents::translation, r_list);
 }
 
 void TQCanvasTransformSetTranslationAsList(TQProperListRef p_list, TQValueRef *x_transform)
 {
-    TQCanvasTransformComponents t_parts;
-    if (Decompose(*x_transform, t_parts) &&
-        TQCanvasTranslationListFetch(p_list, t_parts.translation.x, t_parts.translation.y))
-        Replace(TQCanvasTransformCompose(t_parts), x_transform);
+    SetComponentList(p_list, TQCanvasTranslationListFetch, &TQCanvasTransformComponents::translation, x_transform);
 }
 
 // ---- operations ----
+
+void TQCanvasConcatScaleList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat)
+{
+    float t_x = 0, t_y = 0;
+    if (TQCanvasScaleListFetch(list, t_x, t_y))
+        concat(x_value, TQGAffineTransformMakeScale(t_x, t_y));
+}
+
+void TQCanvasConcatTranslationList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat)
+{
+    float t_x = 0, t_y = 0;
+    if (TQCanvasTranslationListFetch(list, t_x, t_y))
+        concat(x_value, TQGAffineTransformMakeTranslation(t_x, t_y));
+}
+
+void TQCanvasConcatSkewList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat)
+{
+    float t_x = 0, t_y = 0;
+    if (TQCanvasSkewListFetch(list, t_x, t_y))
+        concat(x_value, TQGAffineTransformMakeSkew(t_x, t_y));
+}
 
 void TQCanvasTransformConcat(TQValueRef *x_transform_a, TQValueRef p_transform_b)
 {
@@ -421,9 +451,7 @@ void TQCanvasTransformScale(TQValueRef *x_transform, float p_sx, float p_sy)
 
 void TQCanvasTransformScaleWithList(TQValueRef *x_transform, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasScaleListFetch(p_list, t_x, t_y))
-        TQCanvasTransformScale(x_transform, t_x, t_y);
+    TQCanvasConcatScaleList(x_transform, p_list, ConcatInOut);
 }
 
 void TQCanvasTransformSkew(TQValueRef *x_transform, float p_kx, float p_ky)
@@ -433,9 +461,7 @@ void TQCanvasTransformSkew(TQValueRef *x_transform, float p_kx, float p_ky)
 
 void TQCanvasTransformSkewWithList(TQValueRef *x_transform, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasSkewListFetch(p_list, t_x, t_y))
-        TQCanvasTransformSkew(x_transform, t_x, t_y);
+    TQCanvasConcatSkewList(x_transform, p_list, ConcatInOut);
 }
 
 void TQCanvasTransformRotate(TQValueRef *x_transform, float p_degrees)
@@ -450,9 +476,7 @@ void TQCanvasTransformTranslate(TQValueRef *x_transform, float p_x, float p_y)
 
 void TQCanvasTransformTranslateWithList(TQValueRef *x_transform, TQProperListRef p_list)
 {
-    float t_x = 0, t_y = 0;
-    if (TQCanvasTranslationListFetch(p_list, t_x, t_y))
-        TQCanvasTransformTranslate(x_transform, t_x, t_y);
+    TQCanvasConcatTranslationList(x_transform, p_list, ConcatInOut);
 }
 
 void TQCanvasTransformMultiply(TQValueRef p_a, TQValueRef p_b, TQValueRef *r_transform)

@@ -37,6 +37,13 @@ TQValueRef TQCanvasTransformGetIdentity();
 [[nodiscard]] bool TQCanvasScaleListFetch(TQProperListRef list, float &r_x, float &r_y);
 [[nodiscard]] bool TQCanvasTranslationListFetch(TQProperListRef list, float &r_x, float &r_y);
 [[nodiscard]] bool TQCanvasSkewListFetch(TQProperListRef list, float &r_x, float &r_y);
+// The list forms of the operations every transformable value has: the list
+// read (its format error thrown when malformed), then concat of the in-out
+// value with that matrix, which applies first in the value's own space.
+using TQCanvasConcatFunction = void (*)(TQValueRef *x_value, const TQGAffineTransform &first);
+void TQCanvasConcatScaleList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat);
+void TQCanvasConcatTranslationList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat);
+void TQCanvasConcatSkewList(TQValueRef *x_value, TQProperListRef list, TQCanvasConcatFunction concat);
 // An immutable list of number values.
 [[nodiscard]] bool TQCanvasNumbersCopyAsList(const float *numbers, uindex_t count, TQProperListRef &r_list);
 

@@ -192,6 +192,15 @@ TQGRectangle TQCanvasRectangleGetRect(TQValueRef rectangle)
     return {f[0], f[1], f[2], f[3]};
 }
 
+void TQCanvasRectangleOutput(const TQGRectangle &rect, TQValueRef *r_rectangle)
+{
+    TQValueRef t_rectangle = nullptr;
+    if (TQCanvasRectangleCreateWithRect(rect, t_rectangle))
+        *r_rectangle = t_rectangle;
+    else
+        TQErrorReset();
+}
+
 bool TQCanvasPointCreateWithPoint(const TQGPoint &point, TQValueRef &r_point)
 {
     const float t_floats[kPointFloats] = {point.x, point.y};

@@ -33,6 +33,9 @@ TQTypeInfoRef TQCanvasColorTypeInfo();
 // ---- internal constructors and accessors ----
 [[nodiscard]] bool TQCanvasRectangleCreateWithRect(const TQGRectangle &rect, TQValueRef &r_rectangle);
 TQGRectangle TQCanvasRectangleGetRect(TQValueRef rectangle);
+// The rectangle as a new value into an out slot; when it cannot be made the
+// slot stays empty and nothing is thrown, as the measuring natives answer.
+void TQCanvasRectangleOutput(const TQGRectangle &rect, TQValueRef *r_rectangle);
 [[nodiscard]] bool TQCanvasPointCreateWithPoint(const TQGPoint &point, TQValueRef &r_point);
 TQGPoint TQCanvasPointGetPoint(TQValueRef point);
 [[nodiscard]] bool TQCanvasColorCreateWithRGBA(float red, float green, float blue, float alpha, TQValueRef &r_color);

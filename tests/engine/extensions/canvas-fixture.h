@@ -7,6 +7,7 @@
 #include "engine/extensions/canvas/canvas-paints.h"
 #include "engine/extensions/canvas/canvas-values.h"
 
+#include "tests/engine/extensions/canvas_test_support.h"
 // The desktop's font table is Linux's; Windows tests draw without fonts.
 #ifndef _WIN32
 #include "tests/engine/objects/field/real-fonts.h"
@@ -30,17 +31,6 @@
 namespace canvastest
 {
 
-// The pending error's message, "" when none is pending; the error is caught.
-inline std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = stacktest::Text(TQErrorGetMessage(t_error));
-    TQValueRelease(t_error);
-    return t_message;
-}
-
 // Channels of a pixel word, each 0..255.
 struct Rgb
 {
@@ -59,7 +49,7 @@ inline std::ostream &operator<<(std::ostream &out, const Rgb &pixel)
     return out << "rgb(" << pixel.red << ", " << pixel.green << ", " << pixel.blue << ")";
 }
 
-class CanvasFixture : public ::testing::Test
+class CanvasFixture : public ::testing::Test, public ValueKeeper
 {
 public:
     static void SetUpTestSuite()
@@ -79,36 +69,9 @@ public:
     // The module's default font holds a platform font of this test's table.
     void TearDown() override
     {
-        for (TQValueRef t_value : m_values)
-            TQValueRelease(t_value);
+        ReleaseKept();
         EXPECT_EQ(TakeError(), "");
         TQCanvasModuleFinalize();
-    }
-
-    TQValueRef Keep(TQValueRef value)
-    {
-        m_values.push_back(value);
-        return value;
-    }
-
-    // Elements are numbers, except that NAN stands for the string "x".
-    TQProperListRef List(const std::vector<double> &numbers)
-    {
-        std::vector<TQValueRef> t_elements;
-        for (double t_number : numbers)
-        {
-            if (std::isnan(t_number))
-            {
-                t_elements.push_back(TQSTR("x"));
-                continue;
-            }
-            TQNumberRef t_value = nullptr;
-            EXPECT_TRUE(TQNumberCreateWithReal(t_number, t_value));
-            t_elements.push_back(Keep(t_value));
-        }
-        TQProperListRef t_list = nullptr;
-        EXPECT_TRUE(TQProperListCreate(t_elements.data(), uindex_t(t_elements.size()), t_list));
-        return static_cast<TQProperListRef>(Keep(t_list));
     }
 
     // An off-screen canvas of the size, through its native.
@@ -179,7 +142,6 @@ public:
         return {int((t_word >> 16) & 0xff), int((t_word >> 8) & 0xff), int(t_word & 0xff)};
     }
 
-    std::vector<TQValueRef> m_values;
 #ifndef _WIN32
     RealFontsInstalled m_fonts;
 #endif

@@ -105,6 +105,22 @@ TEST_F(CanvasDrawing, SolidFillsAndStrokesUseTheCurrentPaint)
     EXPECT_EQ(Pixel(t_canvas, 2, 2), kRed);
 }
 
+TEST_F(CanvasDrawing, StippledSolidPaintsCoverEveryOtherPixel)
+{
+    TQValueRef t_canvas = NewCanvas(4, 4);
+    SetColor(t_canvas, 1, 0, 0);
+    TQCanvasSetStippled(true, t_canvas);
+    FillRect(t_canvas, 0, 0, 4, 4);
+    int t_red = 0;
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+        {
+            t_red += Pixel(t_canvas, x, y) == kRed;
+            EXPECT_NE(Pixel(t_canvas, x, y), Pixel(t_canvas, x ^ 1, y)) << x << ", " << y;
+        }
+    EXPECT_EQ(t_red, 8);
+}
+
 TEST_F(CanvasDrawing, PathsAreFilledStrokedAndBuiltSegmentBySegment)
 {
     TQValueRef t_canvas = NewCanvas(20, 20);
@@ -219,6 +235,17 @@ TEST_F(CanvasDrawing, PatternsRepeatTheirImageUnderTheirTransform)
     FillRect(t_canvas, 0, 1, 8, 1);
     for (int x = 0; x < 8; x++)
         EXPECT_EQ(Pixel(t_canvas, x, 1), (x / 2) % 2 == 0 ? kRed : kBlue) << x;
+
+    // Strokes draw with the same paint.
+    TQValueRef t_stroked = NewCanvas(8, 4);
+    TQCanvasSetPaint(t_pattern, t_stroked);
+    TQCanvasSetStrokeWidth(2, t_stroked);
+    StrokeLine(t_stroked, {0, 2}, {8, 2});
+    for (int x = 0; x < 8; x++)
+    {
+        EXPECT_EQ(Pixel(t_stroked, x, 1), x % 2 == 0 ? kRed : kBlue) << x;
+        EXPECT_EQ(Pixel(t_stroked, x, 3), kBlack) << x;
+    }
 
     // The canvas's own scale chooses the image again.
     TQCanvasScale(0.5f, 1, t_canvas);
@@ -409,6 +436,26 @@ TEST_F(CanvasDrawing, LayersUndoTheirStateAndEndOnlyWhatWasBegun)
     EXPECT_EQ(Pixel(t_canvas, 1, 1), kRed);
     EXPECT_EQ(Pixel(t_canvas, 6, 6), kGreen);
     EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+
+    // A save left open inside a layer ends with it; a restore inside a layer
+    // cannot reach the state from before the layer.
+    TQCanvasBeginLayer(t_canvas);
+    SetColor(t_canvas, 1, 0, 0);
+    TQCanvasSaveState(t_canvas);
+    SetColor(t_canvas, 0, 0, 1);
+    TQCanvasEndLayer(t_canvas);
+    EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+    FillRect(t_canvas, 0, 5, 2, 2);
+    EXPECT_EQ(Pixel(t_canvas, 1, 6), kGreen);
+    TQCanvasBeginLayer(t_canvas);
+    SetColor(t_canvas, 1, 1, 1);
+    TQCanvasRestoreState(t_canvas);
+    FillRect(t_canvas, 5, 0, 2, 2);
+    TQCanvasEndLayer(t_canvas);
+    EXPECT_EQ(Pixel(t_canvas, 6, 1), kWhite);
+    EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+    FillRect(t_canvas, 8, 8, 2, 2);
+    EXPECT_EQ(Pixel(t_canvas, 9, 9), kGreen);
 }
 
 TEST_F(CanvasDrawing, OpacityAndBlendModesCompositeEachDrawing)

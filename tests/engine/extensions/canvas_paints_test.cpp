@@ -278,10 +278,10 @@ TEST_F(CanvasPaints, RampsAreCheckedWhenAGradientIsMade)
         EXPECT_EQ(TakeError(), t_case.error);
         EXPECT_EQ(t_gradient != nullptr, *t_case.error == '\0');
     }
-    // A ramp with something other than stops fails without an error of its own.
+    // A ramp with something other than stops is refused, and says so.
     TQValueRef t_gradient = Gradient(kTQCanvasGradientTypeRadial, ListOf({Stop(0, Color(1, 0, 0)), Color(0, 1, 0)}));
     EXPECT_EQ(t_gradient, nullptr);
-    EXPECT_FALSE(TQErrorIsPending());
+    EXPECT_EQ(TakeError(), "gradient ramp elements must be gradient stops");
 
     // On an existing gradient an empty ramp is accepted; a bad one is not.
     TQValueRef t_slot = TQValueRetain(Gradient(kTQCanvasGradientTypeLinear, Ramp({0, 1})));

@@ -32,10 +32,13 @@ inline std::string TakeError()
 class ValueKeeper
 {
 public:
-    ~ValueKeeper()
+    ~ValueKeeper() { ReleaseKept(); }
+    // For fixtures that must let their values go before they end the module.
+    void ReleaseKept()
     {
         for (TQValueRef t_value : m_values)
             TQValueRelease(t_value);
+        m_values.clear();
     }
     TQValueRef Keep(TQValueRef value)
     {
