@@ -13,6 +13,7 @@
 #include "engine/objects/control/control.h"
 
 #include "foundation/foundation.h"
+#include "script-vm/script-object.h"
 
 #include <cstdint>
 
@@ -20,6 +21,7 @@ class TQExecContext;
 class TQWidget;
 struct TQExecValue;
 struct TQGContext;
+struct TQParameter;
 
 constexpr uint32_t kTQWidgetMinimumSaveVersion = 8000;
 
@@ -47,9 +49,12 @@ struct TQWidgetTreeOperations
     // "OnOpen" to the tree, then "OnAttach"; and the reverse.
     bool (*open)(TQValueRef widget);
     bool (*close)(TQValueRef widget);
-    // The "internal" message arrived for the widget value of its parameter.
-    void (*fire_timer)(TQValueRef widget);
+    // The "internal" message arrived at the host; its parameter names the
+    // widget of the tree whose timer it is.
+    void (*fire_timer)(TQValueRef root, TQParameter *parameters);
     void (*tool_changed)(TQValueRef root, uint32_t tool);
+    // The widget's module instance (borrowed).
+    TQScriptInstanceRef (*get_instance)(TQValueRef widget);
     // The tree into the graphics context, the root's origin at its frame.
     bool (*draw)(TQValueRef root, TQGContext *context);
     // The deepest widget under the card point (a new reference), or null.
@@ -133,7 +138,6 @@ public:
     void open() override;
     void close() override;
     void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
-    bool hitTest(TQRectangle rect) override;
     TQControl *findControlAt(int16_t x, int16_t y) override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     void toolChanged(uint32_t tool) override;
@@ -162,7 +166,6 @@ public:
                            TQExecValue &x_value) override;
     void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
     void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
-    void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
 
 private:
     // Installs the root, or keeps the state when no root could be made.
