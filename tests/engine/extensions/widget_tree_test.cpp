@@ -5,6 +5,7 @@
 
 #include "engine/extensions/widget-natives.h"
 #include "engine/extensions/widget-tree.h"
+#include "engine/objects/widget/widget.h"
 
 #if defined(_WIN32)
 #include "platform/windows/entry.h"
@@ -143,6 +144,10 @@ TQValueRef NewNumber(double number)
     return t_number;
 }
 
+// Released before the machine shuts down, so that the next suite can load
+// them again.
+std::vector<TQScriptModuleRef> s_modules;
+
 bool AddModule(const char *source)
 {
     kxwriter::ModuleSource t_source;
@@ -153,14 +158,16 @@ bool AddModule(const char *source)
         return false;
     }
     kxwriter::Bytes t_bytes = t_source.builder->Write();
-    // Loaded modules stay findable by name until the machine shuts down.
-    TQScriptModuleRef t_module = nullptr;
-    return TQScriptCreateModuleFromBytes(t_bytes.data(), uindex_t(t_bytes.size()), t_module);
+        TQScriptModuleRef t_module = nullptr;
+    if (!TQScriptCreateModuleFromBytes(t_bytes.data(), uindex_t(t_bytes.size()), t_module))
+        return false;
+    s_modules.push_back(t_module);
+    return true;
 }
 
 class WidgetTree : public ::testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(TQPlatformBuiltinModulesRegistered());
@@ -184,8 +191,12 @@ protected:
         TQWidgetHostFinalize();
         TQScriptReleaseInstance(s_log);
         s_log = nullptr;
+        for (TQScriptModuleRef t_module : s_modules)
+            TQScriptReleaseModule(t_module);
+        s_modules.clear();
         TQScriptFinalize();
     }
+protected:
     void SetUp() override { (void)Log(); }
     void TearDown() override
     {
@@ -194,6 +205,7 @@ protected:
         EXPECT_EQ(TakeError(), "");
     }
 
+public:
     // Calls a handler of the module by name; the result as text.
     static std::string Call(TQScriptInstanceRef instance, const char *handler, std::vector<TQValueRef> arguments = {})
     {
@@ -215,6 +227,7 @@ protected:
         return t_log.empty() || t_log[0] != ' ' ? t_log : t_log.substr(1);
     }
 
+protected:
     // A named child probe kept until the test ends.
     TQValueRef Probe(const char *name)
     {
@@ -460,6 +473,96 @@ TEST_F(WidgetTree, ATimerWithoutAnOpenHostIsDropped)
     TQValueRef p = Probe("p");
     TQWidgetScheduleTimer(p, 0.5);
     EXPECT_EQ(TQWidgetGet(p).flags, 0);
+}
+
+// A widget object on a card of an open stack: its root is the tree's top.
+class WidgetHost : public stacktest::StackFixture
+{
+protected:
+    static void SetUpTestSuite() { WidgetTree::SetUpTestSuite(); }
+    static void TearDownTestSuite() { WidgetTree::TearDownTestSuite(); }
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        (void)WidgetTree::Log();
+        main = MainStack("Main");
+        card = AddCard(main, "one");
+        host = new TQWidget;
+        host->setName(TQNAME("switch"));
+        host->setOwner(card);
+        host->setId(main->allocateObjectId());
+        host->setRect({100, 50, 40, 20});
+        main->appendControl(host);
+        card->addObject(host);
+        ASSERT_TRUE(host->createInstance(TQNAME("test.widget.probe"), nullptr)) << TakeError();
+        root = host->getWidgetRoot();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(WidgetTree::Call(TQWidgetGet(root).instance, "Name", {TQValueRetain(TQSTR("r"))}), "");
+    }
+    void TearDown() override
+    {
+        for (TQValueRef t_value : values)
+            TQValueRelease(t_value);
+        EXPECT_EQ(TakeError(), "");
+        StackFixture::TearDown();
+    }
+    TQValueRef Probe(const char *name)
+    {
+        TQValueRef t_widget = nullptr;
+        EXPECT_TRUE(TQWidgetCreateChild(TQNAME("test.widget.probe"), t_widget)) << TakeError();
+        values.push_back(t_widget);
+        EXPECT_EQ(WidgetTree::Call(TQWidgetGet(t_widget).instance, "Name", {TQValueRetain(TQSTR(name))}), "");
+        return t_widget;
+    }
+
+    TQStack *main = nullptr;
+    stacktest::Card *card = nullptr;
+    TQWidget *host = nullptr;
+    TQValueRef root = nullptr;
+    std::vector<TQValueRef> values;
+};
+
+TEST_F(WidgetHost, TheRootTakesItsFrameFromTheHost)
+{
+    TQWidgetBase &t_root = TQWidgetGet(root);
+    EXPECT_TRUE(t_root.isRoot());
+    EXPECT_EQ(t_root.getHost(), host);
+    TQGRectangle t_frame = t_root.getFrame();
+    EXPECT_EQ(t_frame.x, 100);
+    EXPECT_EQ(t_frame.width, 40);
+    TQValueRef a = Probe("a");
+    ASSERT_TRUE(TQWidgetSetFrame(a, 5, 5, 10, 10));
+    ASSERT_TRUE(TQWidgetPlace(root, a, nullptr, false));
+    EXPECT_EQ(TQWidgetGet(a).getHost(), host);
+    // Card points reach the child through the root's frame.
+    TQValueRef t_found = nullptr;
+    ASSERT_TRUE(TQWidgetHitTest(root, 106, 56, t_found));
+    EXPECT_EQ(t_found, a);
+    TQGPoint t_point = TQWidgetMapPointToHost(a, 0, 0);
+    EXPECT_EQ(t_point.x, 105);
+    EXPECT_EQ(t_point.y, 55);
+    // The root's geometry is the host's to change.
+    EXPECT_FALSE(TQWidgetSetFrame(root, 0, 0, 1, 1));
+    EXPECT_EQ(TakeError(), "A root widget takes its geometry from its widget object");
+}
+
+TEST_F(WidgetHost, UnplacingFromAnOpenHostClosesMembersOnly)
+{
+    host->open();
+    ASSERT_NE(host->getOpenCount(), 0u);
+    EXPECT_EQ(WidgetTree::Log(), "open:r attach:r");
+    TQValueRef a = Probe("a"), q = Probe("q"), b = Probe("b");
+    ASSERT_TRUE(TQWidgetPlace(root, a, nullptr, false));
+    EXPECT_EQ(WidgetTree::Log(), "open:a attach:a");
+    ASSERT_TRUE(TQWidgetPlace(q, b, nullptr, false));
+    // b is not the root's: refused before anything is closed.
+    EXPECT_FALSE(TQWidgetUnplace(root, b));
+    EXPECT_EQ(TakeError(), "Widget is not a child of this widget");
+    EXPECT_EQ(WidgetTree::Log(), "");
+    ASSERT_TRUE(TQWidgetUnplace(root, a));
+    EXPECT_EQ(WidgetTree::Log(), "detach:a close:a");
+    host->close();
+    EXPECT_EQ(WidgetTree::Log(), "detach:r close:r");
 }
 
 }  // namespace
