@@ -52,7 +52,7 @@ void Paint(TQValueRef canvas, bool stroke)
 void BeginEffectLayer(TQValueRef canvas, TQValueRef effect, bool effect_only)
 {
     TQCanvasApplyProperties(canvas);
-    if (!TQCanvasPushProperties(canvas))
+    if (!TQCanvasPushProperties(canvas, true))
         return;
     TQGBitmapEffects t_effects = {};
     TQCanvasEffectFillLayerEffects(effect, t_effects);
@@ -135,7 +135,7 @@ void TQCanvasTranslateWithList(TQProperListRef p_list, TQValueRef p_canvas)
 void TQCanvasBeginLayer(TQValueRef p_canvas)
 {
     TQCanvasApplyProperties(p_canvas);
-    if (TQCanvasPushProperties(p_canvas))
+    if (TQCanvasPushProperties(p_canvas, true))
         TQGContextBeginLayer(TQCanvasGetContext(p_canvas), true);
 }
 
@@ -149,10 +149,18 @@ void TQCanvasBeginEffectOnlyLayerWithEffect(TQValueRef p_effect, TQValueRef p_ca
     BeginEffectLayer(p_canvas, p_effect, true);
 }
 
+// The layer's end undoes the saves made inside it too, as the context's does.
 void TQCanvasEndLayer(TQValueRef p_canvas)
 {
-    if (TQCanvasPopProperties(p_canvas))
-        TQGContextEndLayer(TQCanvasGetContext(p_canvas));
+    TQCanvasState &t_state = TQCanvasGetState(p_canvas);
+    uindex_t t_layer = t_state.current;
+    while (t_layer != 0 && !t_state.records[t_layer].opened_layer)
+        t_layer--;
+    if (t_layer == 0)
+        return;
+    while (t_state.current >= t_layer)
+        TQCanvasPopProperties(p_canvas);
+    TQGContextEndLayer(t_state.context);
 }
 
 void TQCanvasFill(TQValueRef p_canvas)

@@ -244,7 +244,8 @@ bool TQCanvasCreate(TQGContext *context, TQValueRef &r_canvas)
                                       kTQGCapStyleButt,
                                       0.0f,
                                       static_cast<TQProperListRef>(TQValueRetain(kTQEmptyProperList)),
-                                      0.0f};
+                                      0.0f,
+                                      false};
     StateOf(t_canvas) = TQCanvasState{kTQCanvasDirtyAll, t_records, kInitialRecords, 0, TQGContextRetain(context),
                                       nullptr};
     r_canvas = t_canvas;
@@ -295,7 +296,7 @@ void TQCanvasApplyProperties(TQValueRef canvas)
         ApplyDashes(t_context, t_record);
 }
 
-bool TQCanvasPushProperties(TQValueRef canvas)
+bool TQCanvasPushProperties(TQValueRef canvas, bool opens_layer)
 {
     TQCanvasState &t_state = StateOf(canvas);
     if (t_state.current + 1 == t_state.record_capacity)
@@ -311,6 +312,7 @@ bool TQCanvasPushProperties(TQValueRef canvas)
     }
     TQCanvasProperties &t_next = t_state.records[t_state.current + 1];
     t_next = t_state.records[t_state.current];
+    t_next.opened_layer = opens_layer;
     TQValueRetain(t_next.paint);
     TQValueRetain(t_next.font);
     TQValueRetain(t_next.dashes);
@@ -318,15 +320,12 @@ bool TQCanvasPushProperties(TQValueRef canvas)
     return true;
 }
 
-bool TQCanvasPopProperties(TQValueRef canvas)
+void TQCanvasPopProperties(TQValueRef canvas)
 {
     TQCanvasState &t_state = StateOf(canvas);
-    if (t_state.current == 0)
-        return false;
     ReleaseRecord(t_state.records[t_state.current]);
     t_state.current -= 1;
     t_state.dirty = kTQCanvasDirtyAll;
-    return true;
 }
 
 bool TQCanvasBeginCurrent(TQGContext *context, TQValueRef &r_previous, TQValueRef &r_canvas)
@@ -535,14 +534,19 @@ void TQCanvasGetClipBounds(TQValueRef p_canvas, TQValueRef *r_rectangle)
 
 void TQCanvasSaveState(TQValueRef p_canvas)
 {
-    if (TQCanvasPushProperties(p_canvas))
+    if (TQCanvasPushProperties(p_canvas, false))
         (void)TQGContextSave(TQCanvasGetContext(p_canvas));
 }
 
+// Only what was saved since the innermost layer began can be restored, as
+// the context's own restore never pops past a layer.
 void TQCanvasRestoreState(TQValueRef p_canvas)
 {
-    if (TQCanvasPopProperties(p_canvas))
-        (void)TQGContextRestore(TQCanvasGetContext(p_canvas));
+    TQCanvasState &t_state = StateOf(p_canvas);
+    if (t_state.current == 0 || CurrentOf(t_state).opened_layer)
+        return;
+    TQCanvasPopProperties(p_canvas);
+    (void)TQGContextRestore(t_state.context);
 }
 
 void TQCanvasThisCanvas(TQValueRef *r_canvas)

@@ -49,6 +49,9 @@ struct TQCanvasProperties
     float miter_limit;
     TQProperListRef dashes;
     float dash_phase;
+    // Pushed by a layer's begin: a restore never pops it, and the layer's end
+    // pops every record down to it.
+    bool opened_layer;
 };
 
 // The body of a canvas value.
@@ -79,11 +82,12 @@ TQCanvasProperties &TQCanvasGetProperties(TQValueRef canvas);
 TQGContext *TQCanvasGetContext(TQValueRef canvas);
 // Pushes every pending part of the state into the context.
 void TQCanvasApplyProperties(TQValueRef canvas);
-// A copy of the current record on top; false with the failure pending.
-[[nodiscard]] bool TQCanvasPushProperties(TQValueRef canvas);
-// Drops the top record and marks everything dirty; false at the base, where
-// nothing happens.
-bool TQCanvasPopProperties(TQValueRef canvas);
+// A copy of the current record on top, for a save or a layer's begin; false
+// with the failure pending.
+[[nodiscard]] bool TQCanvasPushProperties(TQValueRef canvas, bool opens_layer);
+// Drops the top record, which must not be the base, and marks everything
+// dirty.
+void TQCanvasPopProperties(TQValueRef canvas);
 
 // The widget host brackets each paint with these: a canvas over the context
 // becomes the current one, and the previous current canvas comes back after.

@@ -425,6 +425,26 @@ TEST_F(CanvasDrawing, LayersUndoTheirStateAndEndOnlyWhatWasBegun)
     EXPECT_EQ(Pixel(t_canvas, 1, 1), kRed);
     EXPECT_EQ(Pixel(t_canvas, 6, 6), kGreen);
     EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+
+    // A save left open inside a layer ends with it; a restore inside a layer
+    // cannot reach the state from before the layer.
+    TQCanvasBeginLayer(t_canvas);
+    SetColor(t_canvas, 1, 0, 0);
+    TQCanvasSaveState(t_canvas);
+    SetColor(t_canvas, 0, 0, 1);
+    TQCanvasEndLayer(t_canvas);
+    EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+    FillRect(t_canvas, 0, 5, 2, 2);
+    EXPECT_EQ(Pixel(t_canvas, 1, 6), kGreen);
+    TQCanvasBeginLayer(t_canvas);
+    SetColor(t_canvas, 1, 1, 1);
+    TQCanvasRestoreState(t_canvas);
+    FillRect(t_canvas, 5, 0, 2, 2);
+    TQCanvasEndLayer(t_canvas);
+    EXPECT_EQ(Pixel(t_canvas, 6, 1), kWhite);
+    EXPECT_EQ(TQCanvasGetState(t_canvas).current, 0u);
+    FillRect(t_canvas, 8, 8, 2, 2);
+    EXPECT_EQ(Pixel(t_canvas, 9, 9), kGreen);
 }
 
 TEST_F(CanvasDrawing, OpacityAndBlendModesCompositeEachDrawing)
