@@ -6,6 +6,7 @@
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
 #include "engine/extensions/widget-events.h"
+#include "engine/extensions/widget-host-script.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
@@ -97,6 +98,7 @@ bool TQExtensionSupportInitialize()
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
     TQWidgetHostInitialize();
     TQWidgetEventsInitialize();
+    TQWidgetHostScriptInitialize();
     return TQExtensionsInitialize();
 }
 
@@ -104,6 +106,7 @@ void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
     TQWidgetEventsFinalize();
+    TQWidgetHostScriptFinalize();
     TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();

@@ -10,7 +10,6 @@
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/tooltip.h"
-#include "engine/objects/widget/widget-events.h"
 #include "engine/objects/widget/widget.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -96,12 +95,11 @@ public:
     }
     bool controlMouseDown(TQWidget *host, uint16_t button, bool double_press) override
     {
-        return double_press ? host->TQControl::mouseDoubleDown(button) : host->TQObject::mouseDown(button);
+        return host->controlMouseDown(button, double_press);
     }
     bool controlMouseUp(TQWidget *host, uint16_t button, bool released_outside, bool double_release) override
     {
-        return double_release ? host->TQControl::mouseDoubleUp(button)
-                              : host->TQObject::mouseUp(button, released_outside);
+        return host->controlMouseUp(button, released_outside, double_release);
     }
     void open(TQValueRef root) override { (void)TQWidgetOpen(root); }
     void close(TQValueRef root) override { (void)TQWidgetClose(root); }
@@ -116,42 +114,27 @@ public:
 
 Tree *s_tree = nullptr;
 
-bool MouseMove(TQWidget *host, int16_t x, int16_t y)
+// The manager's entry points for the widget objects; a widget object
+// reaches them only while the manager exists.
+TQWidgetEventManager &Manager()
 {
-    TQWidgetEventManager *t_manager = TQWidgetGetEventManager();
-    return t_manager != nullptr && t_manager->mouseMove(host, x, y);
+    return *TQWidgetGetEventManager();
 }
 
-bool MouseDown(TQWidget *host, uint16_t button, bool double_press)
-{
-    TQWidgetEventManager *t_manager = TQWidgetGetEventManager();
-    if (t_manager == nullptr)
-        return false;
-    return double_press ? t_manager->mouseDoubleDown(host, button) : t_manager->mouseDown(host, button);
-}
-
-bool MouseUp(TQWidget *host, uint16_t button, bool released_outside, bool double_release)
-{
-    TQWidgetEventManager *t_manager = TQWidgetGetEventManager();
-    if (t_manager == nullptr)
-        return false;
-    return double_release ? t_manager->mouseDoubleUp(host, button)
-                          : t_manager->mouseUp(host, button, released_outside);
-}
-
-void HostLeft(TQWidget *host)
-{
-    if (TQWidgetEventManager *t_manager = TQWidgetGetEventManager())
-        t_manager->hostLeft(host);
-}
-
-bool KeyDown(TQWidget *host, TQStringRef text, uint32_t key)
-{
-    TQWidgetEventManager *t_manager = TQWidgetGetEventManager();
-    return t_manager != nullptr && t_manager->keyDown(host, text, key);
-}
-
-const TQWidgetEventOperations kEventOperations = {MouseMove, MouseDown, MouseUp, HostLeft, KeyDown};
+const TQWidgetEventOperations kEventOperations = {
+    [](TQWidget *host, int16_t x, int16_t y) { return Manager().mouseMove(host, x, y); },
+    [](TQWidget *host, uint16_t button) { return Manager().mouseDown(host, button); },
+    [](TQWidget *host, uint16_t button) { return Manager().mouseDoubleDown(host, button); },
+    [](TQWidget *host, uint16_t button, bool outside) { return Manager().mouseUp(host, button, outside); },
+    [](TQWidget *host, uint16_t button) { return Manager().mouseDoubleUp(host, button); },
+    [](TQWidget *host) { Manager().hostLeft(host); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyDown(host, text, key); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyUp(host, text, key); },
+    [](TQWidget *host, uint32_t tool) { Manager().hostOpened(host, tool); },
+    [](TQWidget *host) { Manager().hostClosing(host); },
+    [](TQWidget *host, bool visible) { Manager().hostVisibilityChanged(host, visible); },
+    [](TQWidget *host, uint32_t tool) { Manager().toolChanged(host, tool); },
+};
 
 }  // namespace
 
