@@ -5,6 +5,7 @@
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
 #include "engine/script/variable.h"
@@ -93,12 +94,14 @@ bool TQExtensionSupportInitialize()
     TQVectorPathSetBoundsReader(PathDataBounds);
     TQExecSetExtensionHooks(&kHooks);
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
+    TQWidgetHostInitialize();
     return TQExtensionsInitialize();
 }
 
 void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
+    TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();
     TQExtensionsFinalize();
