@@ -5,6 +5,8 @@
 #include "engine/runtime/event-queue.h"
 #include "engine/script/exec-context.h"
 
+#include "foundation/text-utilities.h"
+
 void TQInterfaceExecPopupWidget(TQExecContext &ctxt, TQNameRef kind, const TQPoint *at, TQArrayRef properties)
 {
     TQStack *t_stack = nullptr;

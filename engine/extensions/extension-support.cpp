@@ -5,6 +5,7 @@
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-popup.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
@@ -95,12 +96,14 @@ bool TQExtensionSupportInitialize()
     TQExecSetExtensionHooks(&kHooks);
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
     TQWidgetHostInitialize();
+    TQWidgetPopupsInitialize();
     return TQExtensionsInitialize();
 }
 
 void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
+    TQWidgetPopupsFinalize();
     TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();
