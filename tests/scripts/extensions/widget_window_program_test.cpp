@@ -138,30 +138,25 @@ TEST_F(WidgetWindowProgram, APopupWidgetHandsItsResultToTheOpener)
                                       "on mouseUp\n"
                                       "  if the short name of the target is \"Open\" then\n"
                                       "    popup widget \"com.runvane.test.chooser\" at 150,100\n"
-                                      "    write \"popup \" & it & \"|\" & the result & return to stdout\n"
+                                      "    put it & \"|\" & the result into tOut\n"
+                                      "    write \"popup \" & tOut & return to stdout\n"
                                       "  end if\n"
-                                      "end mouseUp\n"
-                                      "on mouseDown\n"
-                                      "  write \"down\" & return to stdout\n"
-                                      "end mouseDown\n");
+                                      "end mouseUp\n");
     DesktopRun t_run(t_stack);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
-    // The popup of 120 x 40 opens at (250, 200) of the screen; a click in
-    // it closes it with its value.
+    // The popup of 120 x 40 opens at (250, 200) of the screen. A click
+    // outside it dismisses it without a value; one in it closes it with its
+    // value.
+    const std::string t_shown = "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null";
     xdotool("mousemove 150 132 click 1");
-    std::string t_popup =
-        AwaitOutput(t_run, "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null",
-                    [](const std::string &out) { return !out.empty(); });
-    ASSERT_NE(t_popup, "");
-    xdotool("mousemove 300 220 click 1");
-    EXPECT_EQ(t_run.awaitLine("popup "), "chosen|");
-    // A click outside dismisses it without one.
-    xdotool("mousemove 150 132 click 1");
-    (void)AwaitOutput(t_run, "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null",
-                      [](const std::string &out) { return !out.empty(); });
+    ASSERT_NE(AwaitOutput(t_run, t_shown, [](const std::string &out) { return !out.empty(); }), "");
     xdotool("mousemove 120 280 click 1");
     EXPECT_EQ(t_run.awaitLine("popup "), "|Cancel");
+    xdotool("mousemove 150 132 click 1");
+    ASSERT_NE(AwaitOutput(t_run, t_shown, [](const std::string &out) { return !out.empty(); }), "");
+    xdotool("mousemove 300 220 click 1");
+    EXPECT_EQ(t_run.awaitLine("popup "), "chosen|");
 }
 
 }  // namespace
