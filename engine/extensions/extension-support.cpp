@@ -5,6 +5,8 @@
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-events.h"
+#include "engine/extensions/widget-host-script.h"
 #include "engine/extensions/widget-popup.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
@@ -96,6 +98,8 @@ bool TQExtensionSupportInitialize()
     TQExecSetExtensionHooks(&kHooks);
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
     TQWidgetHostInitialize();
+    TQWidgetEventsInitialize();
+    TQWidgetHostScriptInitialize();
     TQWidgetPopupsInitialize();
     return TQExtensionsInitialize();
 }
@@ -103,6 +107,8 @@ bool TQExtensionSupportInitialize()
 void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
+    TQWidgetEventsFinalize();
+    TQWidgetHostScriptFinalize();
     TQWidgetPopupsFinalize();
     TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);

@@ -37,6 +37,18 @@ void TQWidgetGetMyPixelScale(float *r_scale);
 void TQWidgetEvalThisWidget(TQValueRef *r_widget);
 void TQWidgetEvalMyChildren(TQProperListRef *r_children);
 
+// ---- the pointer and touches ----
+void TQWidgetGetMousePosition(bool p_current, TQValueRef *r_point);
+void TQWidgetGetClickPosition(bool p_current, TQValueRef *r_point);
+void TQWidgetGetClickButton(bool p_current, uint32_t *r_button);
+void TQWidgetGetClickCount(bool p_current, uint32_t *r_count);
+void TQWidgetGetTouchId(TQNumberRef *r_id);
+void TQWidgetGetTouchPosition(TQValueRef *r_point);
+void TQWidgetGetNumberOfTouches(uint32_t *r_count);
+void TQWidgetGetPositionOfTouch(TQNumberRef p_id, TQValueRef *r_point);
+void TQWidgetGetTouchIDs(TQProperListRef *r_ids);
+void TQWidgetEvalTheTarget(TQValueRef *r_widget);
+
 void TQWidgetEvalIsPointWithinRect(TQValueRef p_point, TQValueRef p_rect, bool *r_within);
 void TQWidgetEvalIsPointNotWithinRect(TQValueRef p_point, TQValueRef p_rect, bool *r_not_within);
 

@@ -3,6 +3,7 @@
 #include "engine/extensions/canvas/canvas-fonts.h"
 #include "engine/extensions/canvas/canvas-object.h"
 #include "engine/extensions/engine-module.h"
+#include "engine/extensions/widget-event-manager.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/widget/widget.h"
@@ -365,6 +366,8 @@ bool TQWidgetPlace(TQValueRef parent, TQValueRef child, TQValueRef relative, boo
     }
     if (HostIsOpen(t_parent.getHost()))
         TQWidgetOpen(child);
+    if (TQWidgetEventManager *t_manager = TQWidgetGetEventManager())
+        t_manager->widgetPlaced(child);
     TQWidgetRedraw(child);
     return true;
 }
@@ -389,6 +392,8 @@ bool TQWidgetUnplace(TQValueRef parent, TQValueRef child)
     }
     TQWidgetRedraw(child);
     ChildOf(child).m_owner = nullptr;
+    if (TQWidgetEventManager *t_manager = TQWidgetGetEventManager())
+        t_manager->widgetRemoved(child, parent);
     TQValueRelease(child);
     return true;
 }

@@ -2,7 +2,6 @@
 // notifications it passes on to the widget tree.
 #include "engine/objects/widget/widget.h"
 
-#include "engine/objects/messages/undo-list.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/predefined-names.h"
@@ -77,13 +76,24 @@ TQWidget::~TQWidget()
 {
     if (m_kind != nullptr)
         TQValueRelease(m_kind);
-    ReleaseIf(m_kept_state);
+    setKeptState(nullptr, nullptr);
     ReleaseIf(m_widget);
+}
+
+void TQWidget::setKeptState(TQValueRef state, TQDataRef bytes)
+{
+    TQValueRef t_state = state != nullptr ? TQValueRetain(state) : nullptr;
+    TQDataRef t_bytes = bytes != nullptr ? TQValueRetain(bytes) : nullptr;
+    ReleaseIf(m_kept_state);
+    if (m_kept_state_bytes != nullptr)
+        TQValueRelease(m_kept_state_bytes);
+    m_kept_state = t_state;
+    m_kept_state_bytes = t_bytes;
 }
 
 // ---- the instance ----
 
-bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state)
+bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state, TQDataRef state_bytes)
 {
     TQNameRef t_kind = static_cast<TQNameRef>(TQValueRetain(kind));
     if (m_kind != nullptr)
@@ -103,16 +113,12 @@ bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_st
         ReleaseIf(t_root);
         // Kept so that saving writes the state back unchanged.
         if (!IsNullState(state))
-        {
-            TQValueRef t_kept = TQValueRetain(state);
-            ReleaseIf(m_kept_state);
-            m_kept_state = t_kept;
-        }
+            setKeptState(state, state_bytes);
         return false;
     }
     ReleaseIf(m_widget);
     m_widget = t_root;
-    ReleaseIf(m_kept_state);
+    setKeptState(nullptr, nullptr);
     // The object opened before it had an instance.
     if (getOpenCount() != 0)
         sendOpenNotifications();
@@ -126,11 +132,17 @@ bool TQWidget::createInstance(TQNameRef kind, TQValueRef state)
 
 void TQWidget::sendOpenNotifications()
 {
-    if (m_widget == nullptr || s_tree == nullptr)
-        return;
-    if (!s_tree->open(m_widget))
+    if (m_widget == nullptr)
         return;
     uint32_t t_tool = getStackTool(g_tool);
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+    {
+        t_events->host_opened(this, t_tool);
+        return;
+    }
+    if (s_tree == nullptr || !s_tree->open(m_widget))
+        return;
     if (t_tool != kTQToolBrowse)
         s_tree->tool_changed(m_widget, t_tool);
 }
@@ -223,39 +235,27 @@ bool TQWidget::deleteWithSavedState(bool ask)
     }
     if (t_state != nullptr)
     {
-        ReleaseIf(m_kept_state);
-        m_kept_state = t_state;
+        setKeptState(t_state, nullptr);
+        TQValueRelease(t_state);
     }
     return true;
 }
 
-void TQWidget::undo(TQUndoRecord *record)
+void TQWidget::undoRestored()
 {
-    // Deleting again through undo keeps the state, as the first delete did.
-    if (record->kind == kTQUndoDeleteAgain)
-    {
-        TQValueRef t_state = m_kept_state == nullptr ? copyState() : nullptr;
-        TQControl::undo(record);
-        if (record->kind == kTQUndoDeleted && t_state != nullptr)
-        {
-            ReleaseIf(m_kept_state);
-            m_kept_state = t_state;
-        }
-        else
-            ReleaseIf(t_state);
+    if (m_widget != nullptr || m_kind == nullptr)
         return;
-    }
-    TQControl::undo(record);
-    if (record->kind == kTQUndoDeleteAgain && m_widget == nullptr && m_kind != nullptr)
-    {
-        TQNameRef t_kind = m_kind;
-        TQValueRef t_state = m_kept_state;
-        m_kind = nullptr;
-        m_kept_state = nullptr;
-        (void)createInstance(t_kind, t_state);
-        TQValueRelease(t_kind);
-        ReleaseIf(t_state);
-    }
+    TQNameRef t_kind = m_kind;
+    TQValueRef t_state = m_kept_state;
+    TQDataRef t_bytes = m_kept_state_bytes;
+    m_kind = nullptr;
+    m_kept_state = nullptr;
+    m_kept_state_bytes = nullptr;
+    (void)adoptInstance(t_kind, t_state, false, t_bytes);
+    TQValueRelease(t_kind);
+    ReleaseIf(t_state);
+    if (t_bytes != nullptr)
+        TQValueRelease(t_bytes);
 }
 
 // ---- open and close ----
@@ -270,8 +270,14 @@ void TQWidget::open()
 
 void TQWidget::close()
 {
-    if (getOpenCount() == 1 && m_widget != nullptr && s_tree != nullptr)
-        (void)s_tree->close(m_widget);
+    if (getOpenCount() == 1 && m_widget != nullptr)
+    {
+        const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+        if (t_events != nullptr)
+            t_events->host_closing(this);
+        else if (s_tree != nullptr)
+            (void)s_tree->close(m_widget);
+    }
     TQControl::close();
 }
 
@@ -286,7 +292,12 @@ void TQWidget::parentPropertyChanged()
 void TQWidget::toolChanged(uint32_t tool)
 {
     TQControl::toolChanged(tool);
-    if (m_widget != nullptr && s_tree != nullptr)
+    if (m_widget == nullptr)
+        return;
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+        t_events->tool_changed(this, tool);
+    else if (s_tree != nullptr)
         s_tree->tool_changed(m_widget, tool);
 }
 
@@ -300,7 +311,15 @@ void TQWidget::layerOrderChanged()
 void TQWidget::visibilityChanged(bool visible)
 {
     TQControl::visibilityChanged(visible);
-    if (m_widget == nullptr || s_tree == nullptr)
+    if (m_widget == nullptr)
+        return;
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+    {
+        t_events->host_visibility_changed(this, visible);
+        return;
+    }
+    if (s_tree == nullptr)
         return;
     TQValueRef t_visible = visible ? kTQTrue : kTQFalse;
     (void)s_tree->call_handler(m_widget, TQNAME("OnVisibilityChanged"), &t_visible, 1, nullptr);
