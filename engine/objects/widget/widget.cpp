@@ -126,11 +126,17 @@ bool TQWidget::createInstance(TQNameRef kind, TQValueRef state)
 
 void TQWidget::sendOpenNotifications()
 {
-    if (m_widget == nullptr || s_tree == nullptr)
-        return;
-    if (!s_tree->open(m_widget))
+    if (m_widget == nullptr)
         return;
     uint32_t t_tool = getStackTool(g_tool);
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+    {
+        t_events->host_opened(this, t_tool);
+        return;
+    }
+    if (s_tree == nullptr || !s_tree->open(m_widget))
+        return;
     if (t_tool != kTQToolBrowse)
         s_tree->tool_changed(m_widget, t_tool);
 }
@@ -270,8 +276,14 @@ void TQWidget::open()
 
 void TQWidget::close()
 {
-    if (getOpenCount() == 1 && m_widget != nullptr && s_tree != nullptr)
-        (void)s_tree->close(m_widget);
+    if (getOpenCount() == 1 && m_widget != nullptr)
+    {
+        const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+        if (t_events != nullptr)
+            t_events->host_closing(this);
+        else if (s_tree != nullptr)
+            (void)s_tree->close(m_widget);
+    }
     TQControl::close();
 }
 
@@ -286,7 +298,12 @@ void TQWidget::parentPropertyChanged()
 void TQWidget::toolChanged(uint32_t tool)
 {
     TQControl::toolChanged(tool);
-    if (m_widget != nullptr && s_tree != nullptr)
+    if (m_widget == nullptr)
+        return;
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+        t_events->tool_changed(this, tool);
+    else if (s_tree != nullptr)
         s_tree->tool_changed(m_widget, tool);
 }
 
@@ -300,7 +317,15 @@ void TQWidget::layerOrderChanged()
 void TQWidget::visibilityChanged(bool visible)
 {
     TQControl::visibilityChanged(visible);
-    if (m_widget == nullptr || s_tree == nullptr)
+    if (m_widget == nullptr)
+        return;
+    const TQWidgetEventOperations *t_events = TQWidgetGetEventOperations();
+    if (t_events != nullptr)
+    {
+        t_events->host_visibility_changed(this, visible);
+        return;
+    }
+    if (s_tree == nullptr)
         return;
     TQValueRef t_visible = visible ? kTQTrue : kTQFalse;
     (void)s_tree->call_handler(m_widget, TQNAME("OnVisibilityChanged"), &t_visible, 1, nullptr);

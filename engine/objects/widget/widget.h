@@ -85,6 +85,32 @@ struct TQWidgetScriptOperations
 void TQWidgetSetScriptOperations(const TQWidgetScriptOperations *operations);
 const TQWidgetScriptOperations *TQWidgetGetScriptOperations();
 
+// ---- the event manager, filled by the extension layer ----
+//
+// The widget object hands its pointer and key operations to the manager in
+// the browse tool, and tells it when the host opens, closes, is shown or
+// hidden and when the tool changes. Each answers as the manager's own
+// operation of that name.
+struct TQWidgetEventOperations
+{
+    bool (*mouse_move)(TQWidget *host, int16_t x, int16_t y);
+    bool (*mouse_down)(TQWidget *host, uint16_t button);
+    bool (*mouse_double_down)(TQWidget *host, uint16_t button);
+    bool (*mouse_up)(TQWidget *host, uint16_t button, bool released_outside);
+    bool (*mouse_double_up)(TQWidget *host, uint16_t button);
+    void (*host_left)(TQWidget *host);
+    bool (*key_down)(TQWidget *host, TQStringRef text, uint32_t key);
+    bool (*key_up)(TQWidget *host, TQStringRef text, uint32_t key);
+    // "OnOpen"/"OnAttach" to the tree, then the tool outside browse.
+    void (*host_opened)(TQWidget *host, uint32_t tool);
+    // Focus, capture and touches of the host end; then the tree closes.
+    void (*host_closing)(TQWidget *host);
+    void (*host_visibility_changed)(TQWidget *host, bool visible);
+    void (*tool_changed)(TQWidget *host, uint32_t tool);
+};
+void TQWidgetSetEventOperations(const TQWidgetEventOperations *operations);
+const TQWidgetEventOperations *TQWidgetGetEventOperations();
+
 // The pending extension error reported as an execution error of the object,
 // or caught and dropped while no reporter is installed.
 void TQWidgetReportError(TQObject *object);
@@ -127,7 +153,7 @@ public:
     // else the kept state, else the null value (a new reference).
     TQValueRef copyState();
     // The selection's delete and undo: the state is kept for undo.
-    bool deleteWithSavedState(bool ask);
+    bool deleteWithSavedState(bool ask) override;
     // "OnParentPropertyChanged" to the tree.
     virtual void parentPropertyChanged();
 
@@ -167,7 +193,15 @@ public:
     void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
     void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
 
+    // ---- the control's own behaviour, for the event manager outside run
+    // mode ----
+    bool controlMouseDown(uint16_t button, bool double_press);
+    bool controlMouseUp(uint16_t button, bool released_outside, bool double_release);
+    bool controlKeyDown(TQStringRef text, uint32_t key);
+
 private:
+    // An instance, the manager and the browse tool.
+    bool routesToEventManager();
     // Installs the root, or keeps the state when no root could be made.
     bool adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state);
     void sendOpenNotifications();
