@@ -100,4 +100,3 @@ TEST_F(WidgetModulesScript, AProgramWithoutTheModulesSavesTheirStatesUnchanged)
 }
 
 }  // namespace
-TEST(ZZTemp, Write) { extension_modules::WriteModuleFile("/tmp/wg4m/switch.kx", {"switch"}); extension_modules::WriteModuleFile("/tmp/wg4m/progress.kx", {"progress"}); }
