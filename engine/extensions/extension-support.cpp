@@ -7,6 +7,7 @@
 #include "engine/extensions/value-bridge.h"
 #include "engine/extensions/widget-events.h"
 #include "engine/extensions/widget-host-script.h"
+#include "engine/extensions/widget-popup.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
@@ -99,6 +100,7 @@ bool TQExtensionSupportInitialize()
     TQWidgetHostInitialize();
     TQWidgetEventsInitialize();
     TQWidgetHostScriptInitialize();
+    TQWidgetPopupsInitialize();
     return TQExtensionsInitialize();
 }
 
@@ -107,6 +109,7 @@ void TQExtensionSupportFinalize()
     TQCapsuleSetModuleLoader(nullptr);
     TQWidgetEventsFinalize();
     TQWidgetHostScriptFinalize();
+    TQWidgetPopupsFinalize();
     TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();

@@ -22,7 +22,9 @@ uintptr_t HookBefore(TQScriptInstanceRef, void *host_pointer)
 {
     TQValueRef t_widget = static_cast<TQValueRef>(host_pointer);
     TQValueRef t_previous = s_current;
-    s_current = TQValueRetain(t_widget);
+    if ((TQWidgetGet(t_widget).flags & kTQWidgetFlagDestroying) == 0)
+        TQValueRetain(t_widget);
+    s_current = t_widget;
     if (TQWidget *t_host = TQWidgetGet(t_widget).getHost())
         t_host->lockScript();
     return reinterpret_cast<uintptr_t>(t_previous);
@@ -34,7 +36,8 @@ void HookAfter(TQScriptInstanceRef, void *host_pointer, uintptr_t word)
     if (TQWidget *t_host = TQWidgetGet(t_widget).getHost())
         t_host->unlockScript();
     s_current = reinterpret_cast<TQValueRef>(word);
-    TQValueRelease(t_widget);
+    if ((TQWidgetGet(t_widget).flags & kTQWidgetFlagDestroying) == 0)
+        TQValueRelease(t_widget);
 }
 
 bool Call(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count, TQValueRef *r_result)
@@ -126,8 +129,10 @@ bool TQWidgetCallHandler(TQValueRef widget, TQNameRef name, TQValueRef *argument
     if (t_stack != nullptr)
         TQObjectHandleAssign(g_default_stack, t_stack->get());
     bool t_success = Call(widget, name, arguments, count, r_result);
-    if (t_stack != nullptr && g_default_stack == t_stack && t_saved != nullptr && t_saved->isValid())
-        TQObjectHandleAssign(g_default_stack, t_saved->get());
+    // Unless the handler chose another default stack, the old one returns,
+    // if it still exists.
+    if (t_stack != nullptr && g_default_stack == t_stack && (t_saved == nullptr || t_saved->isValid()))
+        TQObjectHandleAssign(g_default_stack, t_saved != nullptr ? t_saved->get() : nullptr);
     if (t_saved != nullptr)
         t_saved->release();
     if (!t_success)

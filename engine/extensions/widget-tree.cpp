@@ -167,6 +167,8 @@ bool MakeWidget(TQWidget *host, TQNameRef kind, TQValueRef &r_widget)
     if (!TQWidgetTypesEnsure())
         return false;
     TQValueRef t_value = nullptr;
+    if (host != nullptr && host->getHandle() == nullptr)
+        return TQErrorThrowOutOfMemory();
     if (!TQValueCreateCustom(kTQWidgetTypeInfo, kBodySize, t_value))
         return false;
     void *t_body = TQValueGetCustomBody(t_value);
@@ -285,6 +287,7 @@ void TQWidgetDestroy(TQValueRef widget)
     TQWidgetBase &t_widget = TQWidgetGet(widget);
     if (t_widget.instance == nullptr)
         return;
+    t_widget.flags |= kTQWidgetFlagDestroying;
     CancelPendingTimer(widget);
     if (t_widget.children != nullptr)
     {

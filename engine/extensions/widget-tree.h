@@ -24,6 +24,9 @@ enum : uint8_t
 {
     kTQWidgetFlagTimerPending = 0x01,
     kTQWidgetFlagTimerDeferred = 0x02,
+    // The last reference is gone: handlers still run, but nothing may take
+    // a new reference to the value.
+    kTQWidgetFlagDestroying = 0x80,
 };
 
 class TQWidgetBase

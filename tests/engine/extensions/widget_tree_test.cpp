@@ -116,6 +116,11 @@ handler OnClose() returns nothing
   invoke Tell, %1, %0
   return
 end handler
+handler OnDestroy() returns nothing
+  assignconstant %0, "destroy:"
+  invoke Tell, %1, %0
+  return
+end handler
 handler OnGeometryChanged() returns nothing
   assignconstant %0, "geometry:"
   invoke Tell, %1, %0
@@ -264,6 +269,19 @@ TEST_F(WidgetTree, ValuesAreSharedNeverCopied)
     TQValueRelease(t_copy);
     EXPECT_FALSE(TQWidgetGet(t_widget).isRoot());
     EXPECT_EQ(TQWidgetGet(t_widget).getHost(), nullptr);
+}
+
+TEST_F(WidgetTree, TheLastReferenceDestroysAndFreesTheChildren)
+{
+    TQValueRef a = Probe("a");
+    TQValueRef p = nullptr;
+    ASSERT_TRUE(TQWidgetCreateChild(TQNAME("test.widget.probe"), p));
+    EXPECT_EQ(Call(TQWidgetGet(p).instance, "Name", {TQValueRetain(TQSTR("p"))}), "");
+    ASSERT_TRUE(TQWidgetPlace(p, a, nullptr, false));
+    TQValueRelease(p);
+    EXPECT_EQ(Log(), "destroy:p");
+    EXPECT_EQ(TQWidgetGet(a).getOwner(), nullptr);
+    EXPECT_TRUE(TQWidgetPlace(Probe("q"), a, nullptr, false)) << TakeError();
 }
 
 TEST_F(WidgetTree, AnUnknownKindIsRefused)
