@@ -16,10 +16,12 @@
 #include "engine/objects/object/object.h"
 #include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
+#include "foundation/array.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -375,6 +377,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     case kTQObjectTypeField:
     case kTQObjectTypeEPS:
     case kTQObjectTypePlayer:
+    case kTQObjectTypeWidget:
     {
         if (!StackCanChange(object->getStackObject()))
         {
@@ -385,7 +388,6 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         break;
     }
     default:
-        // Widgets are not built yet.
         break;
     }
     if (t_copy == nullptr)
@@ -395,4 +397,107 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     }
     NameObject(ctxt, t_copy, name);
     PutLongIdIntoIt(ctxt, t_copy);
+}
+
+namespace
+{
+
+void CreateWidget(TQExecContext &ctxt, TQStringRef name, TQNameRef kind, TQValueRef state, TQObject *container,
+                  bool invisible)
+{
+    TQStack *t_stack = container != nullptr ? container->getStackObject() : TQStackGetDefault();
+    if (!StackCanChange(t_stack))
+    {
+        ctxt.throwError(kTQExecErrorCreateCannotModify);
+        return;
+    }
+    TQObject *t_owner = container != nullptr ? container : t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_owner == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQWidget *t_widget = new (std::nothrow) TQWidget;
+    if (t_widget == nullptr)
+        return;
+    if (invisible)
+        t_widget->setFlag(false, kTQObjectFlagVisible);
+    t_widget->setOwner(t_owner);
+    (void)t_widget->createInstance(kind, state);
+    t_widget->placeNew(kTQCreationCreate, false);
+    NameObject(ctxt, t_widget, name);
+    PutLongIdIntoIt(ctxt, t_widget);
+}
+
+}  // namespace
+
+void TQInterfaceExecCreateWidget(TQExecContext &ctxt, TQStringRef name, TQNameRef kind, TQObject *container,
+                                 bool invisible)
+{
+    CreateWidget(ctxt, name, kind, nullptr, container, invisible);
+}
+
+void TQInterfaceExecImportWidget(TQExecContext &ctxt, TQArrayRef array, TQObject *container)
+{
+    TQValueRef t_kind_value = nullptr, t_state_value = nullptr;
+    TQNameRef t_kind = nullptr;
+    TQArrayRef t_state = nullptr;
+    if (!TQArrayFetchValue(array, false, TQNAME("$kind"), t_kind_value) ||
+        !TQArrayFetchValue(array, false, TQNAME("$state"), t_state_value) || !ctxt.convertToName(t_kind_value, t_kind) ||
+        !ctxt.convertToArray(t_state_value, true, t_state))
+    {
+        if (t_kind != nullptr)
+            TQValueRelease(t_kind);
+        ctxt.throwError(kTQExecErrorImportWidgetBadArray);
+        return;
+    }
+    TQValueRef t_extension_state = nullptr;
+    const TQWidgetScriptOperations *t_ops = TQWidgetGetScriptOperations();
+    if (t_ops != nullptr && t_ops->from_script != nullptr)
+    {
+        if (!t_ops->from_script(ctxt, t_state, t_extension_state))
+        {
+            TQValueRelease(t_kind);
+            TQValueRelease(t_state);
+            ctxt.throwError(kTQExecErrorImportWidgetBadArray);
+            return;
+        }
+    }
+    else
+        t_extension_state = TQValueRetain(t_state);
+    CreateWidget(ctxt, nullptr, t_kind, t_extension_state, container, false);
+    TQValueRelease(t_extension_state);
+    TQValueRelease(t_state);
+    TQValueRelease(t_kind);
+}
+
+void TQInterfaceExecExportWidgetToArray(TQExecContext &ctxt, TQObject *object, TQArrayRef &r_array)
+{
+    r_array = nullptr;
+    TQArrayRef t_array = nullptr;
+    if (!TQArrayCreateMutable(t_array))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (object->getType() != kTQObjectTypeWidget)
+    {
+        r_array = t_array;
+        return;
+    }
+    TQWidget *t_widget = static_cast<TQWidget *>(object);
+    TQValueRef t_state = nullptr;
+    TQNameRef t_kind = t_widget->getKind() != nullptr ? t_widget->getKind() : kTQEmptyName;
+    bool t_ok = TQArrayStoreValue(t_array, false, TQNAME("$kind"), t_kind) &&
+                t_widget->getExportedState(ctxt, t_state) &&
+                TQArrayStoreValue(t_array, false, TQNAME("$state"), t_state);
+    if (t_state != nullptr)
+        TQValueRelease(t_state);
+    if (!t_ok)
+    {
+        TQValueRelease(t_array);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_array = t_array;
 }

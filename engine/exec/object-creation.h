@@ -25,3 +25,12 @@ void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *s
 void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t type, TQObject *container,
                                   bool invisible);
 void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef name, bool invisible);
+// A widget of the kind in the container (group, card or null), its instance
+// made for the kind; a kind that cannot be made leaves the placeholder.
+void TQInterfaceExecCreateWidget(TQExecContext &ctxt, TQStringRef name, TQNameRef kind, TQObject *container,
+                                 bool invisible);
+// A widget from the array's "$kind" and "$state" (error 873 without them).
+void TQInterfaceExecImportWidget(TQExecContext &ctxt, TQArrayRef array, TQObject *container);
+// "$kind" and "$state" of a widget; the empty array for any other object.
+// Null with the status at error when either cannot be made.
+void TQInterfaceExecExportWidgetToArray(TQExecContext &ctxt, TQObject *object, TQArrayRef &r_array);

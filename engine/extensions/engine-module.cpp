@@ -5,6 +5,8 @@
 #include "engine/extensions/engine-module.h"
 
 #include "engine/extensions/engine-module-support.h"
+#include "engine/extensions/widget-tree.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
@@ -263,8 +265,10 @@ uint32_t TQEngineGetScriptAccessBlock()
 
 TQObject *TQEngineGetDefaultTarget()
 {
-    // Widget handlers address their host first; no widget runs before the
-    // widget host exists.
+    // Widget handlers address their host first.
+    if (TQValueRef t_widget = TQWidgetGetCurrent())
+        if (TQWidget *t_host = TQWidgetGet(t_widget).getHost())
+            return t_host;
     TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
     TQObject *t_card = t_stack != nullptr ? t_stack->getStackCurrentCard() : nullptr;
     if (t_card == nullptr)

@@ -5,6 +5,10 @@
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-events.h"
+#include "engine/extensions/widget-host-script.h"
+#include "engine/extensions/widget-popup.h"
+#include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
 #include "engine/script/variable.h"
@@ -93,12 +97,20 @@ bool TQExtensionSupportInitialize()
     TQVectorPathSetBoundsReader(PathDataBounds);
     TQExecSetExtensionHooks(&kHooks);
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
+    TQWidgetHostInitialize();
+    TQWidgetEventsInitialize();
+    TQWidgetHostScriptInitialize();
+    TQWidgetPopupsInitialize();
     return TQExtensionsInitialize();
 }
 
 void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
+    TQWidgetEventsFinalize();
+    TQWidgetHostScriptFinalize();
+    TQWidgetPopupsFinalize();
+    TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();
     TQExtensionsFinalize();

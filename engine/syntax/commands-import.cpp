@@ -2,6 +2,7 @@
 
 #include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
+#include "engine/exec/object-creation.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/player-operations.h"
 #include "engine/exec/snapshot-operations.h"
@@ -240,9 +241,10 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         TQArrayRef t_array;
         if (!ctxt.evalAsArray(m_source, kTQExecErrorImportBadWidgetArray, t_array))
             return;
+        TQObject *t_container = nullptr;
+        if (ResolveContainer(ctxt, m_container, &t_container))
+            TQInterfaceExecImportWidget(ctxt, t_array, t_container);
         TQValueRelease(t_array);
-        if (ResolveContainer(ctxt, m_container))
-            TQInterfaceExecImportWidget(ctxt, kTQExecErrorImportBadWidgetArray);
         return;
     }
     // The image form evaluates its own operands, each once.
@@ -401,7 +403,14 @@ void TQExportCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(kTQExecErrorExportBadSource);
             return;
         }
-        return TQInterfaceExecExportWidgetToArray(ctxt, kTQExecErrorExportFailed);
+        TQArrayRef t_array = nullptr;
+        TQInterfaceExecExportWidgetToArray(ctxt, t_object.object, t_array);
+        if (t_array == nullptr)
+            return;
+        if (m_destination == nullptr || !m_destination->set(ctxt, kTQPrepositionInto, t_array, false))
+            ctxt.throwError(kTQExecErrorExportFailed);
+        TQValueRelease(t_array);
+        return;
     }
     // Each operand is evaluated once.
     exportPicture(ctxt, m_kind == kKindSnapshot);

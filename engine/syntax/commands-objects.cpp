@@ -270,9 +270,9 @@ void TQCreateCommand::execCreate(TQExecContext &ctxt, TQStringRef name)
         TQNameRef t_kind;
         if (!ctxt.evalAsName(m_kind, kTQExecErrorCreateBadName, t_kind))
             return;
-        TQValueRelease(t_kind);
         if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
-            TQInterfaceExecCreateWidget(ctxt, kTQExecErrorCreateBadContainer);
+            TQInterfaceExecCreateWidget(ctxt, name, t_kind, t_container, t_invisible);
+        TQValueRelease(t_kind);
         return;
     }
     case kTypeStack:

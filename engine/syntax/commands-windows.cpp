@@ -3,6 +3,7 @@
 #include "engine/exec/field-selection.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/popup-button.h"
+#include "engine/exec/popup-widget.h"
 #include "engine/exec/selection.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/exec/window-modes.h"
@@ -112,16 +113,16 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
         TQNameRef t_kind;
         if (!ctxt.evalAsName(m_kind, kTQExecErrorSubwindowBadOperand, t_kind))
             return;
-        TQValueRelease(t_kind);
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorSubwindowBadOperand, t_location))
-            return;
-        TQArrayRef t_properties;
-        if (!ctxt.evalAsOptionalArray(m_properties, kTQEmptyArray, kTQExecErrorSubwindowBadOperand, t_properties))
-            return;
-        TQValueRelease(t_properties);
-        TQInterfaceExecPopupWidget(ctxt, kTQExecErrorSubwindowBadOperand);
+        TQArrayRef t_properties = nullptr;
+        if (ctxt.evalAsOptionalPoint(m_location, nullptr, kTQExecErrorSubwindowBadOperand, t_location) &&
+            ctxt.evalAsOptionalArray(m_properties, kTQEmptyArray, kTQExecErrorSubwindowBadOperand, t_properties))
+        {
+            TQInterfaceExecPopupWidget(ctxt, t_kind, t_location, t_properties);
+            TQValueRelease(t_properties);
+        }
+        TQValueRelease(t_kind);
         return;
     }
     TQResultSetEmpty(ctxt);

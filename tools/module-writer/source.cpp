@@ -337,6 +337,21 @@ public:
                    kTQScriptDefinitionKindVariable);
             return;
         }
+        if (t_word == "property")
+        {
+            // "property Name get Getter [set Setter]": the getter and setter
+            // are handlers or variables declared above.
+            std::string t_name = t_cursor.Take();
+            t_cursor.Expect("get");
+            uint32_t t_getter = Accessor(t_cursor.Take());
+            uint32_t t_setter = 0;
+            if (t_cursor.Skip("set"))
+                t_setter = Accessor(t_cursor.Take());
+            t_cursor.ExpectEnd();
+            Export(t_private, t_name, b.Property(t_getter, t_setter, t_name.c_str()), t_interface,
+                   kTQScriptDefinitionKindProperty);
+            return;
+        }
         if (t_word == "constant")
         {
             std::string t_name = t_cursor.Take();
@@ -681,6 +696,12 @@ private:
             if (h.registers[i] == token)
                 return Operand(uint32_t(i));
         Fail("unknown register " + token);
+    }
+
+    // A property's getter or setter as the record names it: one-based.
+    uint32_t Accessor(const std::string &token)
+    {
+        return Definition(token, {kTQScriptDefinitionKindHandler, kTQScriptDefinitionKindVariable}).value + 1;
     }
 
     Operand Definition(const std::string &token, std::initializer_list<uint32_t> kinds)

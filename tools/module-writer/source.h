@@ -14,6 +14,8 @@
 //     return %2
 //   end handler
 //
+// "property Name get Getter set Setter" exports a property whose accessors
+// are handlers or variables declared above it.
 // Declarations are exported unless "private" leads them, or they are plain
 // "type ... binds to" lines; "nothing" is the undefined type; the builtin
 // kinds (String, Number, List ...) are known to every module.

@@ -13,6 +13,7 @@
 #include "engine/objects/image/image-object.h"
 #include "engine/objects/media/player.h"
 #include "engine/objects/scrollbar/scrollbar.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/runtime/file-handles.h"
 
 #include <new>
@@ -51,8 +52,10 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
     case kTQRecordTagImage:
         r_control = TQImageCreate();
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagWidget:
+        r_control = new (std::nothrow) TQWidget;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
-        // Widgets included: their records cannot be read.
         return kTQStreamStatusError;
     }
 }

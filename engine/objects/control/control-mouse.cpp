@@ -66,6 +66,11 @@ void LeaveDrag(TQObjectHandle *handle)
 
 }  // namespace
 
+bool TQControlIsEngineDragging()
+{
+    return Dragging();
+}
+
 void TQControl::mouseEnter()
 {
     if (IsMouseControl(this))

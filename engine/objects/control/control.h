@@ -82,6 +82,11 @@ public:
     void open() override;
     void close() override;
     bool deleteObject(bool ask = true) override;
+    // The selection's delete, which undo can take back: a class with state
+    // outside its record keeps it here.
+    virtual bool deleteWithSavedState(bool ask) { return deleteObject(ask); }
+    // Undo has just put the deleted control back on its card.
+    virtual void undoRestored() {}
     // Keyboard focus; false when the control does not take it.
     virtual bool focusIn();
     void focusOut() override;
@@ -369,9 +374,11 @@ private:
 };
 
 // A new control of the class a record tag names (card/control-factory.cpp,
-// above the kinds). 2 for a tag of no control class and for a widget, whose
-// records cannot be read.
+// above the kinds). 2 for a tag of no control class.
 [[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);
+
+// An engine drag and drop is going on over the stacks.
+bool TQControlIsEngineDragging();
 
 // Whether the record tag is one of a control class (groups included).
 bool TQRecordTagIsControl(uint8_t tag);

@@ -556,7 +556,7 @@ bool TQSelectionList::deleteSelected()
             // Deselected first: a deleted control keeps no selection state
             // for the undo that brings it back.
             t_object->deselect();
-            if (t_object->deleteObject(true))
+            if (static_cast<TQControl *>(t_object)->deleteWithSavedState(true))
             {
                 TQUndoRecord *t_record = new (std::nothrow) TQUndoRecord;
                 if (t_record != nullptr)

@@ -14,6 +14,7 @@
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/storage/capsule.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -1131,6 +1132,32 @@ uint32_t TQDispatch::saveScriptOnlyStack(TQStack *stack, TQStringRef path)
     return t_status;
 }
 
+namespace
+{
+
+class WidgetFinder : public TQObjectVisitor
+{
+public:
+    bool onControl(TQObject *object) override
+    {
+        m_found = m_found || object->getType() == kTQObjectTypeWidget;
+        return !m_found;
+    }
+    bool found() const { return m_found; }
+
+private:
+    bool m_found = false;
+};
+
+bool HoldsWidget(TQStack *stack)
+{
+    WidgetFinder t_finder;
+    (void)stack->visit(kTQVisitDeep, 0, &t_finder);
+    return t_finder.found();
+}
+
+}  // namespace
+
 uint32_t TQDispatch::saveStack(TQStack *stack, TQStringRef path, int32_t version)
 {
     if (stack->isScriptOnly())
@@ -1143,6 +1170,13 @@ uint32_t TQDispatch::saveStack(TQStack *stack, TQStringRef path, int32_t version
         t_version = 7000;
     else
         t_version = uint32_t(version);
+    // A format older than widgets has no record for them: the save fails
+    // rather than write a stack that silently loses them.
+    if (t_version < kTQWidgetMinimumSaveVersion && HoldsWidget(stack))
+    {
+        SetResult("can't save widgets in a stack file format before 8.0");
+        return 2;
+    }
     uint32_t t_status = TQModeCheckSaveAllowed(stack, path);
     if (t_status == 0)
         t_status = writeStackFile(stack, path, t_version);

@@ -70,6 +70,7 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     case kTQObjectTypeAudioClip:
     case kTQObjectTypeVideoClip:
     case kTQObjectTypePlayer:
+    case kTQObjectTypeWidget:
         return child->saveRecord(handle, card, force, version);
     default:
         return kTQStreamStatusError;

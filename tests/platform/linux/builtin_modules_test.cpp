@@ -61,7 +61,7 @@ const ModuleExpectation kModules[] = {
     {"com.kestrix.unittest", true, 0},
     {"com.kestrix.unittest.__impl", true, 2},
     {"com.kestrix.canvas", true, 259},
-    {"com.kestrix.widget", false, 70},
+    {"com.kestrix.widget", true, 70},
     {"com.kestrix.engine", true, 36},
     {"com.kestrix.emscripten", false, 4},
     {"com.kestrix.extensions.libbrowser", false, 54},
@@ -139,7 +139,7 @@ TEST_F(BuiltinModules, AllThirtyOneLoadAndExactlyTheExpectedOnesAreUsable)
         EXPECT_EQ(t_is_usable, t_expected.usable) << t_expected.name;
         t_usable += t_is_usable ? 1 : 0;
     }
-    EXPECT_EQ(t_usable, 28u);
+    EXPECT_EQ(t_usable, 29u);
     uint32_t t_registered = 0;
     for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
          t_descriptor = t_descriptor->link)
