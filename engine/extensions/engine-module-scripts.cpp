@@ -8,6 +8,8 @@
 #include "engine/extensions/engine-module-support.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-events.h"
+#include "engine/extensions/widget-tree.h"
 #include "engine/objects/object/object.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
@@ -256,8 +258,13 @@ void TQEngineExecPostToScriptObject(TQStringRef p_message, TQValueRef p_target)
 
 void TQEngineExecPostWithArguments(TQStringRef p_message, TQProperListRef p_arguments)
 {
-    // A child widget's post goes to its parent widget; no widget runs before
-    // the widget host exists.
+    // A child widget's post goes to its parent widget.
+    TQValueRef t_current = TQWidgetGetCurrent();
+    if (t_current != nullptr && !TQWidgetGet(t_current).isRoot())
+    {
+        (void)TQWidgetPostToParent(p_message, p_arguments);
+        return;
+    }
     TQObject *t_target = TQEngineGetDefaultTarget();
     if (t_target != nullptr)
         Post(p_message, t_target, p_arguments);

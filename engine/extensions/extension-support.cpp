@@ -5,6 +5,8 @@
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/loaded-extensions.h"
 #include "engine/extensions/value-bridge.h"
+#include "engine/extensions/widget-events.h"
+#include "engine/extensions/widget-host-script.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/storage/capsule.h"
 #include "engine/script/extension-hooks.h"
@@ -95,12 +97,16 @@ bool TQExtensionSupportInitialize()
     TQExecSetExtensionHooks(&kHooks);
     TQCapsuleSetModuleLoader(LoadCapsuleModules);
     TQWidgetHostInitialize();
+    TQWidgetEventsInitialize();
+    TQWidgetHostScriptInitialize();
     return TQExtensionsInitialize();
 }
 
 void TQExtensionSupportFinalize()
 {
     TQCapsuleSetModuleLoader(nullptr);
+    TQWidgetEventsFinalize();
+    TQWidgetHostScriptFinalize();
     TQWidgetHostFinalize();
     TQExecSetExtensionHooks(nullptr);
     TQExtensionBridgeFinalize();

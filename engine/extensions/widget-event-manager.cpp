@@ -373,11 +373,9 @@ void TQWidgetEventManager::hostLeft(TQWidget *host)
 
 // ---- keys ----
 
-bool TQWidgetEventManager::keyDown(TQWidget *host, TQStringRef text, uint32_t key)
+bool TQWidgetEventManager::keyDown(TQWidget *host, TQStringRef, uint32_t key)
 {
-    if (!m_tree.isRunMode(host))
-        return m_tree.controlKeyDown(host, text, key);
-    if (!belongsTo(m_mouse_focus, host))
+    if (!m_tree.isRunMode(host) || !belongsTo(m_mouse_focus, host))
         return false;
     int32_t t_dx = 0;
     int32_t t_dy = 0;

@@ -55,7 +55,6 @@ public:
     // The control's own behaviour outside run mode.
     virtual bool controlMouseDown(TQWidget *host, uint16_t button, bool double_press) = 0;
     virtual bool controlMouseUp(TQWidget *host, uint16_t button, bool released_outside, bool double_release) = 0;
-    virtual bool controlKeyDown(TQWidget *host, TQStringRef text, uint32_t key) = 0;
 
     // ---- the tree's life ----
     virtual void open(TQValueRef root) = 0;
@@ -94,8 +93,8 @@ public:
     bool mouseUp(TQWidget *host, uint16_t button, bool released_outside);
     bool mouseDoubleUp(TQWidget *host, uint16_t button);
     void hostLeft(TQWidget *host);
-    // Always false but for the control's own answer outside run mode: the
-    // object still runs its key-down, so scripts get the key.
+    // Always false: the object still runs its key-down, so scripts get the
+    // key.
     bool keyDown(TQWidget *host, TQStringRef text, uint32_t key);
     bool keyUp(TQWidget *host, TQStringRef text, uint32_t key);
     void hostOpened(TQWidget *host, uint32_t current_tool);

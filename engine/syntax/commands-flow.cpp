@@ -1,6 +1,8 @@
 // do, debugdo, return, quit, wait, assert, include and require; the handler
 // words inside a handler, server-tag text, breakpoints, and the locks.
 
+#include "engine/objects/widget/widget-events.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/exec/containers.h"
 #include "engine/exec/control-flow.h"
 #include "engine/exec/debugging.h"
@@ -153,8 +155,7 @@ void TQDoCommand::exec(TQExecContext &ctxt)
             t_object->getType() != kObjectTypeWidget)
             ctxt.throwError(kTQExecErrorDoNotAWidget);
         else
-            // Widgets are not built yet: none gets this far.
-            ctxt.throwError(kTQExecErrorDoNotAWidget);
+            TQWidgetExecDo(ctxt, t_script, static_cast<TQWidget *>(t_object));
     }
     else if ((m_flags & kInBrowser) != 0)
         TQExecDoInBrowser(ctxt, t_script);

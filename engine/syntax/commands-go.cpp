@@ -1,5 +1,7 @@
 // go, push and pop.
 
+#include "engine/objects/widget/widget-events.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/card/card.h"
@@ -545,10 +547,11 @@ void TQGoCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(kTQExecErrorGoNotAWidget);
             return;
         }
+        TQWidget *t_widget = static_cast<TQWidget *>(t_object.object);
         if (m_widget_direction == kFormBack)
-            TQWidgetExecGoBack(ctxt, kTQExecErrorGoNotAWidget);
+            TQWidgetExecGoBack(ctxt, t_widget);
         else
-            TQWidgetExecGoForward(ctxt, kTQExecErrorGoNotAWidget);
+            TQWidgetExecGoForward(ctxt, t_widget);
         return;
     }
 

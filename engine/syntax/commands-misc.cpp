@@ -1,6 +1,8 @@
 // load, unload, launch, post, record, rename, replace, define, undefine,
 // undo and redo.
 
+#include "engine/objects/widget/widget-events.h"
+#include "engine/objects/widget/widget.h"
 #include "engine/exec/files.h"
 #include "engine/exec/group-operations.h"
 #include "engine/exec/network.h"
@@ -221,7 +223,7 @@ void TQLaunchCommand::launch(TQExecContext &ctxt, TQNameRef program, TQStringRef
             ctxt.throwError(kTQExecErrorLaunchNotAWidget);
             return;
         }
-        return TQWidgetExecLaunchUrl(ctxt, kTQExecErrorLaunchNotAWidget);
+        return TQWidgetExecLaunchUrl(ctxt, document, static_cast<TQWidget *>(t_object.object));
     }
     m_url != 0 ? TQFilesExecLaunchUrl(ctxt, document) : TQFilesExecLaunchDocument(ctxt, document);
 }

@@ -77,13 +77,24 @@ TQWidget::~TQWidget()
 {
     if (m_kind != nullptr)
         TQValueRelease(m_kind);
-    ReleaseIf(m_kept_state);
+    setKeptState(nullptr, nullptr);
     ReleaseIf(m_widget);
+}
+
+void TQWidget::setKeptState(TQValueRef state, TQDataRef bytes)
+{
+    TQValueRef t_state = state != nullptr ? TQValueRetain(state) : nullptr;
+    TQDataRef t_bytes = bytes != nullptr ? TQValueRetain(bytes) : nullptr;
+    ReleaseIf(m_kept_state);
+    if (m_kept_state_bytes != nullptr)
+        TQValueRelease(m_kept_state_bytes);
+    m_kept_state = t_state;
+    m_kept_state_bytes = t_bytes;
 }
 
 // ---- the instance ----
 
-bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state)
+bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state, TQDataRef state_bytes)
 {
     TQNameRef t_kind = static_cast<TQNameRef>(TQValueRetain(kind));
     if (m_kind != nullptr)
@@ -103,16 +114,12 @@ bool TQWidget::adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_st
         ReleaseIf(t_root);
         // Kept so that saving writes the state back unchanged.
         if (!IsNullState(state))
-        {
-            TQValueRef t_kept = TQValueRetain(state);
-            ReleaseIf(m_kept_state);
-            m_kept_state = t_kept;
-        }
+            setKeptState(state, state_bytes);
         return false;
     }
     ReleaseIf(m_widget);
     m_widget = t_root;
-    ReleaseIf(m_kept_state);
+    setKeptState(nullptr, nullptr);
     // The object opened before it had an instance.
     if (getOpenCount() != 0)
         sendOpenNotifications();
@@ -229,8 +236,8 @@ bool TQWidget::deleteWithSavedState(bool ask)
     }
     if (t_state != nullptr)
     {
-        ReleaseIf(m_kept_state);
-        m_kept_state = t_state;
+        setKeptState(t_state, nullptr);
+        TQValueRelease(t_state);
     }
     return true;
 }
@@ -243,12 +250,8 @@ void TQWidget::undo(TQUndoRecord *record)
         TQValueRef t_state = m_kept_state == nullptr ? copyState() : nullptr;
         TQControl::undo(record);
         if (record->kind == kTQUndoDeleted && t_state != nullptr)
-        {
-            ReleaseIf(m_kept_state);
-            m_kept_state = t_state;
-        }
-        else
-            ReleaseIf(t_state);
+            setKeptState(t_state, nullptr);
+        ReleaseIf(t_state);
         return;
     }
     TQControl::undo(record);
@@ -256,11 +259,15 @@ void TQWidget::undo(TQUndoRecord *record)
     {
         TQNameRef t_kind = m_kind;
         TQValueRef t_state = m_kept_state;
+        TQDataRef t_bytes = m_kept_state_bytes;
         m_kind = nullptr;
         m_kept_state = nullptr;
-        (void)createInstance(t_kind, t_state);
+        m_kept_state_bytes = nullptr;
+        (void)adoptInstance(t_kind, t_state, false, t_bytes);
         TQValueRelease(t_kind);
         ReleaseIf(t_state);
+        if (t_bytes != nullptr)
+            TQValueRelease(t_bytes);
     }
 }
 

@@ -203,11 +203,15 @@ private:
     // An instance, the manager and the browse tool.
     bool routesToEventManager();
     // Installs the root, or keeps the state when no root could be made.
-    bool adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state);
+    bool adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state, TQDataRef state_bytes = nullptr);
     void sendOpenNotifications();
     void drawPlaceholder(TQDrawContext *context);
 
     TQNameRef m_kind = nullptr;
     TQValueRef m_kept_state = nullptr;
     TQValueRef m_widget = nullptr;
+    // The kept state's bytes as a record gave them, written back unchanged
+    // while that state is kept (a re-encoding could reorder its arrays).
+    TQDataRef m_kept_state_bytes = nullptr;
+    void setKeptState(TQValueRef state, TQDataRef bytes);
 };

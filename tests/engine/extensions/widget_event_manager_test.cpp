@@ -33,7 +33,8 @@ public:
         TQValueRef owner = nullptr;
         TQWidget *host = nullptr;
         float left = 0, top = 0, right = 0, bottom = 0;
-        // Handler name -> whether it passes the event on. Missing: no handler.
+        // Handler name -> whether it passes the event on (all do at first).
+        // Missing: no handler.
         std::map<std::string, bool> handlers;
         std::string failing;
         bool touches = false;
@@ -71,7 +72,7 @@ public:
         for (const char *t_name : {"OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseDown", "OnMouseUp",
                                    "OnClick", "OnMouseCancel", "OnMouseScroll", "OnTouchStart", "OnTouchMove",
                                    "OnTouchFinish", "OnTouchCancel"})
-            t_node.handlers[t_name] = false;
+            t_node.handlers[t_name] = true;
         return t_widget;
     }
 
@@ -157,7 +158,6 @@ public:
         log.push_back("control mouseUp");
         return true;
     }
-    bool controlKeyDown(TQWidget *, TQStringRef, uint32_t) override { return false; }
     void open(TQValueRef root) override { log.push_back("open " + m_nodes[root].label); }
     void close(TQValueRef root) override { log.push_back("close " + m_nodes[root].label); }
     void toolChanged(TQValueRef root, uint32_t tool) override
@@ -428,6 +428,7 @@ TEST_F(WidgetEventManagerTest, ClicksCountWithin250MillisecondsAnd4Pixels)
 
 TEST_F(WidgetEventManagerTest, WheelKeysScrollTheWidgetUnderThePointerAndLeaveTheKeyToScripts)
 {
+    tree.node(left).handlers["OnMouseScroll"] = false;
     manager->mouseMove(host, 20, 20);
     tree.take();
     struct Case
@@ -519,6 +520,8 @@ TEST_F(WidgetEventManagerTest, HostLifeReachesTheRoot)
 TEST_F(WidgetEventManagerTest, TouchesGetSequenceNumbersAndAllGoToTheFirstTarget)
 {
     tree.node(right).touches = true;
+    for (const char *t_name : {"OnTouchStart", "OnTouchMove", "OnTouchFinish", "OnTouchCancel"})
+        tree.node(right).handlers[t_name] = false;
     EXPECT_FALSE(manager->touch(host, 7, kTQWidgetTouchStart, 20, 20)); // left has no touch handlers
     EXPECT_TRUE(manager->touch(host, 7, kTQWidgetTouchStart, 70, 20));
     EXPECT_FALSE(manager->touch(host, 7, kTQWidgetTouchStart, 70, 20));
