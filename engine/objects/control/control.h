@@ -85,6 +85,8 @@ public:
     // The selection's delete, which undo can take back: a class with state
     // outside its record keeps it here.
     virtual bool deleteWithSavedState(bool ask) { return deleteObject(ask); }
+    // Undo has just put the deleted control back on its card.
+    virtual void undoRestored() {}
     // Keyboard focus; false when the control does not take it.
     virtual bool focusIn();
     void focusOut() override;

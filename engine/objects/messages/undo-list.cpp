@@ -227,6 +227,7 @@ void TQControl::undo(TQUndoRecord *record)
         if (Restore(this, record))
         {
             record->kind = kTQUndoDeleteAgain;
+            undoRestored();
             // The controls brought back are selected together, as they
             // were when deleted.
             bool t_locked = g_selection_list.isLocked();
@@ -239,7 +240,7 @@ void TQControl::undo(TQUndoRecord *record)
     {
         uint16_t t_layer = TQControlLayerOnCard(this);
         deselect();
-        if (deleteObject(true))
+        if (deleteWithSavedState(true))
         {
             record->kind = kTQUndoDeleted;
             record->layer = t_layer;

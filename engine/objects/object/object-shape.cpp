@@ -173,8 +173,8 @@ bool IsMask(const TQObjectShape &shape)
     return shape.kind == kTQObjectShapeMask && shape.mask != nullptr;
 }
 
-// The classes whose drawing exists; the others leave the question
-// unanswered.
+// The classes whose drawing exists; the others (widgets, until their host
+// draws them) leave the question unanswered.
 bool DrawsItsShape(const TQObject *object)
 {
     switch (object->getType())
@@ -188,7 +188,6 @@ bool DrawsItsShape(const TQObject *object)
     case kTQObjectTypeEPS:
     case kTQObjectTypeColorPalette:
     case kTQObjectTypePlayer:
-    case kTQObjectTypeWidget:
         return true;
     default:
         return false;

@@ -2,7 +2,6 @@
 // notifications it passes on to the widget tree.
 #include "engine/objects/widget/widget.h"
 
-#include "engine/objects/messages/undo-list.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/predefined-names.h"
@@ -242,33 +241,21 @@ bool TQWidget::deleteWithSavedState(bool ask)
     return true;
 }
 
-void TQWidget::undo(TQUndoRecord *record)
+void TQWidget::undoRestored()
 {
-    // Deleting again through undo keeps the state, as the first delete did.
-    if (record->kind == kTQUndoDeleteAgain)
-    {
-        TQValueRef t_state = m_kept_state == nullptr ? copyState() : nullptr;
-        TQControl::undo(record);
-        if (record->kind == kTQUndoDeleted && t_state != nullptr)
-            setKeptState(t_state, nullptr);
-        ReleaseIf(t_state);
+    if (m_widget != nullptr || m_kind == nullptr)
         return;
-    }
-    TQControl::undo(record);
-    if (record->kind == kTQUndoDeleteAgain && m_widget == nullptr && m_kind != nullptr)
-    {
-        TQNameRef t_kind = m_kind;
-        TQValueRef t_state = m_kept_state;
-        TQDataRef t_bytes = m_kept_state_bytes;
-        m_kind = nullptr;
-        m_kept_state = nullptr;
-        m_kept_state_bytes = nullptr;
-        (void)adoptInstance(t_kind, t_state, false, t_bytes);
-        TQValueRelease(t_kind);
-        ReleaseIf(t_state);
-        if (t_bytes != nullptr)
-            TQValueRelease(t_bytes);
-    }
+    TQNameRef t_kind = m_kind;
+    TQValueRef t_state = m_kept_state;
+    TQDataRef t_bytes = m_kept_state_bytes;
+    m_kind = nullptr;
+    m_kept_state = nullptr;
+    m_kept_state_bytes = nullptr;
+    (void)adoptInstance(t_kind, t_state, false, t_bytes);
+    TQValueRelease(t_kind);
+    ReleaseIf(t_state);
+    if (t_bytes != nullptr)
+        TQValueRelease(t_bytes);
 }
 
 // ---- open and close ----

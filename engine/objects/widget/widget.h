@@ -13,7 +13,6 @@
 #include "engine/objects/control/control.h"
 
 #include "foundation/foundation.h"
-#include "script-vm/script-object.h"
 
 #include <cstdint>
 
@@ -22,6 +21,8 @@ class TQWidget;
 struct TQExecValue;
 struct TQGContext;
 struct TQParameter;
+struct TQScriptInstance;
+typedef TQScriptInstance *TQScriptInstanceRef;
 
 constexpr uint32_t kTQWidgetMinimumSaveVersion = 8000;
 
@@ -160,7 +161,8 @@ public:
     // ---- object operations ----
     TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
     bool deleteObject(bool ask = true) override;
-    void undo(TQUndoRecord *record) override;
+    // The instance comes back from the kind and the state kept at deletion.
+    void undoRestored() override;
     void open() override;
     void close() override;
     void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
