@@ -3,6 +3,7 @@
 // and paint handlers, and failures reported on the widget object.
 #include "engine/extensions/engine-module.h"
 #include "engine/extensions/widget-tree.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/objects/widget/widget.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -125,13 +126,14 @@ bool TQWidgetCallHandler(TQValueRef widget, TQNameRef name, TQValueRef *argument
         return Call(widget, name, arguments, count, r_result);
     // The handler's engine calls without a stack address the host's.
     TQObjectHandle *t_saved = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
-    TQObjectHandle *t_stack = t_host->getStack();
+    TQObject *t_stack = t_host->getStackObject();
     if (t_stack != nullptr)
-        TQObjectHandleAssign(g_default_stack, t_stack->get());
+        TQObjectHandleAssign(g_default_stack, t_stack);
     bool t_success = Call(widget, name, arguments, count, r_result);
     // Unless the handler chose another default stack, the old one returns,
     // if it still exists.
-    if (t_stack != nullptr && g_default_stack == t_stack && (t_saved == nullptr || t_saved->isValid()))
+    if (t_stack != nullptr && g_default_stack != nullptr && g_default_stack->get() == t_stack &&
+        (t_saved == nullptr || t_saved->isValid()))
         TQObjectHandleAssign(g_default_stack, t_saved != nullptr ? t_saved->get() : nullptr);
     if (t_saved != nullptr)
         t_saved->release();
