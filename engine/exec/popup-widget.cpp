@@ -28,7 +28,7 @@ void TQInterfaceExecPopupWidget(TQExecContext &ctxt, TQNameRef kind, const TQPoi
     TQValueRef t_result = nullptr;
     TQWidgetPopupRunner t_runner = TQWidgetGetPopupRunner();
     bool t_shown = t_runner != nullptr && t_runner(ctxt, kind, TQPoint{t_screen.x, t_screen.y}, properties, t_result);
-    if (t_shown && !TQValueIsEmpty(t_result))
+    if (t_shown && t_result != kTQNull && !TQValueIsEmpty(t_result))
     {
         TQResultSetEmpty(ctxt);
         ctxt.setIt(t_result);

@@ -72,7 +72,7 @@ bool PreferredSize(TQWidget *widget, uint16_t &r_width, uint16_t &r_height)
         if (TQErrorCatch(t_error))
             TQValueRelease(t_error);
     }
-    if (t_size == nullptr || TQValueIsEmpty(t_size))
+    if (t_size == nullptr || t_size == kTQNull || TQValueIsEmpty(t_size))
     {
         if (t_size != nullptr)
             TQValueRelease(t_size);

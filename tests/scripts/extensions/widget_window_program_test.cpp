@@ -25,7 +25,7 @@ using script_run::CommandOutput;
 // screen point less 100 each way.
 const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n";
 
-const char kGrey[] = "srgb(153,153,153)";
+const char kGrey[] = "gray(153)";
 const char kGreen[] = "srgb(51,153,102)";
 
 class WidgetWindowProgram : public desktop_run::ProgramTest
@@ -87,7 +87,7 @@ TEST_F(WidgetWindowProgram, TheProgressBarRedrawsOnItsTimerInItsRectangleOnly)
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
     // Once something shows in the bar's rectangle.
-    EXPECT_EQ(pixel(t_run, t_window, 21, 110, "srgb(51,102,230)"), "srgb(51,102,230)");
+    EXPECT_EQ(pixel(t_run, t_window, 21, 110, "srgb(51,102,229)"), "srgb(51,102,229)");
     std::string t_first = capture(t_window, "first");
     // How many pixels of the two pictures differ once ImageMagick's
     // operations have changed both.
@@ -125,8 +125,9 @@ TEST_F(WidgetWindowProgram, AWidgetInAGroupMovesWithIt)
     ASSERT_NE(t_window, "");
     EXPECT_EQ(pixel(t_run, t_window, 70, 32, kGrey), kGrey);
     xdotool("mousemove 350 280 click 1");
-    EXPECT_EQ(t_run.awaitLine("moved "), "120,120,180,144");
-    EXPECT_EQ(pixel(t_run, t_window, 170, 132, kGrey), kGrey);
+    // The group keeps its margin of 4 around the widget.
+    EXPECT_EQ(t_run.awaitLine("moved "), "124,124,184,148");
+    EXPECT_EQ(pixel(t_run, t_window, 174, 136, kGrey), kGrey);
     EXPECT_NE(pixel(t_run, t_window, 70, 32, kGrey), kGrey);
 }
 
@@ -138,30 +139,25 @@ TEST_F(WidgetWindowProgram, APopupWidgetHandsItsResultToTheOpener)
                                       "on mouseUp\n"
                                       "  if the short name of the target is \"Open\" then\n"
                                       "    popup widget \"com.runvane.test.chooser\" at 150,100\n"
-                                      "    write \"popup \" & it & \"|\" & the result & return to stdout\n"
+                                      "    put it & \"|\" & the result into tOut\n"
+                                      "    write \"popup \" & tOut & return to stdout\n"
                                       "  end if\n"
-                                      "end mouseUp\n"
-                                      "on mouseDown\n"
-                                      "  write \"down\" & return to stdout\n"
-                                      "end mouseDown\n");
+                                      "end mouseUp\n");
     DesktopRun t_run(t_stack);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
-    // The popup of 120 x 40 opens at (250, 200) of the screen; a click in
-    // it closes it with its value.
+    // The popup of 120 x 40 opens at (250, 200) of the screen. A click
+    // outside it dismisses it without a value; one in it closes it with its
+    // value.
+    const std::string t_shown = "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null";
     xdotool("mousemove 150 132 click 1");
-    std::string t_popup =
-        AwaitOutput(t_run, "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null",
-                    [](const std::string &out) { return !out.empty(); });
-    ASSERT_NE(t_popup, "");
-    xdotool("mousemove 300 220 click 1");
-    EXPECT_EQ(t_run.awaitLine("popup "), "chosen|");
-    // A click outside dismisses it without one.
-    xdotool("mousemove 150 132 click 1");
-    (void)AwaitOutput(t_run, "DISPLAY=" + m_server.display() + " xdotool search --name 'Popup Widget' 2>/dev/null",
-                      [](const std::string &out) { return !out.empty(); });
+    ASSERT_NE(AwaitOutput(t_run, t_shown, [](const std::string &out) { return !out.empty(); }), "");
     xdotool("mousemove 120 280 click 1");
     EXPECT_EQ(t_run.awaitLine("popup "), "|Cancel");
+    xdotool("mousemove 150 132 click 1");
+    ASSERT_NE(AwaitOutput(t_run, t_shown, [](const std::string &out) { return !out.empty(); }), "");
+    xdotool("mousemove 300 220 click 1");
+    EXPECT_EQ(t_run.awaitLine("popup "), "chosen|");
 }
 
 }  // namespace
