@@ -63,18 +63,22 @@ bool IsObjectOwnProperty(uint32_t property_id, bool setting)
            std::end(kObjectOwnProperties);
 }
 
-// The property's spelling: the first property word of the factor table with
-// that id, or "url"; null when it has none.
-TQNameRef PropertyName(uint32_t property_id)
+constexpr uint32_t kMaxSpellings = 8;
+
+// The property's spellings, the factor table's first one first, or "url";
+// none when it has no spelling. A module may export any of them ("hilite"
+// where the table lists "highlight" first).
+uint32_t PropertyNames(uint32_t property_id, TQNameRef (&r_names)[kMaxSpellings])
 {
+    uint32_t t_count = 0;
     const TQKeywordEntry *t_table = kTQKeywordTables[kTQTableFactor];
-    for (uint32_t i = 0; i < kTQKeywordTableCounts[kTQTableFactor]; i++)
+    for (uint32_t i = 0; i < kTQKeywordTableCounts[kTQTableFactor] && t_count < kMaxSpellings; i++)
         if (t_table[i].token_type == kTQTokenProperty && t_table[i].id == property_id)
-            return TQNAME(t_table[i].name);
+            r_names[t_count++] = TQNAME(t_table[i].name);
     TQNameRef t_name = nullptr;
-    if (property_id <= 0xFFFF && TQTheFormPropertyName(uint16_t(property_id), t_name))
-        return t_name;
-    return nullptr;
+    if (t_count == 0 && property_id <= 0xFFFF && TQTheFormPropertyName(uint16_t(property_id), t_name))
+        r_names[t_count++] = t_name;
+    return t_count;
 }
 
 }  // namespace
@@ -87,19 +91,37 @@ const TQPropertyTable *TQWidget::getPropertyTable() const
 bool TQWidget::getProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
                            bool effective, TQExecValue &r_value)
 {
-    TQNameRef t_name = IsObjectOwnProperty(property_id, false) ? nullptr : PropertyName(property_id);
-    if (t_name == nullptr)
+    TQNameRef t_names[kMaxSpellings];
+    uint32_t t_count = IsObjectOwnProperty(property_id, false) ? 0 : PropertyNames(property_id, t_names);
+    if (t_count == 0)
         return TQControl::getProperty(ctxt, part_id, property_id, index, effective, r_value);
-    return getCustomProperty(ctxt, kTQEmptyName, t_name, nullptr, r_value);
+    const TQWidgetScriptOperations *t_ops = TQWidgetGetScriptOperations();
+    for (uint32_t i = 0; m_widget != nullptr && t_ops != nullptr && i < t_count; i++)
+    {
+        bool t_found = false;
+        bool t_ok = t_ops->get_property(ctxt, this, t_names[i], nullptr, t_found, r_value);
+        if (t_found)
+            return t_ok;
+    }
+    return TQControl::getCustomProperty(ctxt, kTQEmptyName, t_names[0], nullptr, r_value);
 }
 
 bool TQWidget::setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
                            bool effective, TQExecValue &x_value)
 {
-    TQNameRef t_name = IsObjectOwnProperty(property_id, true) ? nullptr : PropertyName(property_id);
-    if (t_name == nullptr)
+    TQNameRef t_names[kMaxSpellings];
+    uint32_t t_count = IsObjectOwnProperty(property_id, true) ? 0 : PropertyNames(property_id, t_names);
+    if (t_count == 0)
         return TQControl::setProperty(ctxt, part_id, property_id, index, effective, x_value);
-    return setCustomProperty(ctxt, kTQEmptyName, t_name, nullptr, x_value);
+    const TQWidgetScriptOperations *t_ops = TQWidgetGetScriptOperations();
+    for (uint32_t i = 0; m_widget != nullptr && t_ops != nullptr && i < t_count; i++)
+    {
+        bool t_found = false;
+        bool t_ok = t_ops->set_property(ctxt, this, t_names[i], nullptr, t_found, x_value);
+        if (t_found)
+            return t_ok;
+    }
+    return TQControl::setCustomProperty(ctxt, kTQEmptyName, t_names[0], nullptr, x_value);
 }
 
 // "the hilite of widget 1" reads the module's property; "the item["x"] of

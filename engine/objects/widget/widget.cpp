@@ -147,18 +147,27 @@ void TQWidget::sendOpenNotifications()
         s_tree->tool_changed(m_widget, t_tool);
 }
 
+// "OnSave" fills its one out parameter; false when it failed.
+bool TQWidget::askState(TQValueRef &r_state)
+{
+    TQValueRef t_slot = nullptr;
+    if (!s_tree->call_blocked(m_widget, TQNAME("OnSave"), &t_slot, 1, nullptr))
+    {
+        ReleaseIf(t_slot);
+        DiscardPendingError();
+        return false;
+    }
+    r_state = t_slot;
+    return true;
+}
+
 TQValueRef TQWidget::copyState()
 {
     if (m_widget != nullptr && s_tree != nullptr)
     {
         TQValueRef t_state = nullptr;
-        if (s_tree->call_blocked(m_widget, TQNAME("OnSave"), nullptr, 0, &t_state))
-        {
-            if (t_state != nullptr)
-                return t_state;
-        }
-        else
-            DiscardPendingError();
+        if (askState(t_state) && t_state != nullptr)
+            return t_state;
         return TQValueRetain(kTQNull);
     }
     if (m_kept_state != nullptr)
@@ -171,14 +180,8 @@ bool TQWidget::getExportedState(TQExecContext &ctxt, TQValueRef &r_value)
     TQValueRef t_state = nullptr;
     if (m_widget == nullptr && m_kept_state != nullptr)
         t_state = TQValueRetain(m_kept_state);
-    else if (m_widget != nullptr && s_tree != nullptr)
-    {
-        if (!s_tree->call_blocked(m_widget, TQNAME("OnSave"), nullptr, 0, &t_state))
-        {
-            DiscardPendingError();
-            t_state = nullptr;
-        }
-    }
+    else if (m_widget != nullptr && s_tree != nullptr && !askState(t_state))
+        t_state = nullptr;
     if (IsNullState(t_state))
     {
         ReleaseIf(t_state);

@@ -202,6 +202,7 @@ public:
     bool controlKeyDown(TQStringRef text, uint32_t key);
 
 private:
+    bool askState(TQValueRef &r_state);
     // An instance, the manager and the browse tool.
     bool routesToEventManager();
     // Installs the root, or keeps the state when no root could be made.

@@ -49,7 +49,15 @@ struct ScriptedTree
                             TQValueRef *r_result)
     {
         std::string t_name = NativeText(TQNameGetString(handler));
-        log.push_back(t_name + "(" + (count != 0 ? Text(arguments[0]) : "") + ")");
+        log.push_back(t_name + "(" + (count != 0 && t_name != "OnSave" ? Text(arguments[0]) : "") + ")");
+        // "OnSave" fills its out parameter.
+        if (t_name == "OnSave")
+        {
+            EXPECT_EQ(count, 1u);
+            if (count == 1 && saved != nullptr)
+                arguments[0] = TQValueRetain(saved);
+            return true;
+        }
         if (t_name == "OnLoad")
         {
             if (saved != nullptr)
@@ -57,7 +65,7 @@ struct ScriptedTree
             saved = TQValueRetain(arguments[0]);
         }
         if (r_result != nullptr)
-            *r_result = t_name == "OnSave" && saved != nullptr ? TQValueRetain(saved) : nullptr;
+            *r_result = nullptr;
         return true;
     }
     static bool CallHandler(TQValueRef widget, TQNameRef handler, TQValueRef *arguments, uindex_t count,
