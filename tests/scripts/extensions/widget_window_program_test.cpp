@@ -46,6 +46,13 @@ protected:
     {
         return PixelOf(run, m_server.display(), window, x, y, wanted);
     }
+    // The pixel as it is now, without waiting for a colour.
+    std::string pixelNow(const std::string &window, int x, int y)
+    {
+        return CommandOutput("import -display " + m_server.display() + " -window " + window +
+                             " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
+                             std::to_string(y) + "}]' info: 2>/dev/null");
+    }
     std::string capture(const std::string &window, const char *name)
     {
         std::string t_path = m_folder.path + "/" + name + ".png";
@@ -128,7 +135,8 @@ TEST_F(WidgetWindowProgram, AWidgetInAGroupMovesWithIt)
     // The group keeps its margin of 4 around the widget.
     EXPECT_EQ(t_run.awaitLine("moved "), "124,124,184,148");
     EXPECT_EQ(pixel(t_run, t_window, 174, 136, kGrey), kGrey);
-    EXPECT_NE(pixel(t_run, t_window, 70, 32, kGrey), kGrey);
+    // Drawn in the same update: the old place shows the card again.
+    EXPECT_NE(pixelNow(t_window, 70, 32), kGrey);
 }
 
 TEST_F(WidgetWindowProgram, APopupWidgetHandsItsResultToTheOpener)
