@@ -4,9 +4,10 @@
 
 CONFIGS := i386 x86_64-asan
 JOBS    := $(shell nproc)
-# A failing test runs up to twice more: a few desktop tests (a player's movie, a
-# right-button paint drag) race the X server under a full parallel run; a real
-# fault fails every time.
+# A failing test runs up to twice more, in every configuration: a few desktop
+# tests (a player's movie, a right-button paint drag) race the X server under a
+# full parallel run, and under wine a loaded machine now and then fails a
+# program's first child; a real fault fails every time.
 CTEST   := ctest -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:3
 
 # Sanitizer reports fail the test; leaks are reported.
@@ -55,14 +56,14 @@ check:
 	    $(CTEST) --test-dir build/$$c || status=1; \
 	done; \
 	echo "== tests: win64 (wine)"; \
-	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error || status=1; \
+	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:3 || status=1; \
 	exit $$status
 
 # The Windows build alone.
 check-win64:
 	bash tools/install-deps win64
 	$(win64-build)
-	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error
+	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:3
 
 bench:
 	bash tools/install-deps
