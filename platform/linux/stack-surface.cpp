@@ -71,7 +71,7 @@ void TQLinuxStackSurface::release()
     if (m_image != nullptr)
         cairo_surface_destroy(m_image);
     m_image = nullptr;
-    m_raster = TQGRaster{};
+    clearPixels();
 }
 
 bool TQLinuxStackSurface::lockSurface()
@@ -91,12 +91,8 @@ bool TQLinuxStackSurface::lockSurface()
     }
     cairo_surface_flush(t_image);
     m_image = t_image;
-    m_x = t_bounds.x;
-    m_y = t_bounds.y;
-    m_width = t_bounds.width;
-    m_height = t_bounds.height;
-    m_raster = TQGRaster{kTQGRasterFormatPremultiplied, uint32_t(m_width), uint32_t(m_height),
-                         uint32_t(cairo_image_surface_get_stride(t_image)), cairo_image_surface_get_data(t_image)};
+    setPixels(cairo_image_surface_get_data(t_image), uint32_t(cairo_image_surface_get_stride(t_image)), t_bounds,
+              true);
     return true;
 }
 
@@ -116,78 +112,13 @@ void TQLinuxStackSurface::unlockSurface()
         cairo_set_operator(t_cairo, CAIRO_OPERATOR_SOURCE);
         g_stack_window.gdk_cairo_region(t_cairo, t_region);
         cairo_clip(t_cairo);
-        cairo_set_source_surface(t_cairo, m_image, m_x, m_y);
+        cairo_set_source_surface(t_cairo, m_image, getBounds().x, getBounds().y);
         cairo_paint(t_cairo);
         cairo_destroy(t_cairo);
     }
     if (t_region != nullptr)
         g_stack_window.gdk_region_destroy(t_region);
     release();
-}
-
-bool TQLinuxStackSurface::lockPixels(const TQGIntegerRectangle &area, TQGRaster &r_raster,
-                                     TQGIntegerRectangle &r_locked)
-{
-    if (m_image == nullptr)
-        return false;
-    TQGIntegerRectangle t_locked = TQGIntegerRectIntersect(area, getBounds());
-    if (IsEmpty(t_locked))
-        return false;
-    uint8_t *t_first = static_cast<uint8_t *>(m_raster.pixels) + size_t(t_locked.y - m_y) * m_raster.stride +
-                       size_t(t_locked.x - m_x) * 4;
-    r_raster = TQGRaster{kTQGRasterFormatOpaque, uint32_t(t_locked.width), uint32_t(t_locked.height), m_raster.stride,
-                         t_first};
-    r_locked = t_locked;
-    return true;
-}
-
-void TQLinuxStackSurface::unlockPixels(const TQGIntegerRectangle &, const TQGRaster &) {}
-
-bool TQLinuxStackSurface::lockGraphics(const TQGIntegerRectangle &area, TQGContext *&r_context, TQGRaster &r_raster)
-{
-    TQGIntegerRectangle t_locked;
-    if (!lockPixels(area, r_raster, t_locked))
-        return false;
-    TQGContext *t_context = nullptr;
-    if (!TQGContextCreateWithRaster(r_raster, t_context))
-    {
-        unlockPixels(area, r_raster);
-        return false;
-    }
-    TQGContextTranslateCTM(t_context, -float(t_locked.x), -float(t_locked.y));
-    TQGContextClipToRegion(t_context, m_region);
-    TQGContextClipToRect(t_context, TQGRectangle{float(t_locked.x), float(t_locked.y), float(t_locked.width),
-                                                 float(t_locked.height)});
-    r_context = t_context;
-    return true;
-}
-
-void TQLinuxStackSurface::unlockGraphics(const TQGIntegerRectangle &area, TQGContext *context, const TQGRaster &raster)
-{
-    TQGContextRelease(context);
-    unlockPixels(area, raster);
-}
-
-bool TQLinuxStackSurface::lockTarget(int32_t, void *&)
-{
-    return false;
-}
-
-void TQLinuxStackSurface::unlockTarget() {}
-
-bool TQLinuxStackSurface::composite(const TQGRectangle &destination, TQGImageRef picture, const TQGRectangle &source,
-                                    float opacity, int32_t blend_mode)
-{
-    TQGIntegerRectangle t_area = TQGRectGetIntegerBound(destination);
-    TQGContext *t_context = nullptr;
-    TQGRaster t_raster;
-    if (!lockGraphics(t_area, t_context, t_raster))
-        return false;
-    TQGContextSetBlendMode(t_context, blend_mode);
-    TQGContextSetOpacity(t_context, opacity);
-    (void)TQGContextDrawRectOfImage(t_context, picture, source, destination, 0);
-    unlockGraphics(t_area, t_context, t_raster);
-    return true;
 }
 
 void TQStackSurfaceApplyShapeMask(const TQGRaster &raster, int32_t origin_x, int32_t origin_y,

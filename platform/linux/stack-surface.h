@@ -13,7 +13,7 @@
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _GdkRegion GdkRegion;
 
-class TQLinuxStackSurface : public TQStackSurface
+class TQLinuxStackSurface : public TQRasterStackSurface
 {
 public:
     explicit TQLinuxStackSurface(TQStack *stack) : m_stack(stack) {}
@@ -23,22 +23,7 @@ public:
 
     // The stack that took the window over.
     void setStack(TQStack *stack) { m_stack = stack; }
-    // The region (window coordinates, the caller's) the next lockSurface
-    // covers.
-    void setRegion(TQRegionRef region) { m_region = region; }
-    // The bounds of the region: what the pixels cover once locked.
-    TQGIntegerRectangle getBounds() const { return {m_x, m_y, m_width, m_height}; }
 
-    [[nodiscard]] bool lockGraphics(const TQGIntegerRectangle &area, TQGContext *&r_context,
-                                    TQGRaster &r_raster) override;
-    void unlockGraphics(const TQGIntegerRectangle &area, TQGContext *context, const TQGRaster &raster) override;
-    [[nodiscard]] bool lockPixels(const TQGIntegerRectangle &area, TQGRaster &r_raster,
-                                  TQGIntegerRectangle &r_locked) override;
-    void unlockPixels(const TQGIntegerRectangle &area, const TQGRaster &raster) override;
-    [[nodiscard]] bool lockTarget(int32_t kind, void *&r_target) override;
-    void unlockTarget() override;
-    [[nodiscard]] bool composite(const TQGRectangle &destination, TQGImageRef picture, const TQGRectangle &source,
-                                 float opacity, int32_t blend_mode) override;
     // Makes the pixels of the region's bounds; false when the region is
     // empty or no image can be made.
     [[nodiscard]] bool lockSurface() override;
@@ -50,13 +35,7 @@ private:
     void release();
 
     TQStack *m_stack;
-    TQRegionRef m_region = nullptr;
     cairo_surface_t *m_image = nullptr;
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-    TQGRaster m_raster{};
 };
 
 // Combines the pixels of a surface at (origin x, origin y) of the window

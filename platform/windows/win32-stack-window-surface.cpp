@@ -18,94 +18,13 @@ bool IsEmpty(const TQGIntegerRectangle &rect)
 
 // ---- shared ----
 
-void TQWin32StackSurface::setPixels(void *pixels, uint32_t stride, const TQGIntegerRectangle &bounds, bool opaque)
-{
-    m_pixels = pixels;
-    m_stride = stride;
-    m_format = opaque ? kTQGRasterFormatOpaque : kTQGRasterFormatPremultiplied;
-    m_x = bounds.x;
-    m_y = bounds.y;
-    m_width = bounds.width;
-    m_height = bounds.height;
-}
-
-void TQWin32StackSurface::clearPixels()
-{
-    m_pixels = nullptr;
-    m_width = m_height = 0;
-}
-
 void TQWin32StackSurface::applyMask()
 {
-    if (m_mask == nullptr || m_pixels == nullptr)
+    if (m_mask == nullptr || !hasPixels())
         return;
-    TQWin32Raster t_raster{uint32_t(m_width), uint32_t(m_height), m_stride, m_pixels, false};
-    TQWin32RasterApplyMask(t_raster, *m_mask, -m_x, -m_y);
-}
-
-bool TQWin32StackSurface::lockPixels(const TQGIntegerRectangle &area, TQGRaster &r_raster,
-                                     TQGIntegerRectangle &r_locked)
-{
-    if (m_pixels == nullptr)
-        return false;
-    TQGIntegerRectangle t_locked = TQGIntegerRectIntersect(area, getBounds());
-    if (IsEmpty(t_locked))
-        return false;
-    uint8_t *t_first =
-        static_cast<uint8_t *>(m_pixels) + size_t(t_locked.y - m_y) * m_stride + size_t(t_locked.x - m_x) * 4;
-    r_raster = TQGRaster{m_format, uint32_t(t_locked.width), uint32_t(t_locked.height), m_stride, t_first};
-    r_locked = t_locked;
-    return true;
-}
-
-void TQWin32StackSurface::unlockPixels(const TQGIntegerRectangle &, const TQGRaster &) {}
-
-bool TQWin32StackSurface::lockGraphics(const TQGIntegerRectangle &area, TQGContext *&r_context, TQGRaster &r_raster)
-{
-    TQGIntegerRectangle t_locked;
-    if (!lockPixels(area, r_raster, t_locked))
-        return false;
-    TQGContext *t_context = nullptr;
-    if (!TQGContextCreateWithRaster(r_raster, t_context))
-    {
-        unlockPixels(area, r_raster);
-        return false;
-    }
-    TQGContextTranslateCTM(t_context, -float(t_locked.x), -float(t_locked.y));
-    if (clipsToRegion() && m_region != nullptr)
-        TQGContextClipToRegion(t_context, m_region);
-    TQGContextClipToRect(t_context, TQGRectangle{float(t_locked.x), float(t_locked.y), float(t_locked.width),
-                                                 float(t_locked.height)});
-    r_context = t_context;
-    return true;
-}
-
-void TQWin32StackSurface::unlockGraphics(const TQGIntegerRectangle &area, TQGContext *context, const TQGRaster &raster)
-{
-    TQGContextRelease(context);
-    unlockPixels(area, raster);
-}
-
-bool TQWin32StackSurface::lockTarget(int32_t, void *&)
-{
-    return false;
-}
-
-void TQWin32StackSurface::unlockTarget() {}
-
-bool TQWin32StackSurface::composite(const TQGRectangle &destination, TQGImageRef picture, const TQGRectangle &source,
-                                    float opacity, int32_t blend_mode)
-{
-    TQGIntegerRectangle t_area = TQGRectGetIntegerBound(destination);
-    TQGContext *t_context = nullptr;
-    TQGRaster t_raster;
-    if (!lockGraphics(t_area, t_context, t_raster))
-        return false;
-    TQGContextSetOpacity(t_context, opacity);
-    TQGContextSetBlendMode(t_context, blend_mode);
-    (void)TQGContextDrawRectOfImage(t_context, picture, source, destination, 0);
-    unlockGraphics(t_area, t_context, t_raster);
-    return true;
+    TQGIntegerRectangle t_bounds = getBounds();
+    TQWin32Raster t_raster{uint32_t(t_bounds.width), uint32_t(t_bounds.height), getStride(), getPixels(), false};
+    TQWin32RasterApplyMask(t_raster, *m_mask, -t_bounds.x, -t_bounds.y);
 }
 
 // ---- WM_PAINT ----

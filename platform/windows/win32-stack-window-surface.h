@@ -6,7 +6,6 @@
 #pragma once
 #if defined(_WIN32)
 
-#include "engine/render/regions.h"
 #include "engine/render/stack-surface.h"
 #include "platform/windows/logic/win32-regions-logic.h"
 
@@ -14,7 +13,7 @@
 
 class TQStack;
 
-class TQWin32StackSurface : public TQStackSurface
+class TQWin32StackSurface : public TQRasterStackSurface
 {
 public:
     explicit TQWin32StackSurface(TQStack *stack) : m_stack(stack) {}
@@ -23,49 +22,18 @@ public:
 
     void setStack(TQStack *stack) { m_stack = stack; }
     TQStack *getStack() const { return m_stack; }
-    // The region (window coordinates, the caller's) the next lockSurface
-    // covers.
-    void setRegion(TQRegionRef region) { m_region = region; }
     // The window shape's alpha, applied when the surface is unlocked; null
     // for none.
     void setMask(const TQWin32AlphaMask *mask) { m_mask = mask; }
-    // What the pixels cover once locked.
-    TQGIntegerRectangle getBounds() const { return {m_x, m_y, m_width, m_height}; }
-
-    [[nodiscard]] bool lockGraphics(const TQGIntegerRectangle &area, TQGContext *&r_context,
-                                    TQGRaster &r_raster) override;
-    void unlockGraphics(const TQGIntegerRectangle &area, TQGContext *context, const TQGRaster &raster) override;
-    [[nodiscard]] bool lockPixels(const TQGIntegerRectangle &area, TQGRaster &r_raster,
-                                  TQGIntegerRectangle &r_locked) override;
-    void unlockPixels(const TQGIntegerRectangle &area, const TQGRaster &raster) override;
-    // No native target: everything is drawn through pixels.
-    [[nodiscard]] bool lockTarget(int32_t kind, void *&r_target) override;
-    void unlockTarget() override;
-    [[nodiscard]] bool composite(const TQGRectangle &destination, TQGImageRef picture, const TQGRectangle &source,
-                                 float opacity, int32_t blend_mode) override;
 
 protected:
-    // The pixels of the bounds, the first at (x, y) of the window.
-    void setPixels(void *pixels, uint32_t stride, const TQGIntegerRectangle &bounds, bool opaque);
-    void clearPixels();
-    bool hasPixels() const { return m_pixels != nullptr; }
     // The mask, when there is one, multiplied into the pixels.
     void applyMask();
-    // Whether drawing is clipped to the region as well as to the bounds.
-    virtual bool clipsToRegion() const = 0;
 
     TQStack *m_stack;
-    TQRegionRef m_region = nullptr;
 
 private:
     const TQWin32AlphaMask *m_mask = nullptr;
-    void *m_pixels = nullptr;
-    uint32_t m_stride = 0;
-    int32_t m_format = 0;
-    int32_t m_x = 0;
-    int32_t m_y = 0;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
 };
 
 // One WM_PAINT: the update region's bounds as a DIB section, blitted into
