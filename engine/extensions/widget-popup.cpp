@@ -154,16 +154,7 @@ void DeletePopupStack(TQWidgetPopupStack *stack)
 
 TQWidgetPopupStack::TQWidgetPopupStack() : m_result(TQValueRetain(kTQNull))
 {
-    setName(TQNAME("Popup Widget"));
-    setState(true, kTQObjectStateRefuseMessages);
-    TQCard *t_card = g_template_card != nullptr ? new (std::nothrow) TQCard(*g_template_card)
-                                                : new (std::nothrow) TQCard;
-    if (t_card != nullptr)
-    {
-        t_card->setId(allocateObjectId());
-        t_card->setState(true, kTQObjectStateRefuseMessages);
-        addCard(t_card);
-    }
+    becomePrivate(TQNAME("Popup Widget"));
 }
 
 TQWidgetPopupStack::~TQWidgetPopupStack()

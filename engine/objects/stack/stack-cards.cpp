@@ -40,6 +40,17 @@ void CardMouseLeave(TQObject *card)
 
 // ---- cards ----
 
+void TQStack::becomePrivate(TQNameRef name)
+{
+    setName(name);
+    setState(true, kTQObjectStateRefuseMessages);
+    if (TQObject *t_card = CardCreateFromTemplate(this))
+    {
+        t_card->setState(true, kTQObjectStateRefuseMessages);
+        addCard(t_card);
+    }
+}
+
 void TQStack::addCard(TQObject *card)
 {
     card->setOwner(this);

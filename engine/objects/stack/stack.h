@@ -510,6 +510,9 @@ public:
     void addCard(TQObject *card);
     // At the end of the cards, with no message; the first becomes current.
     void appendCard(TQObject *card);
+    // Makes a new stack one of the engine's own (a tooltip, a popup): named,
+    // refusing messages, with one card of the template refusing them too.
+    void becomePrivate(TQNameRef name);
     void removeCard(TQObject *card);
     // 1 or less: first; past the end: last.
     void moveCardToPosition(TQObject *card, uint32_t number);

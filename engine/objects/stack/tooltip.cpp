@@ -71,16 +71,7 @@ bool TQTooltipLayoutText(TQStringRef text, int32_t line_height, int32_t margin, 
 
 TQTooltip::TQTooltip() : m_text(TQValueRetain(kTQEmptyString))
 {
-    setName(TQNAME("Tool Tip"));
-    setState(true, kTQObjectStateRefuseMessages);
-    TQCard *t_card = g_template_card != nullptr ? new (std::nothrow) TQCard(*g_template_card)
-                                                : new (std::nothrow) TQCard;
-    if (t_card != nullptr)
-    {
-        t_card->setId(allocateObjectId());
-        t_card->setState(true, kTQObjectStateRefuseMessages);
-        addCard(t_card);
-    }
+    becomePrivate(TQNAME("Tool Tip"));
 }
 
 TQTooltip::~TQTooltip()
