@@ -144,6 +144,17 @@ TQValueRef TQWidgetEventManager::exchangeEventTarget(TQValueRef target)
 
 void TQWidgetEventManager::passOn(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count)
 {
+    walkUp(widget, name, arguments, count, true);
+}
+
+void TQWidgetEventManager::notifyAncestors(TQValueRef widget, TQNameRef name)
+{
+    walkUp(widget, name, nullptr, 0, false);
+}
+
+void TQWidgetEventManager::walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count,
+                                  bool until_kept)
+{
     TQValueRef t_saved = m_event_target;
     Held t_widget(widget);
     Held t_from(kTQNull);
@@ -154,24 +165,8 @@ void TQWidgetEventManager::passOn(TQValueRef widget, TQNameRef name, TQValueRef 
         // A failing handler has been reported; the event goes on as if passed.
         if (!m_tree.sendEvent(t_widget.get(), name, arguments, count, t_pass))
             t_pass = true;
-        if (!t_pass)
+        if (until_kept && !t_pass)
             break;
-        t_from.reset(t_widget.get());
-        t_widget.reset(ownerOf(t_widget.get()));
-    }
-    m_event_target = t_saved;
-}
-
-void TQWidgetEventManager::notifyAncestors(TQValueRef widget, TQNameRef name)
-{
-    TQValueRef t_saved = m_event_target;
-    Held t_widget(widget);
-    Held t_from(kTQNull);
-    while (t_widget.get() != nullptr)
-    {
-        m_event_target = t_from.get();
-        bool t_pass = false;
-        (void)m_tree.sendEvent(t_widget.get(), name, nullptr, 0, t_pass);
         t_from.reset(t_widget.get());
         t_widget.reset(ownerOf(t_widget.get()));
     }

@@ -141,6 +141,10 @@ public:
     TQValueRef exchangeEventTarget(TQValueRef target);
 
 private:
+    // The walk of both: from the widget towards the root, each ancestor
+    // seeing the one below as the event target; with until_kept, only while
+    // handlers pass the event on.
+    void walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count, bool until_kept);
     struct TouchSlot
     {
         bool active = false;
