@@ -24,15 +24,7 @@ namespace
 using stacktest::Describe;
 using stacktest::Text;
 
-std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = Text(TQErrorGetMessage(t_error));
-    TQValueRelease(t_error);
-    return t_message;
-}
+using stacktest::TakeError;
 
 class CanvasFonts : public ::testing::Test
 {

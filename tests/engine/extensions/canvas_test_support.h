@@ -17,16 +17,7 @@
 namespace canvastest
 {
 
-// The pending error's message, "" when none is pending; the error is caught.
-inline std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = stacktest::Text(TQErrorGetMessage(t_error));
-    TQValueRelease(t_error);
-    return t_message;
-}
+using stacktest::TakeError;
 
 // Releases what it keeps at the end of the test; no error may be left.
 class ValueKeeper

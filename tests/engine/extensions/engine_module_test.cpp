@@ -36,21 +36,7 @@ namespace
 
 using namespace stacktest;
 
-// The pending error's message, "" when none is pending; the error is caught.
-std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = Text(TQErrorGetMessage(t_error));
-    TQArrayRef t_info = TQErrorGetInfo(t_error);
-    TQValueRef t_reason = nullptr;
-    if (TQErrorGetType(t_error) == kTQGenericErrorTypeInfo && t_info != nullptr &&
-        TQArrayFetchValue(t_info, false, TQNAME("reason"), t_reason))
-        t_message = Text(t_reason);
-    TQValueRelease(t_error);
-    return t_message;
-}
+using stacktest::TakeError;
 
 class EngineModule : public StackFixture
 {

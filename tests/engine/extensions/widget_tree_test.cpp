@@ -28,20 +28,7 @@ namespace
 
 using stacktest::Text;
 
-std::string TakeError()
-{
-    TQErrorRef t_error = nullptr;
-    if (!TQErrorCatch(t_error))
-        return "";
-    std::string t_message = Text(TQErrorGetMessage(t_error));
-    TQArrayRef t_info = TQErrorGetInfo(t_error);
-    TQValueRef t_reason = nullptr;
-    if (TQErrorGetType(t_error) == kTQGenericErrorTypeInfo && t_info != nullptr &&
-        TQArrayFetchValue(t_info, false, TQNAME("reason"), t_reason))
-        t_message = Text(t_reason);
-    TQValueRelease(t_error);
-    return t_message;
-}
+using stacktest::TakeError;
 
 // One instance for every user: the log the probes write to.
 const char kLogSource[] = R"(module test.widget.log

@@ -15,6 +15,8 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
+#include "foundation/array.h"
+#include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -38,6 +40,23 @@ inline std::string Text(TQValueRef value)
     TQStringGetNativeChars(t_string, TQRange{0, t_length}, reinterpret_cast<char_t *>(t_text.data()));
     TQValueRelease(t_string);
     return t_text;
+}
+
+// The pending error's message ("" when none is pending; the error is
+// caught), or a generic error's reason.
+inline std::string TakeError()
+{
+    TQErrorRef t_error = nullptr;
+    if (!TQErrorCatch(t_error))
+        return "";
+    std::string t_message = Text(TQErrorGetMessage(t_error));
+    TQArrayRef t_info = TQErrorGetInfo(t_error);
+    TQValueRef t_reason = nullptr;
+    if (TQErrorGetType(t_error) == kTQGenericErrorTypeInfo && t_info != nullptr &&
+        TQArrayFetchValue(t_info, false, TQNAME("reason"), t_reason))
+        t_message = Text(t_reason);
+    TQValueRelease(t_error);
+    return t_message;
 }
 
 // The value's own description ("<no description>" when it has none).
