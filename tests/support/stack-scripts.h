@@ -37,4 +37,38 @@ inline std::string StackMaker(const std::string &path, const std::string &setup,
 inline const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
 inline const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
 
+// A green card of 160 by 120, and a script that exports a snapshot of the
+// stack's rectangle until the window shows the card, prints "exported" with
+// its probe, runs `after_export`, then imports a snapshot of a part of the
+// window, prints "imported" with its probe and quits. A probe is the first
+// pixel's colour and the picture's size ("0,255,0 160x120").
+inline const char kSnapshotSetup[] = "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
+                                     "  set the backColor of card 1 of stack \"Quiz\" to \"0,255,0\"\n";
+inline std::string SnapshotScript(const std::string &after_export)
+{
+    return "on openStack\n"
+           "  send \"look 1\" to me in 50 milliseconds\n"
+           "end openStack\n"
+           "function probe pImage\n"
+           "  put the imageData of pImage into tData\n"
+           "  return byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & \",\" & "
+           "byteToNum(byte 4 of tData) && the width of pImage & \"x\" & the height of pImage\n"
+           "end probe\n"
+           "on look pTry\n"
+           "  export snapshot from rect the rect of this stack to tPng as png\n"
+           "  if there is no image \"probe\" then create image \"probe\"\n"
+           "  set the text of image \"probe\" to tPng\n"
+           "  put probe(the long id of image \"probe\") into tExported\n"
+           "  if word 1 of tExported is not \"0,255,0\" and pTry < 200 then\n"
+           "    send \"look\" && pTry + 1 to me in 50 milliseconds\n"
+           "    exit look\n"
+           "  end if\n"
+           "  write \"exported \" & tExported & return to stdout\n" +
+           after_export +
+           "  import snapshot from rect 10,20,40,30 of window the windowId of this stack\n"
+           "  write \"imported \" & probe(it) & return to stdout\n"
+           "  quit 0\n"
+           "end look\n";
+}
+
 }  // namespace stack_scripts

@@ -197,31 +197,7 @@ TEST(WindowsDesktop, AModalStackBlocksTheWindowBehindIt)
 // card's colour; the script looks again until the window has been painted.
 TEST(WindowsDesktop, SnapshotsOfTheScreenAndOfTheWindowShowTheCard)
 {
-    std::string t_file = MakeStack(
-        "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
-        "  set the backColor of card 1 of stack \"Quiz\" to \"0,255,0\"\n",
-        "on openStack\n"
-        "  send \"look 1\" to me in 50 milliseconds\n"
-        "end openStack\n"
-        "function probe pImage\n"
-        "  put the imageData of pImage into tData\n"
-        "  return byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & \",\" & "
-        "byteToNum(byte 4 of tData) && the width of pImage & \"x\" & the height of pImage\n"
-        "end probe\n"
-        "on look pTry\n"
-        "  export snapshot from rect the rect of this stack to tPng as png\n"
-        "  if there is no image \"probe\" then create image \"probe\"\n"
-        "  set the text of image \"probe\" to tPng\n"
-        "  put probe(the long id of image \"probe\") into tExported\n"
-        "  if word 1 of tExported is not \"0,255,0\" and pTry < 200 then\n"
-        "    send \"look\" && pTry + 1 to me in 50 milliseconds\n"
-        "    exit look\n"
-        "  end if\n"
-        "  write \"exported \" & tExported & return to stdout\n"
-        "  import snapshot from rect 10,20,40,30 of window the windowId of this stack\n"
-        "  write \"imported \" & probe(it) & return to stdout\n"
-        "  quit 0\n"
-        "end look\n");
+    std::string t_file = MakeStack(stack_scripts::kSnapshotSetup, stack_scripts::SnapshotScript(""));
     DesktopRun t_run(t_file);
     EXPECT_EQ(t_run.awaitLine("exported "), "0,255,0 160x120");
     EXPECT_EQ(t_run.awaitLine("imported "), "0,255,0 30x10");
