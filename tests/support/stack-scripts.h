@@ -37,6 +37,33 @@ inline std::string StackMaker(const std::string &path, const std::string &setup,
 inline const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
 inline const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
 
+// Statements that make image "Mask" of 200 by 100 on stack "Quiz", red with
+// its left half clear, and shape the stack by it. With a partial pixel the
+// last pixel is half clear, which makes the shape a per-pixel mask.
+inline std::string HalfClearShape(bool partial_pixel)
+{
+    return std::string("  set the defaultStack to \"Quiz\"\n"
+                       "  create image \"Mask\"\n"
+                       "  set the rect of image \"Mask\" to 0,0,200,100\n"
+                       "  put empty into tPixels\n"
+                       "  repeat 20000 times\n"
+                       "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after tPixels\n"
+                       "  end repeat\n"
+                       "  set the imageData of image \"Mask\" to tPixels\n"
+                       "  put empty into tRow\n"
+                       "  repeat 100 times\n"
+                       "    put numToByte(0) before tRow\n"
+                       "    put numToByte(255) after tRow\n"
+                       "  end repeat\n"
+                       "  put empty into tAlpha\n"
+                       "  repeat 100 times\n"
+                       "    put tRow after tAlpha\n"
+                       "  end repeat\n") +
+           (partial_pixel ? "  put numToByte(128) into char -1 of tAlpha\n" : "") +
+           "  set the alphaData of image \"Mask\" to tAlpha\n"
+           "  set the windowShape of stack \"Quiz\" to the id of image \"Mask\"\n";
+}
+
 // A green card of 160 by 120, and a script that exports a snapshot of the
 // stack's rectangle until the window shows the card, prints "exported" with
 // its probe, runs `after_export`, then imports a snapshot of a part of the

@@ -291,26 +291,8 @@ TEST_F(StackWindowEvents, ATooltipDelayOfZeroShowsNoTooltip)
 TEST_F(StackWindowEvents, AnImageWithTransparencyShapesTheWindow)
 {
     std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
-                                   "  set the defaultStack to \"Quiz\"\n"
-                                   "  create image \"Mask\"\n"
-                                   "  set the rect of image \"Mask\" to 0,0,200,100\n"
-                                   "  put empty into tPixels\n"
-                                   "  repeat 20000 times\n"
-                                   "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after tPixels\n"
-                                   "  end repeat\n"
-                                   "  set the imageData of image \"Mask\" to tPixels\n"
-                                   "  put empty into tRow\n"
-                                   "  repeat 100 times\n"
-                                   "    put numToByte(0) before tRow\n"
-                                   "    put numToByte(255) after tRow\n"
-                                   "  end repeat\n"
-                                   "  put empty into tAlpha\n"
-                                   "  repeat 100 times\n"
-                                   "    put tRow after tAlpha\n"
-                                   "  end repeat\n"
-                                   "  set the alphaData of image \"Mask\" to tAlpha\n"
-                                   "  set the windowShape of stack \"Quiz\" to the id of image \"Mask\"\n",
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                                   stack_scripts::HalfClearShape(false),
                                    std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");

@@ -104,26 +104,7 @@ TEST(WindowsStackWindows, ABlendLevelMakesTheWindowLayeredUntilItIsOpaqueAgain)
 TEST(WindowsStackWindows, AnImageWithTransparencyShapesTheWindow)
 {
     std::string t_file = MakeStack(std::string(kRect) +
-                                       "  set the defaultStack to \"Quiz\"\n"
-                                       "  create image \"Mask\"\n"
-                                       "  set the rect of image \"Mask\" to 0,0,200,100\n"
-                                       "  put empty into tPixels\n"
-                                       "  repeat 20000 times\n"
-                                       "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after "
-                                       "tPixels\n"
-                                       "  end repeat\n"
-                                       "  set the imageData of image \"Mask\" to tPixels\n"
-                                       "  put empty into tRow\n"
-                                       "  repeat 100 times\n"
-                                       "    put numToByte(0) before tRow\n"
-                                       "    put numToByte(255) after tRow\n"
-                                       "  end repeat\n"
-                                       "  put empty into tAlpha\n"
-                                       "  repeat 100 times\n"
-                                       "    put tRow after tAlpha\n"
-                                       "  end repeat\n"
-                                       "  set the alphaData of image \"Mask\" to tAlpha\n"
-                                       "  set the windowShape of stack \"Quiz\" to the id of image \"Mask\"\n",
+                                       stack_scripts::HalfClearShape(false),
                                    std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
@@ -148,30 +129,9 @@ TEST(WindowsStackWindows, AnImageWithTransparencyShapesTheWindow)
 TEST(WindowsStackWindows, AnImageWithPartialAlphaDrawsTheWindowThroughItsMask)
 {
     std::string t_file = MakeStack(std::string(kRect) +
-                                       "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n"
-                                       "  set the defaultStack to \"Quiz\"\n"
-                                       "  create image \"Mask\"\n"
-                                       "  set the rect of image \"Mask\" to 0,0,200,100\n"
-                                       "  set the visible of image \"Mask\" to false\n"
-                                       "  put empty into tPixels\n"
-                                       "  repeat 20000 times\n"
-                                       "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after "
-                                       "tPixels\n"
-                                       "  end repeat\n"
-                                       "  set the imageData of image \"Mask\" to tPixels\n"
-                                       "  put empty into tRow\n"
-                                       "  repeat 100 times\n"
-                                       "    put numToByte(0) before tRow\n"
-                                       "    put numToByte(255) after tRow\n"
-                                       "  end repeat\n"
-                                       "  put empty into tAlpha\n"
-                                       "  repeat 99 times\n"
-                                       "    put tRow after tAlpha\n"
-                                       "  end repeat\n"
-                                       "  put numToByte(128) into char -1 of tRow\n"
-                                       "  put tRow after tAlpha\n"
-                                       "  set the alphaData of image \"Mask\" to tAlpha\n"
-                                       "  set the windowShape of stack \"Quiz\" to the id of image \"Mask\"\n",
+                                       "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n" +
+                                       stack_scripts::HalfClearShape(true) +
+                                       "  set the visible of image \"Mask\" to false\n",
                                    std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
