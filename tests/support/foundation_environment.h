@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <csignal>
+#endif
+
 namespace testsupport
 {
 
@@ -21,6 +25,11 @@ public:
 
     void SetUp() override
     {
+#if !defined(_WIN32)
+        // The engine arms its interrupt alarm while handlers run; the program
+        // catches it from start-up, a test program would die of it.
+        std::signal(SIGALRM, SIG_IGN);
+#endif
         if (m_before != nullptr)
             m_before();
         ASSERT_TRUE(TQFoundationInitialize());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace
 {
 
@@ -16,6 +18,9 @@ class PlatformEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The engine arms its interrupt alarm while handlers run; the program
+        // catches it from start-up, a test program would die of it.
+        std::signal(SIGALRM, SIG_IGN);
         TQPlatformRegisterSeams();
         ASSERT_TRUE(TQFoundationInitialize());
         ASSERT_TRUE(TQSInitialize());

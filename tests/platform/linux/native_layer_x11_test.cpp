@@ -74,8 +74,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.running()) << m_server.error();
-        // The engine's interrupt alarm has no handler here.
-        m_saved_alarm = signal(SIGALRM, SIG_IGN);
         m_client_id = StartClient(60, 40);
         ASSERT_NE(m_client_id, 0u);
 
@@ -174,11 +172,9 @@ protected:
         TQExecErrors = nullptr;
         TQEngineInitializeGlobals();
         TQPredefinedNamesRelease();
-        // Messages sent in the test armed the interval alarm; disarm it before
-        // its signal kills the process again.
+        // Messages sent in the test armed the interval alarm.
         if (g_system_interface != nullptr)
             g_system_interface->alarm(0.0);
-        signal(SIGALRM, m_saved_alarm);
         if (m_client > 0)
         {
             kill(m_client, SIGKILL);
@@ -254,7 +250,6 @@ protected:
 
     testsupport::XvfbServer m_server{24, 640, 480};
     pid_t m_client = -1;
-    sighandler_t m_saved_alarm = SIG_DFL;
     uint32_t m_client_id = 0;
     TQDispatch *m_root = nullptr;
     TQDispatch *m_saved_dispatch = nullptr;
