@@ -130,6 +130,8 @@ const TQWidgetEventOperations kEventOperations = {
     [](TQWidget *host) { Manager().hostLeft(host); },
     [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyDown(host, text, key); },
     [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyUp(host, text, key); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyPress(host, text, key); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyRelease(host, text, key); },
     [](TQWidget *host, uint32_t tool) { Manager().hostOpened(host, tool); },
     [](TQWidget *host) { Manager().hostClosing(host); },
     [](TQWidget *host, bool visible) { Manager().hostVisibilityChanged(host, visible); },
