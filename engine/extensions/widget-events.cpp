@@ -26,8 +26,6 @@
 namespace
 {
 
-constexpr uint32_t kHelpTool = 10;
-
 const char *const kTouchHandlers[] = {"OnTouchStart", "OnTouchMove", "OnTouchFinish", "OnTouchCancel"};
 
 bool Exports(TQValueRef widget, TQNameRef name)
@@ -73,7 +71,7 @@ public:
     bool isRunMode(TQWidget *host) override
     {
         uint32_t t_tool = ToolOf(host);
-        return t_tool == kTQToolBrowse || t_tool == kHelpTool;
+        return t_tool == kTQToolBrowse || t_tool == kTQWidgetHelpTool;
     }
     bool isBrowseTool(TQWidget *host) override { return ToolOf(host) == kTQToolBrowse; }
     bool isOnSelectionHandle(TQWidget *host, float x, float y) override

@@ -25,6 +25,8 @@ struct TQScriptInstance;
 typedef TQScriptInstance *TQScriptInstanceRef;
 
 constexpr uint32_t kTQWidgetMinimumSaveVersion = 8000;
+// With the browse tool, the tool in which widgets run.
+constexpr uint32_t kTQWidgetHelpTool = 10;
 
 // ---- the widget tree, filled by the extension layer ----
 //
