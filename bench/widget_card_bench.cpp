@@ -4,6 +4,7 @@
 // over the widgets, through the widget event manager, beside the same moves
 // over the buttons.
 #include "bench/card-bench-support.h"
+#include "bench/pointer-sweep.h"
 #include "bench/stack-bench-support.h"
 
 #include "engine/extensions/widget-events.h"
@@ -42,29 +43,9 @@ TQRectangle CellRect(int i)
                            kCellWidth - 8, kCellHeight - 4);
 }
 
-struct Point
+const std::vector<bench::SweepPoint> &Path()
 {
-    int16_t x, y;
-};
-
-// A diagonal sweep folded at the card's edges.
-const std::vector<Point> &Path()
-{
-    static const std::vector<Point> s_path = [] {
-        std::vector<Point> t_path;
-        int t_x = 1, t_y = 1, t_dx = 7, t_dy = 5;
-        for (int i = 0; i < kMoves; i++)
-        {
-            t_path.push_back({int16_t(t_x), int16_t(t_y)});
-            if (t_x + t_dx < 0 || t_x + t_dx >= kWidth)
-                t_dx = -t_dx;
-            if (t_y + t_dy < 0 || t_y + t_dy >= kHeight)
-                t_dy = -t_dy;
-            t_x += t_dx;
-            t_y += t_dy;
-        }
-        return t_path;
-    }();
+    static const std::vector<bench::SweepPoint> s_path = bench::PointerSweep(kMoves, kWidth, kHeight);
     return s_path;
 }
 
@@ -178,7 +159,7 @@ void MoveOver(benchmark::State &state, TQCard *card)
 {
     g_tool = kTQToolBrowse;
     for (auto _ : state)
-        for (const Point &t_point : Path())
+        for (const bench::SweepPoint &t_point : Path())
         {
             g_mouse_x = t_point.x;
             g_mouse_y = t_point.y;

@@ -114,12 +114,9 @@ bool RunForCommand(TQExecContext &ctxt, TQNameRef kind, TQPoint location, TQArra
 
 TQValueRef PopupAt(TQStringRef kind, TQValueRef at, TQArrayRef properties)
 {
-    TQValueRef t_current = TQWidgetGetCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     if (t_current == nullptr)
-    {
-        (void)TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
         return nullptr;
-    }
     // An opener that cannot be seen opens nothing.
     TQWidget *t_host = TQWidgetGet(t_current).getHost();
     TQStack *t_stack = t_host != nullptr ? t_host->getStackObject() : nullptr;
@@ -342,12 +339,9 @@ TQValueRef TQWidgetExecPopupAtLocation(TQStringRef p_kind, TQValueRef p_at)
 
 void TQWidgetEvalIsPopup(bool *r_popup)
 {
-    TQValueRef t_current = TQWidgetGetCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     if (t_current == nullptr)
-    {
-        (void)TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
         return;
-    }
     *r_popup = s_current_popup != nullptr && s_current_popup->getWidget() != nullptr &&
                s_current_popup->getWidget() == TQWidgetGet(t_current).getHost();
 }
@@ -369,12 +363,9 @@ void TQWidgetExecClosePopup()
 
 TQStringRef TQWidgetExecPopupMenuAtLocation(TQStringRef p_menu, TQValueRef p_at)
 {
-    TQValueRef t_current = TQWidgetGetCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     if (t_current == nullptr)
-    {
-        (void)TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
         return nullptr;
-    }
     // The menu opens over the card its widget is on; a widget on no card
     // has nowhere to show it.
     TQWidget *t_host = TQWidgetGet(t_current).getHost();
