@@ -4,6 +4,7 @@
 // annotations, and the widget module's natives and their checks.
 
 #include "engine/extensions/widget-natives.h"
+#include "engine/extensions/widget-popup.h"
 #include "engine/extensions/widget-tree.h"
 #include "engine/objects/widget/widget.h"
 
@@ -438,6 +439,7 @@ TEST_F(WidgetTree, NativesNeedACurrentWidget)
         {"PlaceWidget", [&] { TQWidgetExecPlaceWidget(m_values.back()); }},
         {"MyNativeLayer", [&] { TQWidgetGetMyNativeLayer(&t_pointer); }},
         {"MyStackNativeDisplay", [&] { TQWidgetGetMyStackNativeDisplay(&t_pointer); }},
+        {"PopupMenu", [&] { t_string = TQWidgetExecPopupMenuAtLocation(TQSTR("a"), nullptr); }},
     };
     Probe("child");
     for (const auto &[t_name, t_call] : t_natives)
