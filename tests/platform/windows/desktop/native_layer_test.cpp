@@ -1,0 +1,253 @@
+// A child window of the test's own shown through a control's native layer
+// in a window under wine: the control lies half outside its group, so the
+// window shows only inside the group's part of the card, and hides under
+// the pointer tool.
+
+#include "engine/boot/engine-life.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/control/native-layer.h"
+#include "engine/objects/group/group.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/stack/stack.h"
+#include "engine/render/graphics-context.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/script/error-list.h"
+#include "platform/windows/win32-native-layer.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace
+{
+
+constexpr COLORREF kViewColour = RGB(0, 255, 0);
+
+// A window class painted in one colour by its background brush.
+const wchar_t *ColourClass(const wchar_t *name, COLORREF colour)
+{
+    WNDCLASSW t_class = {};
+    t_class.lpfnWndProc = DefWindowProcW;
+    t_class.hInstance = GetModuleHandleW(nullptr);
+    t_class.hbrBackground = CreateSolidBrush(colour);
+    t_class.lpszClassName = name;
+    RegisterClassW(&t_class);
+    return name;
+}
+
+class WindowsNativeLayer : public ::testing::Test
+{
+protected:
+    class Plain : public TQControl
+    {
+    public:
+        int32_t getType() const override { return kTQObjectTypeButton; }
+        const char *getTypeName() const override { return "button"; }
+    };
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(TQPredefinedNamesCreate());
+        TQEngineInitializeGlobals();
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQDeletionPoolInitialize());
+        m_root = TQDispatch::create();
+        ASSERT_NE(m_root, nullptr);
+        m_saved_dispatch = g_dispatch;
+        g_dispatch = m_root;
+        g_tool = kTQToolBrowse;
+        TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
+
+        // The stack's window: white, 300 by 200 at the screen's origin, no
+        // frame.
+        m_window = CreateWindowExW(WS_EX_TOPMOST, ColourClass(L"TestStackWindow", RGB(255, 255, 255)), L"stack",
+                                   WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(m_window, nullptr);
+        m_view = CreateWindowExW(0, ColourClass(L"TestView", kViewColour), L"view", WS_CHILD, 0, 0, 60, 40, m_window,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(m_view, nullptr);
+
+        // A card, a group at (50, 50) 100 by 80 and in it a control that
+        // reaches 30 pixels beyond its right.
+        m_stack = new TQStack;
+        m_stack->setOwner(m_root);
+        m_root->appendStack(m_stack);
+        m_card = new TQCard;
+        m_card->setId(m_stack->allocateObjectId());
+        m_card->setRect(TQRectangleMake(0, 0, 300, 200));
+        m_stack->addCard(m_card);
+        ASSERT_TRUE(m_stack->setCurrentCard(m_card, false, false));
+        m_group = new TQGroup;
+        m_group->setOwner(m_card);
+        m_group->setId(m_stack->allocateObjectId());
+        m_stack->appendControl(m_group);
+        m_card->addObject(m_group);
+        m_group->setRect(TQRectangleMake(50, 50, 100, 80));
+        m_group->setFlag(false, kTQObjectFlagShowBorder);
+        m_group->setFlag(true, kTQControlFlagLockLocation);
+        m_control = new Plain;
+        m_control->setId(m_stack->allocateObjectId());
+        m_group->appendChild(m_control);
+        m_control->setRect(TQRectangleMake(120, 60, 60, 40));
+        m_stack->setWindow(reinterpret_cast<TQWindowId>(m_window));
+        m_stack->TQObject::open();
+        m_card->TQObject::open();
+        m_group->TQObject::open();
+        m_control->TQObject::open();
+    }
+
+    void TearDown() override
+    {
+        if (m_control != nullptr)
+            (void)m_control->setNativeLayer(nullptr);
+        if (m_stack != nullptr)
+        {
+            m_control->TQObject::close();
+            m_group->TQObject::close();
+            m_card->TQObject::close();
+            m_stack->TQObject::close();
+            m_stack->setWindow(0);
+            m_root->removeStack(m_stack);
+            delete m_stack;
+        }
+        if (m_view != nullptr)
+            DestroyWindow(m_view);
+        if (m_window != nullptr)
+            DestroyWindow(m_window);
+        if (m_root != nullptr)
+        {
+            TQDeletionPoolDrain();
+            m_root->destroy();
+            TQDeletionPoolFinalize();
+        }
+        g_dispatch = m_saved_dispatch;
+        TQNativeLayerSetFactory(nullptr);
+        TQErrorListDelete(TQParseErrors);
+        TQParseErrors = nullptr;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = nullptr;
+        TQEngineInitializeGlobals();
+        TQPredefinedNamesRelease();
+    }
+
+    // The window's client pixel, after the windows have painted.
+    static uint32_t Pixel(HWND window, int x, int y)
+    {
+        POINT t_point = {x, y};
+        ClientToScreen(window, &t_point);
+        HDC t_screen = GetDC(nullptr);
+        COLORREF t_colour = GetPixel(t_screen, t_point.x, t_point.y);
+        ReleaseDC(nullptr, t_screen);
+        return t_colour;
+    }
+
+    // Paints what waits until the pixel is the view's (or not); 10 s at
+    // most.
+    bool AwaitView(int x, int y, bool shown)
+    {
+        ULONGLONG t_deadline = GetTickCount64() + 10000;
+        while (GetTickCount64() < t_deadline)
+        {
+            MSG t_message;
+            while (PeekMessageW(&t_message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&t_message);
+            RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            if ((Pixel(m_window, x, y) == kViewColour) == shown)
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+    TQDispatch *m_root = nullptr;
+    TQDispatch *m_saved_dispatch = nullptr;
+    HWND m_window = nullptr;
+    HWND m_view = nullptr;
+    TQStack *m_stack = nullptr;
+    TQCard *m_card = nullptr;
+    TQGroup *m_group = nullptr;
+    Plain *m_control = nullptr;
+};
+
+TEST_F(WindowsNativeLayer, TheViewIsClippedToItsGroupInAContainerOfItsOwn)
+{
+    ASSERT_TRUE(m_control->setNativeLayer(m_view));
+    auto *t_layer = dynamic_cast<TQWin32NativeLayer *>(m_control->getNativeLayer());
+    ASSERT_NE(t_layer, nullptr);
+    EXPECT_TRUE(t_layer->isAttached());
+    HWND t_container = t_layer->getContainerWindow();
+    ASSERT_NE(t_container, nullptr);
+    wchar_t t_class[32] = {};
+    GetClassNameW(t_container, t_class, 32);
+    EXPECT_STREQ(t_class, L"KXCONTAINER");
+    EXPECT_EQ(GetParent(t_container), m_window);
+    EXPECT_EQ(GetParent(m_view), t_container);
+    // The container is the overlap; the view keeps the control's size.
+    RECT t_rect = {};
+    GetWindowRect(t_container, &t_rect);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT *>(&t_rect), 2);
+    EXPECT_EQ(t_rect.left, 120);
+    EXPECT_EQ(t_rect.top, 60);
+    EXPECT_EQ(t_rect.right - t_rect.left, 30);
+    EXPECT_EQ(t_rect.bottom - t_rect.top, 40);
+    GetClientRect(m_view, &t_rect);
+    EXPECT_EQ(t_rect.right, 60);
+
+    // Inside the control and the group: the view's colour.
+    ASSERT_TRUE(AwaitView(130, 70, true));
+    EXPECT_EQ(Pixel(m_window, 145, 95), kViewColour);
+    // Inside the control, beyond the group: clipped away.
+    EXPECT_NE(Pixel(m_window, 160, 70), kViewColour);
+    // Inside the group, beside the control: the stack window.
+    EXPECT_NE(Pixel(m_window, 110, 70), kViewColour);
+    void *t_view = nullptr;
+    ASSERT_TRUE(m_control->getNativeView(t_view));
+    EXPECT_EQ(t_view, m_view);
+}
+
+TEST_F(WindowsNativeLayer, ThePointerToolHidesTheViewAndClosingDetachesIt)
+{
+    ASSERT_TRUE(m_control->setNativeLayer(m_view));
+    ASSERT_TRUE(AwaitView(130, 70, true));
+    g_tool = 16;
+    m_control->toolChanged(16);
+    EXPECT_FALSE(IsWindowVisible(m_view));
+    EXPECT_TRUE(AwaitView(130, 70, false));
+    g_tool = kTQToolBrowse;
+    m_control->toolChanged(kTQToolBrowse);
+    EXPECT_TRUE(AwaitView(130, 70, true));
+
+    // Closed: hidden and let go of; open again: shown in the same container.
+    HWND t_container = static_cast<TQWin32NativeLayer *>(m_control->getNativeLayer())->getContainerWindow();
+    m_control->detachNativeLayer();
+    EXPECT_EQ(GetParent(m_view), nullptr);
+    EXPECT_TRUE(AwaitView(130, 70, false));
+    m_control->attachNativeLayer();
+    EXPECT_EQ(GetParent(m_view), t_container);
+    EXPECT_TRUE(AwaitView(130, 70, true));
+}
+
+TEST_F(WindowsNativeLayer, ASnapshotOfTheViewIsDrawnIntoAContext)
+{
+    ASSERT_TRUE(m_control->setNativeLayer(m_view));
+    ASSERT_TRUE(AwaitView(130, 70, true));
+    TQNativeLayer *t_layer = m_control->getNativeLayer();
+    // The whole view, also the part its viewport hides, from the context's
+    // origin.
+    static uint32_t s_pixels[80 * 50] = {};
+    {
+        TQGraphicsContext t_context(80, 50, 80 * 4, s_pixels, true);
+        ASSERT_TRUE(t_layer->onPaint(&t_context));
+    }
+    EXPECT_EQ(s_pixels[10 * 80 + 5], 0xFF00FF00u);
+    EXPECT_EQ(s_pixels[30 * 80 + 55], 0xFF00FF00u);
+    EXPECT_EQ(s_pixels[45 * 80 + 70], 0u);
+}
+
+}  // namespace
