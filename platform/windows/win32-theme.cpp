@@ -3,7 +3,6 @@
 #include "platform/windows/win32-theme.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/exec/system-environment.h"
 #include "engine/objects/button/button.h"
 #include "engine/objects/image/formats/image-bitmap.h"
 #include "engine/render/draw-context.h"
@@ -11,6 +10,7 @@
 #include "engine/runtime/globals.h"
 #include "foundation/name.h"
 #include "graphics/context.h"
+#include "platform/windows/registry.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/windows-version.h"
@@ -49,33 +49,6 @@ const char *const kColorKeys[4] = {
     "HKEY_CURRENT_USER\\Control Panel\\Colors\\Menu",
     "HKEY_CURRENT_USER\\Control Panel\\Colors\\ButtonShadow",
 };
-
-// The registry's "r g b" as "r,g,b"; null when the value cannot be read.
-TQStringRef ReadColorString(const char *key)
-{
-    TQStringRef t_key = nullptr;
-    if (!TQStringCreateWithCString(key, t_key))
-        return nullptr;
-    TQValueRef t_value = nullptr;
-    TQStringRef t_type = nullptr, t_error = nullptr;
-    bool t_read = TQSystemQueryRegistry(t_key, t_value, t_type, t_error);
-    TQValueRelease(t_key);
-    TQValueRelease(t_type);
-    TQValueRelease(t_error);
-    TQStringRef t_text = nullptr;
-    if (t_read && t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeString &&
-        !TQStringIsEmpty(static_cast<TQStringRef>(t_value)))
-    {
-        if (!TQStringMutableCopy(static_cast<TQStringRef>(t_value), t_text) ||
-            !TQStringFindAndReplaceChar(t_text, ' ', ',', kTQStringCompareExact))
-        {
-            TQValueRelease(t_text);
-            t_text = nullptr;
-        }
-    }
-    TQValueRelease(t_value);
-    return t_text;
-}
 
 RECT ToRECT(const TQRectangle &rect)
 {
@@ -180,7 +153,7 @@ bool TQWin32Theme::load()
     Bind(m_library, "GetThemePartSize", s_fn.part_size);
     Bind(m_library, "GetThemeBackgroundRegion", s_fn.background_region);
     for (uint32_t i = 0; i < 4; i++)
-        m_colors[i] = ReadColorString(kColorKeys[i]);
+        m_colors[i] = TQWin32ReadRegistryColourText(kColorKeys[i]);
     if (Version() >= kTQWin32Version6)
         (void)getHandle(TQWin32ThemeClass::kMenu);
     return getHandle(TQWin32ThemeClass::kButton) != nullptr;

@@ -3,20 +3,10 @@
 // window shows only inside the group's part of the card, and hides under
 // the pointer tool.
 
-#include "engine/boot/engine-life.h"
-#include "engine/objects/card/card.h"
-#include "engine/objects/control/control.h"
 #include "engine/objects/control/native-layer.h"
-#include "engine/objects/group/group.h"
-#include "engine/objects/messages/deletion-pool.h"
-#include "engine/objects/messages/dispatch.h"
-#include "engine/objects/object/interface-values.h"
-#include "engine/objects/stack/stack.h"
 #include "engine/render/graphics-context.h"
-#include "engine/runtime/globals.h"
-#include "engine/runtime/predefined-names.h"
-#include "engine/script/error-list.h"
 #include "platform/windows/win32-native-layer.h"
+#include "tests/support/native-layer-scene.h"
 
 #include <gtest/gtest.h>
 
@@ -42,25 +32,11 @@ const wchar_t *ColourClass(const wchar_t *name, COLORREF colour)
 class WindowsNativeLayer : public ::testing::Test
 {
 protected:
-    class Plain : public TQControl
-    {
-    public:
-        int32_t getType() const override { return kTQObjectTypeButton; }
-        const char *getTypeName() const override { return "button"; }
-    };
-
     void SetUp() override
     {
-        ASSERT_TRUE(TQPredefinedNamesCreate());
-        TQEngineInitializeGlobals();
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
-        ASSERT_TRUE(TQDeletionPoolInitialize());
-        m_root = TQDispatch::create();
-        ASSERT_NE(m_root, nullptr);
-        m_saved_dispatch = g_dispatch;
-        g_dispatch = m_root;
-        g_tool = kTQToolBrowse;
+        m_scene.startEngine();
+        if (HasFatalFailure())
+            return;
         TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
 
         // The stack's window: white, 300 by 200 at the screen's origin, no
@@ -73,67 +49,19 @@ protected:
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(m_view, nullptr);
 
-        // A card, a group at (50, 50) 100 by 80 and in it a control that
-        // reaches 30 pixels beyond its right.
-        m_stack = new TQStack;
-        m_stack->setOwner(m_root);
-        m_root->appendStack(m_stack);
-        m_card = new TQCard;
-        m_card->setId(m_stack->allocateObjectId());
-        m_card->setRect(TQRectangleMake(0, 0, 300, 200));
-        m_stack->addCard(m_card);
-        ASSERT_TRUE(m_stack->setCurrentCard(m_card, false, false));
-        m_group = new TQGroup;
-        m_group->setOwner(m_card);
-        m_group->setId(m_stack->allocateObjectId());
-        m_stack->appendControl(m_group);
-        m_card->addObject(m_group);
-        m_group->setRect(TQRectangleMake(50, 50, 100, 80));
-        m_group->setFlag(false, kTQObjectFlagShowBorder);
-        m_group->setFlag(true, kTQControlFlagLockLocation);
-        m_control = new Plain;
-        m_control->setId(m_stack->allocateObjectId());
-        m_group->appendChild(m_control);
-        m_control->setRect(TQRectangleMake(120, 60, 60, 40));
-        m_stack->setWindow(reinterpret_cast<TQWindowId>(m_window));
-        m_stack->TQObject::open();
-        m_card->TQObject::open();
-        m_group->TQObject::open();
-        m_control->TQObject::open();
+        m_scene.openObjects(reinterpret_cast<TQWindowId>(m_window));
+        m_control = m_scene.control;
     }
 
     void TearDown() override
     {
-        if (m_control != nullptr)
-            (void)m_control->setNativeLayer(nullptr);
-        if (m_stack != nullptr)
-        {
-            m_control->TQObject::close();
-            m_group->TQObject::close();
-            m_card->TQObject::close();
-            m_stack->TQObject::close();
-            m_stack->setWindow(0);
-            m_root->removeStack(m_stack);
-            delete m_stack;
-        }
+        m_scene.closeObjects();
         if (m_view != nullptr)
             DestroyWindow(m_view);
         if (m_window != nullptr)
             DestroyWindow(m_window);
-        if (m_root != nullptr)
-        {
-            TQDeletionPoolDrain();
-            m_root->destroy();
-            TQDeletionPoolFinalize();
-        }
-        g_dispatch = m_saved_dispatch;
         TQNativeLayerSetFactory(nullptr);
-        TQErrorListDelete(TQParseErrors);
-        TQParseErrors = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = nullptr;
-        TQEngineInitializeGlobals();
-        TQPredefinedNamesRelease();
+        m_scene.stopEngine();
     }
 
     // The window's client pixel, after the windows have painted.
@@ -165,14 +93,10 @@ protected:
         return false;
     }
 
-    TQDispatch *m_root = nullptr;
-    TQDispatch *m_saved_dispatch = nullptr;
+    native_layer_scene::Scene m_scene;
     HWND m_window = nullptr;
     HWND m_view = nullptr;
-    TQStack *m_stack = nullptr;
-    TQCard *m_card = nullptr;
-    TQGroup *m_group = nullptr;
-    Plain *m_control = nullptr;
+    native_layer_scene::Plain *m_control = nullptr;
 };
 
 TEST_F(WindowsNativeLayer, TheViewIsClippedToItsGroupInAContainerOfItsOwn)
