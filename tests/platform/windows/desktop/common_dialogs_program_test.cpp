@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <uxtheme.h>
+#include <vssym32.h>
 
 #include "tests/platform/windows/desktop/desktop-run.h"
 #include "tests/support/stack-scripts.h"
@@ -28,10 +29,10 @@ const char kRect[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n";
 std::string Asking(const std::string &steps)
 {
     return std::string("on openStack\n") + kAnnounceLine +
-           "  send \"ask\" to me in 10 milliseconds\n"
+           "  send \"askNow\" to me in 10 milliseconds\n"
            "end openStack\n"
-           "on ask\n" +
-           steps + "  quit 0\nend ask\n";
+           "on askNow\n" +
+           steps + "  quit 0\nend askNow\n";
 }
 
 std::string Step(const std::string &name, const std::string &command)
@@ -227,6 +228,8 @@ TEST(WindowsTheme, APushButtonIsDrawnByTheVisualStyles)
                                        "  set the defaultStack to \"Quiz\"\n"
                                        "  create button \"Plain\"\n"
                                        "  set the showName of button \"Plain\" to false\n"
+                                       // Without the focus it is drawn in its normal state.
+                                       "  set the traversalOn of button \"Plain\" to false\n"
                                        "  set the rect of button \"Plain\" to 20,20,100,50\n",
                                    std::string("on openStack\n") + kAnnounceLine + "end openStack\n");
     // The pointer away from the button, which would otherwise be hot.

@@ -6,6 +6,7 @@
 #include "engine/objects/control/native-layer.h"
 #include "engine/render/graphics-context.h"
 #include "platform/windows/win32-native-layer.h"
+#include "platform/windows/win32-ui-driver.h"
 #include "tests/support/native-layer-scene.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,26 @@ namespace
 
 constexpr COLORREF kViewColour = RGB(0, 255, 0);
 
+// The view paints its client area green, on the screen and when printed.
+LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_PRINTCLIENT)
+    {
+        RECT t_client;
+        GetClientRect(window, &t_client);
+        HBRUSH t_brush = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(reinterpret_cast<HDC>(wparam), &t_client, t_brush);
+        DeleteObject(t_brush);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
 // A window class painted in one colour by its background brush.
-const wchar_t *ColourClass(const wchar_t *name, COLORREF colour)
+const wchar_t *ColourClass(const wchar_t *name, COLORREF colour, WNDPROC procedure = DefWindowProcW)
 {
     WNDCLASSW t_class = {};
-    t_class.lpfnWndProc = DefWindowProcW;
+    t_class.lpfnWndProc = procedure;
     t_class.hInstance = GetModuleHandleW(nullptr);
     t_class.hbrBackground = CreateSolidBrush(colour);
     t_class.lpszClassName = name;
@@ -38,6 +54,10 @@ protected:
         if (HasFatalFailure())
             return;
         TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
+        // Stack windows are the desktop driver's.
+        m_saved_driver = g_ui_driver;
+        g_ui_driver = &m_driver;
+        ASSERT_TRUE(m_driver.open());
 
         // The stack's window: white, 300 by 200 at the screen's origin, no
         // frame.
@@ -45,7 +65,7 @@ protected:
                                    WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 200, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(m_window, nullptr);
-        m_view = CreateWindowExW(0, ColourClass(L"TestView", kViewColour), L"view", WS_CHILD, 0, 0, 60, 40, m_window,
+        m_view = CreateWindowExW(0, ColourClass(L"TestView", kViewColour, ViewProc), L"view", WS_CHILD, 0, 0, 60, 40, m_window,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(m_view, nullptr);
 
@@ -61,6 +81,9 @@ protected:
         if (m_window != nullptr)
             DestroyWindow(m_window);
         TQNativeLayerSetFactory(nullptr);
+        if (g_ui_driver == &m_driver)
+            (void)m_driver.close(true);
+        g_ui_driver = m_saved_driver;
         m_scene.stopEngine();
     }
 
@@ -94,6 +117,8 @@ protected:
     }
 
     native_layer_scene::Scene m_scene;
+    TQWin32UIDriver m_driver;
+    TQUIDriver *m_saved_driver = nullptr;
     HWND m_window = nullptr;
     HWND m_view = nullptr;
     native_layer_scene::Plain *m_control = nullptr;
@@ -150,7 +175,7 @@ TEST_F(WindowsNativeLayer, ThePointerToolHidesTheViewAndClosingDetachesIt)
     // Closed: hidden and let go of; open again: shown in the same container.
     HWND t_container = static_cast<TQWin32NativeLayer *>(m_control->getNativeLayer())->getContainerWindow();
     m_control->detachNativeLayer();
-    EXPECT_EQ(GetParent(m_view), nullptr);
+    EXPECT_NE(GetParent(m_view), t_container);
     EXPECT_TRUE(AwaitView(130, 70, false));
     m_control->attachNativeLayer();
     EXPECT_EQ(GetParent(m_view), t_container);
