@@ -188,6 +188,8 @@ if(BUILD_TESTING)
             WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
             WindowsCommonDialogs.AnswerFileOpensInTheInitialFolderAndAnswersTheTypedFile
             WindowsCommonDialogs.AnswerColorStartsFromTheGivenColourAndEscapeCancels
+            WindowsCommonDialogs.AskFileProposesTheNameOfItsPathAndAnswerFolderStartsInTheFolder
+            WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
             DriverWait.*)

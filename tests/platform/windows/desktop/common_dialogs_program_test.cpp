@@ -150,6 +150,55 @@ TEST(WindowsCommonDialogs, AnswerFileOpensInTheInitialFolderAndAnswersTheTypedFi
     EXPECT_EQ(t_run.finish(), 0);
 }
 
+TEST(WindowsCommonDialogs, AnswerFilesAnswersEveryChosenPathOneALine)
+{
+    std::string t_folder = ScratchFolder();
+    for (const char *t_name : {"/a.txt", "/b.txt", "/c.txt"})
+        ASSERT_TRUE(WriteFile(t_folder + t_name, "x"));
+    std::string t_file =
+        MakeStack(kRect, Asking("  answer files \"Several\" with \"" + t_folder +
+                                "\"\n  replace return with \"|\" in it\n  write \"files \" & it & return to stdout\n"));
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    HWND t_dialog = AwaitDialog(t_run, t_window, L"Edit");
+    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
+    TypeText("\"a.txt\" \"b.txt\" \"c.txt\"");
+    PressKey(VK_RETURN);
+    std::optional<std::string> t_line = t_run.awaitLine("files ");
+    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
+    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/a.txt|" + t_folder + "/b.txt|" + t_folder + "/c.txt"));
+}
+
+TEST(WindowsCommonDialogs, AskFileProposesTheNameOfItsPathAndAnswerFolderStartsInTheFolder)
+{
+    std::string t_folder = ScratchFolder();
+    ASSERT_TRUE(CreateDirectoryA((t_folder + "/pick").c_str(), nullptr));
+    std::string t_file = MakeStack(
+        kRect, Asking(Step("saved", "ask file \"Save as\" with \"" + t_folder + "/report.txt\"") +
+                      Step("folder", "answer folder \"Which folder\" with \"" + t_folder + "\"")));
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    // A name that is not there yet is accepted as it is proposed.
+    HWND t_dialog = AwaitDialog(t_run, t_window, L"Edit");
+    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
+    PressKey(VK_RETURN);
+    std::optional<std::string> t_line = t_run.awaitLine("saved ");
+    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
+    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/report.txt/"));
+
+    // A folder named inside the one it starts in.
+    t_dialog = AwaitDialog(t_run, t_window, L"Edit");
+    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
+    TypeText("pick");
+    PressKey(VK_RETURN);
+    t_line = t_run.awaitLine("folder ");
+    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
+    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/pick/"));
+    EXPECT_EQ(t_run.finish(), 0);
+}
+
 TEST(WindowsCommonDialogs, AnswerColorStartsFromTheGivenColourAndEscapeCancels)
 {
     std::string t_file = MakeStack(kRect, Asking(Step("chosen", "answer color with \"255,0,128\"") +
