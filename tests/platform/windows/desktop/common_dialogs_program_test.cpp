@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -117,6 +118,28 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The next dialog above the window, once its focus is in a control of the
+// class, answered with the text and the key; then the rest of the line the
+// program prints with the prefix, in lower case (wine's paths keep the case
+// of the folders on disk). None when either does not come in time.
+std::optional<std::string> Answer(DesktopRun &run, HWND window, const wchar_t *focus_class, const std::string &text,
+                                  WORD key, const std::string &prefix, std::wstring *r_title = nullptr)
+{
+    HWND t_dialog = AwaitDialog(run, window, focus_class);
+    if (t_dialog == nullptr)
+        return std::nullopt;
+    if (r_title != nullptr)
+    {
+        wchar_t t_title[64] = {};
+        GetWindowTextW(t_dialog, t_title, 64);
+        *r_title = t_title;
+    }
+    TypeText(text);
+    PressKey(key);
+    std::optional<std::string> t_line = run.awaitLine(prefix);
+    return t_line ? std::optional<std::string>(Lower(*t_line)) : std::nullopt;
+}
+
 TEST(WindowsCommonDialogs, AnswerFileOpensInTheInitialFolderAndAnswersTheTypedFile)
 {
     std::string t_folder = ScratchFolder();
@@ -130,23 +153,14 @@ TEST(WindowsCommonDialogs, AnswerFileOpensInTheInitialFolderAndAnswersTheTypedFi
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
 
-    // Only the file name: the folder comes from the initial path.
-    HWND t_dialog = AwaitDialog(t_run, t_window, L"Edit");
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    wchar_t t_title[64] = {};
-    GetWindowTextW(t_dialog, t_title, 64);
-    EXPECT_STREQ(t_title, L"Choose one");
-    TypeText("chosen.txt");
-    PressKey(VK_RETURN);
-    std::optional<std::string> t_line = t_run.awaitLine("file ");
-    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
-    // An engine path (slashes) and the first type's description.
-    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/chosen.txt/Texts"));
-
-    t_dialog = AwaitDialog(t_run, t_window, nullptr);
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    PressKey(VK_ESCAPE);
-    EXPECT_EQ(t_run.awaitLine("cancelled "), "/Cancel");
+    // Only the file name: the folder comes from the initial path. An engine
+    // path (slashes) and the first type's description come back.
+    std::wstring t_title;
+    EXPECT_EQ(Answer(t_run, t_window, L"Edit", "chosen.txt", VK_RETURN, "file ", &t_title),
+              Lower(t_folder + "/chosen.txt/Texts"))
+        << t_run.errors();
+    EXPECT_EQ(t_title, L"Choose one");
+    EXPECT_EQ(Answer(t_run, t_window, nullptr, "", VK_ESCAPE, "cancelled "), "/cancel");
     EXPECT_EQ(t_run.finish(), 0);
 }
 
@@ -161,13 +175,9 @@ TEST(WindowsCommonDialogs, AnswerFilesAnswersEveryChosenPathOneALine)
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
-    HWND t_dialog = AwaitDialog(t_run, t_window, L"Edit");
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    TypeText("\"a.txt\" \"b.txt\" \"c.txt\"");
-    PressKey(VK_RETURN);
-    std::optional<std::string> t_line = t_run.awaitLine("files ");
-    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
-    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/a.txt|" + t_folder + "/b.txt|" + t_folder + "/c.txt"));
+    EXPECT_EQ(Answer(t_run, t_window, L"Edit", "\"a.txt\" \"b.txt\" \"c.txt\"", VK_RETURN, "files "),
+              Lower(t_folder + "/a.txt|" + t_folder + "/b.txt|" + t_folder + "/c.txt"))
+        << t_run.errors();
 }
 
 TEST(WindowsCommonDialogs, AskFileProposesTheNameOfItsPathAndAnswerFolderStartsInTheFolder)
@@ -181,21 +191,11 @@ TEST(WindowsCommonDialogs, AskFileProposesTheNameOfItsPathAndAnswerFolderStartsI
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     // A name that is not there yet is accepted as it is proposed.
-    HWND t_dialog = AwaitDialog(t_run, t_window, L"Edit");
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    PressKey(VK_RETURN);
-    std::optional<std::string> t_line = t_run.awaitLine("saved ");
-    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
-    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/report.txt/"));
-
+    EXPECT_EQ(Answer(t_run, t_window, L"Edit", "", VK_RETURN, "saved "), Lower(t_folder + "/report.txt/"))
+        << t_run.errors();
     // A folder named inside the one it starts in.
-    t_dialog = AwaitDialog(t_run, t_window, L"Edit");
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    TypeText("pick");
-    PressKey(VK_RETURN);
-    t_line = t_run.awaitLine("folder ");
-    ASSERT_TRUE(t_line.has_value()) << t_run.errors();
-    EXPECT_EQ(Lower(*t_line), Lower(t_folder + "/pick/"));
+    EXPECT_EQ(Answer(t_run, t_window, L"Edit", "pick", VK_RETURN, "folder "), Lower(t_folder + "/pick/"))
+        << t_run.errors();
     EXPECT_EQ(t_run.finish(), 0);
 }
 
@@ -206,14 +206,8 @@ TEST(WindowsCommonDialogs, AnswerColorStartsFromTheGivenColourAndEscapeCancels)
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
-    HWND t_dialog = AwaitDialog(t_run, t_window, nullptr);
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    PressKey(VK_RETURN);
-    EXPECT_EQ(t_run.awaitLine("chosen "), "255,0,128/");
-    t_dialog = AwaitDialog(t_run, t_window, nullptr);
-    ASSERT_NE(t_dialog, nullptr) << t_run.errors();
-    PressKey(VK_ESCAPE);
-    EXPECT_EQ(t_run.awaitLine("cancelled "), "/Cancel");
+    EXPECT_EQ(Answer(t_run, t_window, nullptr, "", VK_RETURN, "chosen "), "255,0,128/") << t_run.errors();
+    EXPECT_EQ(Answer(t_run, t_window, nullptr, "", VK_ESCAPE, "cancelled "), "/cancel");
     EXPECT_EQ(t_run.finish(), 0);
 }
 
