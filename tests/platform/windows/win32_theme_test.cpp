@@ -26,14 +26,16 @@ protected:
         TQGraphicsContextSetThemePainter(nullptr);
     }
 
-    // The widget drawn into a clear 60 by 40 buffer at (5, 5) 50 by 30.
-    bool Draw(const TQThemeWidgetInfo &info)
+    // The widget drawn into a clear 60 by 40 buffer, by default at (5, 5)
+    // 50 by 30.
+    bool Draw(const TQThemeWidgetInfo &info, TQRectangle rect = TQRectangle{5, 5, 50, 30})
     {
         for (uint32_t &t_pixel : m_pixels)
             t_pixel = 0;
         TQGraphicsContext t_context(60, 40, 60 * 4, m_pixels, true);
-        return m_theme.drawWidget(&t_context, info, TQRectangle{5, 5, 50, 30});
+        return m_theme.drawWidget(&t_context, info, rect);
     }
+    uint32_t At(int x, int y) const { return m_pixels[y * 60 + x]; }
     uint32_t Alpha(int x, int y) const { return m_pixels[y * 60 + x] >> 24; }
     // Pixels with some alpha in the rectangle.
     uint32_t Painted(int left, int top, int right, int bottom) const
@@ -125,6 +127,32 @@ TEST_F(Win32ThemeTest, PartsAreDrawnWithTheirAlphaAndFramesLeaveTheirInsideAlone
     EXPECT_GT(Painted(0, 0, 60, 40), 0u);
     ASSERT_TRUE(Draw(TQThemeWidgetInfo{56, 0, 0, 0, 0, nullptr, 0}));
     EXPECT_GT(Painted(10, 5, 40, 15), 0u);
+}
+
+TEST_F(Win32ThemeTest, RangesAreDrawnFromTheirPieces)
+{
+    // A progress bar half full: the chunk's colour on the left, the bar's
+    // on the right.
+    TQThemeScrollbarData t_half = {0, 50, 100, 0};
+    ASSERT_TRUE(Draw(TQThemeWidgetInfo{44, 0, 0, 0, kTQThemeDataScrollbar, &t_half, 0}));
+    EXPECT_EQ(Alpha(15, 20), 255u);
+    EXPECT_EQ(Alpha(45, 20), 255u);
+    EXPECT_NE(At(15, 20), At(45, 20));
+    TQThemeScrollbarData t_empty = {0, 0, 100, 0};
+    ASSERT_TRUE(Draw(TQThemeWidgetInfo{44, 0, 0, 0, kTQThemeDataScrollbar, &t_empty, 0}));
+    EXPECT_EQ(At(15, 20), At(45, 20));
+
+    // A scrollbar no longer than twice its thickness is two spin halves;
+    // a longer one has arrows at its ends and a track between.
+    TQThemeScrollbarData t_range = {0, 0, 100, 10};
+    ASSERT_TRUE(Draw(TQThemeWidgetInfo{24, 0, 0, 0, kTQThemeDataScrollbar, &t_range, 0}, TQRectangle{0, 0, 40, 20}));
+    EXPECT_GT(Painted(0, 0, 20, 20), 0u);
+    EXPECT_GT(Painted(20, 0, 40, 20), 0u);
+    EXPECT_EQ(Painted(40, 0, 60, 40), 0u);
+    ASSERT_TRUE(Draw(TQThemeWidgetInfo{24, 0, 0, 0, kTQThemeDataScrollbar, &t_range, 0}, TQRectangle{0, 0, 60, 16}));
+    EXPECT_EQ(Alpha(8, 8), 255u);
+    EXPECT_EQ(Alpha(30, 8), 255u);
+    EXPECT_EQ(Alpha(52, 8), 255u);
 }
 
 TEST(Win32ControlDefaults, ColoursFromTheSystemAndFontsFromTheVersion)
