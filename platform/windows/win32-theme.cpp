@@ -37,6 +37,9 @@ struct ThemeFunctions
     decltype(&::GetThemeBackgroundRegion) background_region;
 };
 ThemeFunctions s_fn = {};
+// Themes holding the library: the engine loads a new theme before it
+// unloads the one it replaces, so the table goes with the last of them.
+uint32_t s_loaded_count = 0;
 
 template <typename T> void Bind(HMODULE library, const char *name, T &r_entry)
 {
@@ -146,6 +149,7 @@ bool TQWin32Theme::load()
     m_library = LoadLibraryA("UxTheme.dll");
     if (m_library == nullptr)
         return false;
+    s_loaded_count++;
     Bind(m_library, "OpenThemeData", s_fn.open);
     Bind(m_library, "CloseThemeData", s_fn.close);
     Bind(m_library, "DrawThemeBackground", s_fn.draw_background);
@@ -177,7 +181,8 @@ void TQWin32Theme::unload()
     {
         FreeLibrary(m_library);
         m_library = nullptr;
-        s_fn = ThemeFunctions{};
+        if (--s_loaded_count == 0)
+            s_fn = ThemeFunctions{};
     }
 }
 

@@ -64,7 +64,16 @@ TEST_F(Win32ThemeTest, LoadsAsTheNativeThemeAndThemesTheTypesWithAClass)
         EXPECT_FALSE(m_theme.isWidgetSupported(t_type)) << t_type;
     EXPECT_TRUE(m_theme.getThemePropBool(0));
     EXPECT_FALSE(m_theme.getThemePropBool(1));
-    m_theme.unload();
+    // A theme that replaces this one loads before this one unloads.
+    {
+        TQWin32Theme t_next;
+        ASSERT_TRUE(t_next.load());
+        m_theme.unload();
+        TQGraphicsContext t_context(60, 40, 60 * 4, m_pixels, true);
+        EXPECT_TRUE(t_next.drawWidget(&t_context, TQThemeWidgetInfo{3, 0, 0, 0, 0, nullptr, 0},
+                                      TQRectangle{5, 5, 50, 30}));
+        EXPECT_EQ(Alpha(30, 20), 255u);
+    }
     EXPECT_FALSE(m_theme.isWidgetSupported(3));
     EXPECT_FALSE(Draw(TQThemeWidgetInfo{3, 0, 0, 0, 0, nullptr, 0}));
 }
