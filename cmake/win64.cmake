@@ -162,7 +162,8 @@ if(BUILD_TESTING)
     # The Windows layer's tests start the foundation the same way.
     add_executable(windows_desktop_tests ${_desktop_sources} tests/platform/windows/environment.cpp)
     runvane_test_program(windows_desktop_tests GTEST)
-    target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings)
+    # The theme test draws its reference through the visual styles itself.
+    target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings uxtheme)
     target_link_options(windows_desktop_tests PRIVATE -Wl,--stack,8388608)
     add_dependencies(windows_desktop_tests runvane)
     foreach(_case IN ITEMS
@@ -185,6 +186,12 @@ if(BUILD_TESTING)
             WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
             WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
             WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
+            WindowsCommonDialogs.AnswerFileOpensInTheInitialFolderAndAnswersTheTypedFile
+            WindowsCommonDialogs.AnswerColorStartsFromTheGivenColourAndEscapeCancels
+            WindowsCommonDialogs.AskFileProposesTheNameOfItsPathAndAnswerFolderStartsInTheFolder
+            WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
+            WindowsTheme.APushButtonIsDrawnByTheVisualStyles
+            WindowsNativeLayer.*
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -46,6 +46,7 @@ bool TQWin32RegistryTypeName(uint32_t type, TQStringRef &r_name)
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "engine/exec/system-environment.h"
 #include "foundation/windows/system-windows.h"
 #include "platform/windows/windows-version.h"
 
@@ -359,6 +360,30 @@ bool TQWin32RegistryList(TQStringRef path, TQStringRef &r_list, TQStringRef &r_e
     }
     RegCloseKey(t_key);
     return TQWin32StringFromWide(t_list.data(), t_list.size(), r_list);
+}
+
+TQStringRef TQWin32ReadRegistryColourText(const char *path)
+{
+    TQStringRef t_path = nullptr;
+    if (!TQStringCreateWithCString(path, t_path))
+        return nullptr;
+    TQValueRef t_value = nullptr;
+    TQStringRef t_type = nullptr, t_error = nullptr;
+    bool t_read = TQSystemQueryRegistry(t_path, t_value, t_type, t_error);
+    TQValueRelease(t_path);
+    TQValueRelease(t_type);
+    TQValueRelease(t_error);
+    TQStringRef t_text = nullptr;
+    if (t_read && t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeString &&
+        !TQStringIsEmpty(static_cast<TQStringRef>(t_value)) &&
+        (!TQStringMutableCopy(static_cast<TQStringRef>(t_value), t_text) ||
+         !TQStringFindAndReplaceChar(t_text, ' ', ',', kTQStringCompareExact)))
+    {
+        TQValueRelease(t_text);
+        t_text = nullptr;
+    }
+    TQValueRelease(t_value);
+    return t_text;
 }
 
 #endif

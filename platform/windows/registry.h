@@ -25,5 +25,9 @@ bool TQWin32RegistryTypeName(uint32_t type, TQStringRef &r_name);
 [[nodiscard]] bool TQWin32RegistryDelete(TQStringRef path, TQStringRef &r_error);
 // The key's subkey names, one a line.
 [[nodiscard]] bool TQWin32RegistryList(TQStringRef path, TQStringRef &r_list, TQStringRef &r_error);
+// A colour of the control panel ("r g b"), read as scripts read the
+// registry, as the engine's colour text "r,g,b"; null when it is absent,
+// empty or not text.
+[[nodiscard]] TQStringRef TQWin32ReadRegistryColourText(const char *path);
 
 #endif

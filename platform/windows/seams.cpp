@@ -1,8 +1,12 @@
 #include "platform/windows/seams.h"
 
+#include "engine/exec/dialogs.h"
 #include "engine/exec/system-environment.h"
+#include "engine/objects/control/native-layer.h"
 #include "engine/objects/stack/stack-platform.h"
+#include "engine/render/graphics-context.h"
 #include "engine/render/pixel-scale.h"
+#include "engine/render/render-platform.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/platform-seam.h"
@@ -11,6 +15,9 @@
 #include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-dialogs.h"
+#include "platform/windows/win32-native-layer.h"
+#include "platform/windows/win32-theme.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-pointer.h"
@@ -28,6 +35,14 @@ const TQPlatformSeam kWindowsSeam = {
     TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
     TQNameLookupResolveHostPort,
 };
+
+// Windows has no font table yet: no platform font is found.
+TQFontTable *NoFontTable()
+{
+    return nullptr;
+}
+
+const TQRenderPlatformSeam kRenderSeam = {NoFontTable, TQWin32ThemeCreate};
 
 // The user's Windows formats are the system date's names and patterns; the
 // two records share their layout.
@@ -66,4 +81,8 @@ void TQPlatformRegisterSeams()
     static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
     TQClipboardSetPlatformSeam(&s_clipboard);
     TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
+    TQRenderSetPlatformSeam(&kRenderSeam);
+    TQGraphicsContextSetThemePainter(TQWin32DrawThemePart);
+    TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
+    TQDialogSetNativeChoosers(&TQWin32NativeChoosers());
 }

@@ -16,6 +16,7 @@
 #include "foundation/bidi.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "platform/windows/registry.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/windows-version.h"
 
@@ -69,29 +70,12 @@ uint16_t ClampExtent(double value)
     return uint16_t(value);
 }
 
-// "r g b" in the registry, as the engine's comma-separated colour text.
+// The control panel's "r g b" as a colour.
 bool ReadRegistryColour(TQUIDriver &driver, const char *path, TQColor &x_colour)
 {
-    TQStringRef t_path;
-    if (!TQStringCreateWithCString(path, t_path))
-        return false;
-    TQValueRef t_value = nullptr;
-    TQStringRef t_type = nullptr, t_error = nullptr;
-    bool t_read = TQSystemQueryRegistry(t_path, t_value, t_type, t_error);
-    TQValueRelease(t_path);
-    TQValueRelease(t_type);
-    TQValueRelease(t_error);
-    bool t_parsed = false;
-    if (t_read && t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeString &&
-        !TQStringIsEmpty(static_cast<TQStringRef>(t_value)))
-    {
-        TQStringRef t_text = nullptr;
-        if (TQStringMutableCopy(static_cast<TQStringRef>(t_value), t_text) &&
-            TQStringFindAndReplaceChar(t_text, ' ', ',', kTQStringCompareExact))
-            t_parsed = driver.parseColorNoName(t_text, x_colour);
-        TQValueRelease(t_text);
-    }
-    TQValueRelease(t_value);
+    TQStringRef t_text = TQWin32ReadRegistryColourText(path);
+    bool t_parsed = t_text != nullptr && driver.parseColorNoName(t_text, x_colour);
+    TQValueRelease(t_text);
     return t_parsed;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
 #include "platform/linux/posix-system.h"
+#include "tests/support/native-layer-scene.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +49,9 @@ protected:
         m_client_id = m_client.start(60, 40, kClientPixel);
         ASSERT_NE(m_client_id, 0u);
 
-        ASSERT_TRUE(TQPredefinedNamesCreate());
-        TQEngineInitializeGlobals();
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
-        ASSERT_TRUE(TQDeletionPoolInitialize());
-        m_root = TQDispatch::create();
-        ASSERT_NE(m_root, nullptr);
-        m_saved_dispatch = g_dispatch;
-        g_dispatch = m_root;
-        m_saved_tool = g_tool;
-        g_tool = kTQToolBrowse;
+        m_scene.startEngine();
+        if (HasFatalFailure())
+            return;
 
         TQGLibLoad();
         if (g_system_interface == nullptr)
@@ -81,80 +74,24 @@ protected:
         ASSERT_NE(m_window, nullptr);
         g_gdk.gdk_window_show(m_window);
 
-        // A stack open in that window, a card, a group at (50, 50) 100 by
-        // 80 and in it a control that reaches 30 pixels beyond its right.
-        m_stack = new TQStack;
-        m_stack->setOwner(m_root);
-        m_root->appendStack(m_stack);
-        m_card = new TQCard;
-        m_card->setId(m_stack->allocateObjectId());
-        m_card->setRect(TQRectangleMake(0, 0, 300, 200));
-        m_stack->addCard(m_card);
-        ASSERT_TRUE(m_stack->setCurrentCard(m_card, false, false));
-        m_group = new TQGroup;
-        m_group->setOwner(m_card);
-        m_group->setId(m_stack->allocateObjectId());
-        m_stack->appendControl(m_group);
-        m_card->addObject(m_group);
-        m_group->setRect(TQRectangleMake(50, 50, 100, 80));
-        m_group->setFlag(false, kTQObjectFlagShowBorder);
-        m_group->setFlag(true, kTQControlFlagLockLocation);
-        m_control = new Plain;
-        m_control->setId(m_stack->allocateObjectId());
-        m_group->appendChild(m_control);
-        m_control->setRect(TQRectangleMake(120, 60, 60, 40));
-        m_stack->setWindow(reinterpret_cast<TQWindowId>(m_window));
-        m_stack->TQObject::open();
-        m_card->TQObject::open();
-        m_group->TQObject::open();
-        m_control->TQObject::open();
+        m_scene.openObjects(reinterpret_cast<TQWindowId>(m_window));
+        m_control = m_scene.control;
     }
 
     void TearDown() override
     {
-        if (m_control != nullptr)
-            (void)m_control->setNativeLayer(nullptr);
-        if (m_stack != nullptr)
-        {
-            m_control->TQObject::close();
-            m_group->TQObject::close();
-            m_card->TQObject::close();
-            m_stack->TQObject::close();
-            m_stack->setWindow(0);
-            m_root->removeStack(m_stack);
-            delete m_stack;
-        }
+        m_scene.closeObjects();
         if (m_window != nullptr)
             g_gdk.gdk_window_destroy(m_window);
         if (g_ui_driver == &m_driver)
             (void)m_driver.close(true);
         g_ui_driver = m_saved_driver;
-        if (m_root != nullptr)
-        {
-            TQDeletionPoolDrain();
-            m_root->destroy();
-            TQDeletionPoolFinalize();
-        }
-        g_dispatch = m_saved_dispatch;
-        g_tool = m_saved_tool;
-        TQErrorListDelete(TQParseErrors);
-        TQParseErrors = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = nullptr;
-        TQEngineInitializeGlobals();
-        TQPredefinedNamesRelease();
+        m_scene.stopEngine();
         // Messages sent in the test armed the interval alarm.
         if (g_system_interface != nullptr)
             g_system_interface->alarm(0.0);
         m_client.stop();
     }
-
-    class Plain : public TQControl
-    {
-    public:
-        int32_t getType() const override { return kTQObjectTypeButton; }
-        const char *getTypeName() const override { return "button"; }
-    };
 
     // The screen's pixel at (x, y) as 0xRRGGBB.
     uint32_t Pixel(int x, int y)
@@ -197,16 +134,11 @@ protected:
     testsupport::XvfbServer m_server{24, 640, 480};
     testsupport::ForeignXWindow m_client;
     uint32_t m_client_id = 0;
-    TQDispatch *m_root = nullptr;
-    TQDispatch *m_saved_dispatch = nullptr;
+    native_layer_scene::Scene m_scene;
     TQUIDriver *m_saved_driver = nullptr;
-    uint32_t m_saved_tool = 0;
     TQGdkUIDriver m_driver;
     GdkWindow *m_window = nullptr;
-    TQStack *m_stack = nullptr;
-    TQCard *m_card = nullptr;
-    TQGroup *m_group = nullptr;
-    Plain *m_control = nullptr;
+    native_layer_scene::Plain *m_control = nullptr;
 };
 
 TEST_F(NativeLayerX11, TheEmbeddedWindowIsClippedToItsGroup)
