@@ -72,6 +72,7 @@ void TQParagraphIndex::clear()
     m_tops.clear();
     m_starts_valid = m_tops_valid = m_unbroken = 0;
     m_unmeasured = 0;
+    m_widths_pending = 0;
     m_maxima_lost = false;
     m_height_sum = 0;
     m_width = m_ascent = m_descent = Maximum{};
@@ -135,7 +136,11 @@ void TQParagraphIndex::dropMeasure(uint32_t index)
         return;
     const TQParagraphExtents &t_old = m_extents[index];
     m_height_sum -= t_old.height;
-    bool t_kept = m_width.remove(t_old.width);
+    bool t_kept = true;
+    if (t_old.width == kTQParagraphWidthPending)
+        m_widths_pending--;
+    else
+        t_kept = m_width.remove(t_old.width);
     t_kept = m_ascent.remove(t_old.ascent) && t_kept;
     t_kept = m_descent.remove(t_old.descent) && t_kept;
     if (!t_kept)
@@ -205,6 +210,7 @@ void TQParagraphIndex::forgetMeasures()
 {
     std::fill(m_has_extents.begin(), m_has_extents.end(), false);
     m_unmeasured = count();
+    m_widths_pending = 0;
     m_maxima_lost = false;
     m_height_sum = 0;
     m_width = m_ascent = m_descent = Maximum{};
@@ -218,10 +224,22 @@ void TQParagraphIndex::setExtents(uint32_t index, const TQParagraphExtents &exte
     m_has_extents[index] = true;
     m_unmeasured--;
     m_height_sum += extents.height;
-    m_width.add(extents.width);
+    if (extents.width == kTQParagraphWidthPending)
+        m_widths_pending++;
+    else
+        m_width.add(extents.width);
     m_ascent.add(extents.ascent);
     m_descent.add(extents.descent);
     m_tops_valid = std::min(m_tops_valid, index + 1);
+}
+
+void TQParagraphIndex::resolveWidth(uint32_t index, int32_t width)
+{
+    if (!isWidthPending(index) || width == kTQParagraphWidthPending)
+        return;
+    m_extents[index].width = width;
+    m_widths_pending--;
+    m_width.add(width);
 }
 
 int32_t TQParagraphIndex::topOf(uint32_t index)
@@ -254,7 +272,8 @@ void TQParagraphIndex::settleMaxima()
     m_width = m_ascent = m_descent = Maximum{};
     for (const TQParagraphExtents &t_extents : m_extents)
     {
-        m_width.add(t_extents.width);
+        if (t_extents.width != kTQParagraphWidthPending)
+            m_width.add(t_extents.width);
         m_ascent.add(t_extents.ascent);
         m_descent.add(t_extents.descent);
     }

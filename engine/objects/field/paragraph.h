@@ -387,6 +387,10 @@ public:
     int32_t getHeight(int32_t fixed_line_height) const;
     int32_t getWidth() const;
     void getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const;
+    // The tallest ascent and deepest descent of the lines alone.
+    void getLineExtents(int32_t &r_ascent, int32_t &r_descent) const;
+    // Whether a line's width waits to be measured.
+    bool hasPendingWidth() const;
     void clearRepaint();
     void markRangeRepaint(int32_t from, int32_t to);
     // The area of the lines that need repainting, relative to the paragraph
