@@ -133,10 +133,20 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
     m_width_pending = m_repaint_pending = false;
     if (m_first_segment == nullptr || m_paragraph == nullptr)
         return nullptr;
+    // The stops are found only for a line that needs them.
+    bool t_grid = m_paragraph->getVGrid();
     const uint16_t *t_stops = nullptr;
     uint16_t t_stop_count = 0;
-    bool t_grid = false;
-    m_paragraph->getTabStops(t_stops, t_stop_count, t_grid);
+    bool t_have_stops = false;
+    auto t_next_stop = [&](uint32_t column, int32_t x) {
+        if (!t_have_stops)
+        {
+            bool t_stops_grid = false;
+            m_paragraph->getTabStops(t_stops, t_stop_count, t_stops_grid);
+            t_have_stops = true;
+        }
+        return TQNextTabStop(t_stops, t_stop_count, t_grid, column, x);
+    };
     const int32_t *t_aligns = nullptr;
     uint16_t t_align_count = 0;
     m_paragraph->getTabAlignments(t_aligns, t_align_count);
@@ -171,7 +181,7 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
         }
         float t_content = t_segment->getWidth();
         int32_t t_end = ToInteger(std::ceil(t_content) + t_left);
-        float t_right = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, t_end));
+        float t_right = float(t_next_stop(i + 1, t_end));
         // The last column is as wide as its content unless a tab or an
         // alignment towards the far edge needs the whole column.
         if (!t_grid && t_last && !EndsWithTab(t_segment->getLastBlock()) &&
@@ -181,7 +191,7 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
         t_segment->setExtent(ToPosition(t_left), ToPosition(std::ceil(t_right)));
         if (t_new_line != nullptr || t_last)
             break;
-        t_left = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, ToInteger(std::ceil(t_left + t_content))));
+        t_left = float(t_next_stop(i + 1, ToInteger(std::ceil(t_left + t_content))));
     }
 
     if (t_rtl)

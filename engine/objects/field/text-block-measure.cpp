@@ -167,7 +167,7 @@ bool IsBreakingSpace(codepoint_t codepoint)
 }
 
 // Whether a line may break between two code points.
-bool IsBreakBetween(codepoint_t before, codepoint_t after)
+bool IsBreakBetweenAny(codepoint_t before, codepoint_t after)
 {
     if (IsBreakingSpace(after) && !IsBreakingSpace(before))
         return true;
@@ -175,6 +175,36 @@ bool IsBreakBetween(codepoint_t before, codepoint_t after)
         return false;
     return (TQUnicodeGetLineBreakClass(after) & kTQUnicodeLineBreakClassNoBreakBefore) == 0 &&
            (TQUnicodeGetLineBreakClass(before) & kTQUnicodeLineBreakClassNoBreakAfter) == 0;
+}
+
+// The answers for every pair of ASCII code points, taken once.
+class AsciiBreaks
+{
+public:
+    AsciiBreaks()
+    {
+        for (codepoint_t t_before = 0; t_before < 128; t_before++)
+            for (codepoint_t t_after = 0; t_after < 128; t_after++)
+                if (IsBreakBetweenAny(t_before, t_after))
+                    m_bits[t_before * 4 + t_after / 32] |= 1u << (t_after % 32);
+    }
+    bool test(codepoint_t before, codepoint_t after) const
+    {
+        return (m_bits[before * 4 + after / 32] >> (after % 32) & 1) != 0;
+    }
+
+private:
+    uint32_t m_bits[128 * 4] = {};
+};
+
+bool IsBreakBetween(codepoint_t before, codepoint_t after)
+{
+    if (before < 128 && after < 128)
+    {
+        static const AsciiBreaks s_ascii;
+        return s_ascii.test(before, after);
+    }
+    return IsBreakBetweenAny(before, after);
 }
 
 }  // namespace
