@@ -597,6 +597,8 @@ private:
     TQFieldTextCache m_text_cache;
     TQParagraphIndex m_index;
     uint64_t m_layout_inputs = 0;
+    // The stack's device scale the kept measures were taken under.
+    uint64_t m_measured_device = 0;
     uint64_t m_layout_changes_seen = UINT64_MAX;
     // The count of selection marks when the last selection left none.
     uint64_t m_selection_marks_seen = kTQFieldMarksUnknown;

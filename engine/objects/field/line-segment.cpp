@@ -131,6 +131,15 @@ void TQLineSegment::reorder()
 {
     if (m_first_block == nullptr)
         return;
+    if (m_first_block == m_last_block)
+    {
+        // One run has nothing to reorder.
+        bool t_right_to_left = (m_first_block->getLevel() & 1) != 0;
+        m_first_block->setVisualIndex(0);
+        m_first_block->setX(t_right_to_left ? m_first_block->measureWidth() : 0.0f);
+        m_first_visual_block = m_last_visual_block = m_first_block;
+        return;
+    }
     size_t t_count = 0;
     for (TQTextBlock *t_block = m_first_block;; t_block = t_block->nextBlock())
     {

@@ -33,6 +33,31 @@ bool TQParagraphIndex::describes(const TQParagraph *ring) const
            m_text_changes == TQParagraph::textChanges();
 }
 
+bool TQParagraphIndex::revalidate(TQParagraph *ring)
+{
+    if (ring == nullptr || ring != m_ring || m_text_changes != TQParagraph::textChanges())
+        return false;
+    size_t i = 0;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        if (i >= m_paragraphs.size() || m_paragraphs[i] != t_paragraph || m_lengths[i] != t_paragraph->getLength())
+            return false;
+        i++;
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_paragraph != ring);
+    if (i != m_paragraphs.size())
+        return false;
+    key();
+    return true;
+}
+
+bool TQParagraphIndex::holdsMeasure(uint32_t index) const
+{
+    const TQParagraph *t_paragraph = m_paragraphs[index];
+    return m_has_extents[index] && !t_paragraph->getNeedsLayout() && t_paragraph->getLayoutStamp() == m_stamps[index];
+}
+
 bool TQParagraphIndex::sync(TQParagraph *ring)
 {
     if (describes(ring))
@@ -53,6 +78,7 @@ bool TQParagraphIndex::sync(TQParagraph *ring)
     m_starts.assign(m_paragraphs.size(), 0);
     m_extents.assign(m_paragraphs.size(), TQParagraphExtents{});
     m_has_extents.assign(m_paragraphs.size(), false);
+    m_stamps.assign(m_paragraphs.size(), 0);
     m_tops.assign(m_paragraphs.size(), 0);
     m_unmeasured = count();
     m_ring = ring;
@@ -69,6 +95,7 @@ void TQParagraphIndex::clear()
     m_starts.clear();
     m_extents.clear();
     m_has_extents.clear();
+    m_stamps.clear();
     m_tops.clear();
     m_starts_valid = m_tops_valid = m_unbroken = 0;
     m_unmeasured = 0;
@@ -173,6 +200,7 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
     m_starts.erase(m_starts.begin() + t_from, m_starts.begin() + t_from + t_gone);
     m_extents.erase(m_extents.begin() + t_from, m_extents.begin() + t_from + t_gone);
     m_has_extents.erase(m_has_extents.begin() + t_from, m_has_extents.begin() + t_from + t_gone);
+    m_stamps.erase(m_stamps.begin() + t_from, m_stamps.begin() + t_from + t_gone);
     m_tops.erase(m_tops.begin() + t_from, m_tops.begin() + t_from + t_gone);
     m_unmeasured -= t_gone;
     uint32_t t_new = added > t_kept ? added - t_kept : 0;
@@ -190,6 +218,7 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
         m_starts.insert(m_starts.begin() + t_from, t_new, 0);
         m_extents.insert(m_extents.begin() + t_from, t_new, TQParagraphExtents{});
         m_has_extents.insert(m_has_extents.begin() + t_from, t_new, false);
+        m_stamps.insert(m_stamps.begin() + t_from, t_new, 0);
         m_tops.insert(m_tops.begin() + t_from, t_new, 0);
         m_unmeasured += t_new;
     }
@@ -222,6 +251,7 @@ void TQParagraphIndex::setExtents(uint32_t index, const TQParagraphExtents &exte
     dropMeasure(index);
     m_extents[index] = extents;
     m_has_extents[index] = true;
+    m_stamps[index] = m_paragraphs[index]->getLayoutStamp();
     m_unmeasured--;
     m_height_sum += extents.height;
     if (extents.width == kTQParagraphWidthPending)

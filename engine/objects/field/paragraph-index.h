@@ -30,6 +30,10 @@ class TQParagraphIndex
 {
 public:
     bool describes(const TQParagraph *ring) const;
+    // Whether the index still describes the ring although links changed
+    // somewhere: the same paragraphs in the same order, no text changed.
+    // It then describes it as it is now.
+    bool revalidate(TQParagraph *ring);
     // Rebuilt from the ring unless it describes it already; false, the index
     // empty, for no ring.
     bool sync(TQParagraph *ring);
@@ -65,6 +69,9 @@ public:
     void forgetMeasures();
     void setExtents(uint32_t index, const TQParagraphExtents &extents);
     const TQParagraphExtents &getExtents(uint32_t index) const { return m_extents[index]; }
+    // Whether the paragraph's extents were taken and it changed no layout
+    // since.
+    bool holdsMeasure(uint32_t index) const;
     int32_t totalHeight() const { return int32_t(m_height_sum); }
     // The widest of the widths measured.
     int32_t widest() const { return m_width.value; }
@@ -108,6 +115,8 @@ private:
     uint32_t m_starts_valid = 0;
     std::vector<TQParagraphExtents> m_extents;
     std::vector<bool> m_has_extents;
+    // Each paragraph's layout stamp when its extents were taken.
+    std::vector<uint64_t> m_stamps;
     std::vector<int32_t> m_tops;
     uint32_t m_tops_valid = 0;
     uint32_t m_unbroken = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
@@ -54,6 +55,18 @@ int32_t TQField::getTextAreaHeight() const
 
 namespace
 {
+
+uint64_t DeviceKey(const TQGAffineTransform &transform)
+{
+    uint64_t t_key = 1469598103934665603ull;
+    for (float t_value : {transform.a, transform.b, transform.c, transform.d})
+    {
+        uint32_t t_bits;
+        memcpy(&t_bits, &t_value, sizeof t_bits);
+        t_key = (t_key ^ t_bits) * 1099511628211ull;
+    }
+    return t_key;
+}
 
 TQParagraphExtents MeasureParagraph(const TQParagraph &paragraph, int32_t fixed_line_height)
 {
@@ -155,7 +168,7 @@ void TQField::settleTextWidth()
 {
     if (m_text_width_exact)
         return;
-    if (!m_index.describes(m_paragraphs))
+    if (!m_index.describes(m_paragraphs) && !m_index.revalidate(m_paragraphs))
     {
         // Widths are taken from the shown paragraphs as laid out now.
         if (getOpenCount() == 0)
@@ -186,12 +199,44 @@ void TQField::layoutAll(bool force)
     int32_t t_line_height = getEffectiveTextHeight();
     int32_t t_old_width = m_text_width;
     bool t_changed = force;
+    // Measures kept from the last layout of the same paragraphs under the
+    // same field values hold for every paragraph that changed no layout.
+    uint64_t t_device = DeviceKey(getStackDeviceTransform());
+    bool t_kept = !force && m_paragraphs != nullptr && m_index.count() != 0 &&
+                  (m_index.describes(m_paragraphs) || m_index.revalidate(m_paragraphs)) &&
+                  m_layout_inputs == layoutInputs() && m_measured_device == t_device;
+    m_measured_device = t_device;
     if (m_index.sync(m_paragraphs))
     {
-        m_index.forgetMeasures();
         int32_t t_fixed = (getFlags() & kTQFieldFlagFixedLineHeight) != 0 ? t_line_height : 0;
-        if (measureParagraphs(0, m_index.count(), force, t_fixed))
-            t_changed = true;
+        if (!t_kept)
+        {
+            m_index.forgetMeasures();
+            if (measureParagraphs(0, m_index.count(), force, t_fixed))
+                t_changed = true;
+        }
+        else
+        {
+            // A changed paragraph measures its neighbours again too: the
+            // grid lines and insets they share.
+            uint32_t t_count = m_index.count();
+            for (uint32_t i = 0; i < t_count;)
+            {
+                if (m_index.holdsMeasure(i))
+                {
+                    i++;
+                    continue;
+                }
+                uint32_t t_end = i + 1;
+                while (t_end < t_count && !m_index.holdsMeasure(t_end))
+                    t_end++;
+                uint32_t t_from = i > 0 ? i - 1 : 0;
+                uint32_t t_to = std::min(t_end + 1, t_count);
+                if (measureParagraphs(t_from, t_to, false, t_fixed))
+                    t_changed = true;
+                i = t_to;
+            }
+        }
         if (takeLayoutTotals(t_line_height, t_old_width, t_changed))
             t_changed = true;
     }
@@ -551,7 +596,7 @@ bool TQParagraph::layout(bool force, bool report_count_change)
     if (!force && !m_needs_layout)
         return false;
     // New lines: measures taken from the old ones no longer hold.
-    s_layout_changes++;
+    noteLayoutChange();
     uint32_t t_old_count = report_count_change ? getLineCount() : 0;
     if (m_blocks == nullptr)
         resetBlocks();
@@ -621,7 +666,7 @@ bool TQParagraph::layout(bool force, bool report_count_change)
 
 void TQParagraph::layoutNoWrap()
 {
-    s_layout_changes++;
+    noteLayoutChange();
     if (m_blocks == nullptr)
         resetBlocks();
     if (m_blocks == nullptr)

@@ -262,6 +262,9 @@ public:
             s_selection_marks++;
     }
     bool getNeedsLayout() const { return m_needs_layout; }
+    // The count of layout changes at this paragraph's last one: measures
+    // taken since still hold for it.
+    uint64_t getLayoutStamp() const { return m_layout_stamp; }
     void setNeedsLayout(bool needs)
     {
         if (needs)
@@ -446,8 +449,9 @@ private:
     void markForLayout()
     {
         m_needs_layout = true;
-        s_layout_changes++;
+        noteLayoutChange();
     }
+    void noteLayoutChange() { m_layout_stamp = ++s_layout_changes; }
     void markChanged()
     {
         m_state |= kTQParagraphStateRunsChanged;
@@ -476,6 +480,7 @@ private:
     TQParagraphAttributes *m_attributes = nullptr;
     TQLine *m_lines = nullptr;
     TQLineSegment *m_segments = nullptr;
+    uint64_t m_layout_stamp = 0;
 
     static uint64_t s_text_changes;
     static uint64_t s_layout_changes;
