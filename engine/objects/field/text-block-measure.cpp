@@ -34,6 +34,9 @@ struct PlainBound
     void *platform_font;
     uint16_t size;
     uint16_t fixed_advance;
+    // The font's metrics too: a description freed with its table may give
+    // its address to another.
+    float ascent, descent, leading;
     float a, b, c, d;
     float per_unit;
 };
@@ -47,8 +50,9 @@ float PlainUnitBound(TQFontRef font, const TQGAffineTransform &device)
         return 0;
     for (const PlainBound &t_bound : s_plain_bounds)
         if (t_bound.platform_font == t_gfont.platform_font && t_bound.size == t_gfont.size &&
-            t_bound.fixed_advance == t_gfont.fixed_advance && t_bound.a == device.a && t_bound.b == device.b &&
-            t_bound.c == device.c && t_bound.d == device.d)
+            t_bound.fixed_advance == t_gfont.fixed_advance && t_bound.ascent == t_gfont.ascent &&
+            t_bound.descent == t_gfont.descent && t_bound.leading == t_gfont.leading && t_bound.a == device.a &&
+            t_bound.b == device.b && t_bound.c == device.c && t_bound.d == device.d)
             return t_bound.per_unit;
     float t_widest = 0;
     for (char16_t t_unit = 0x20; t_unit <= 0x7E; t_unit++)
@@ -60,10 +64,14 @@ float PlainUnitBound(TQFontRef font, const TQGAffineTransform &device)
         TQValueRelease(t_string);
     }
     float t_per_unit = t_widest > 0 ? t_widest * 1.25f + 2.0f : 0.0f;
+    // A few fonts and scales are in use at a time.
+    if (s_plain_bounds.size() >= 64)
+        s_plain_bounds.clear();
     try
     {
-        s_plain_bounds.push_back(PlainBound{t_gfont.platform_font, t_gfont.size, t_gfont.fixed_advance, device.a,
-                                            device.b, device.c, device.d, t_per_unit});
+        s_plain_bounds.push_back(PlainBound{t_gfont.platform_font, t_gfont.size, t_gfont.fixed_advance,
+                                            t_gfont.ascent, t_gfont.descent, t_gfont.leading, device.a, device.b,
+                                            device.c, device.d, t_per_unit});
     }
     catch (const std::bad_alloc &)
     {
