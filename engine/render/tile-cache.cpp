@@ -603,13 +603,22 @@ bool DrawInto(Canvas &canvas, const std::vector<TQGIntegerRectangle> &areas, int
     if (!TQGContextCreateWithPixels(canvas.width, canvas.height, canvas.width * 4, canvas.pixels.data(), true,
                                     t_context))
         return false;
-    TQGRegionRef t_region = nullptr;
-    bool t_made = TQGRegionCreate(t_region);
+    // Tiles of distinct cells as many as the canvas holds cover all of it:
+    // the canvas clips them alone.
+    int64_t t_covered = 0;
     for (const TQGIntegerRectangle &t_area : areas)
-        t_made = t_made && TQGRegionAddRect(t_region, t_area);
-    if (t_made)
-        TQGContextClipToDeviceRegion(t_context, t_region);
-    TQGRegionDestroy(t_region);
+        t_covered += int64_t(t_area.width) * t_area.height;
+    bool t_made = true;
+    if (t_covered != int64_t(canvas.width) * canvas.height)
+    {
+        TQGRegionRef t_region = nullptr;
+        t_made = TQGRegionCreate(t_region);
+        for (const TQGIntegerRectangle &t_area : areas)
+            t_made = t_made && TQGRegionAddRect(t_region, t_area);
+        if (t_made)
+            TQGContextClipToDeviceRegion(t_context, t_region);
+        TQGRegionDestroy(t_region);
+    }
     TQGContextTranslateCTM(t_context, float(-origin_x), float(-origin_y));
     bool t_drawn = t_made && callback(context, t_context, bounds);
     TQGContextRelease(t_context);

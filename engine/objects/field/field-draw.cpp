@@ -481,7 +481,7 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
             context->setFillStyle(kTQFillSolid, nullptr, 0, 0);
             context->setLineAttributes(1, kTQLineStyleDashed, kTQCapButt, kTQJoinBevel);
             context->setDashes(0, kDashes, 2);
-            int32_t t_right = t_origin_x + std::max(getTextAreaWidth() + 4, int32_t(m_text_width));
+            int32_t t_right = t_origin_x + std::max(getTextAreaWidth() + 4, getTextWidth());
             for (int32_t y = t_y + m_max_ascent; y < t_text.y + t_text.height; y += m_fixed_height)
                 if (y >= t_text.y)
                     context->drawLine(Coordinate(t_origin_x), Coordinate(y), Coordinate(t_right), Coordinate(y));

@@ -105,7 +105,7 @@ bool TQField::hScrollBy(int32_t delta, bool redraw)
     settleDeferredLayout();
     int32_t t_old = m_h_scroll;
     TQRectangle t_visible = VisibleRect(*this, getTextRect());
-    int32_t t_total = int32_t(m_text_width) + getLeftMargin() + getRightMargin() - 4;
+    int32_t t_total = getTextWidth() + getLeftMargin() + getRightMargin() - 4;
     m_h_scroll = Clamped(m_h_scroll + delta, t_total, t_visible.width);
     if (m_h_scroll == t_old)
         return true;
@@ -278,7 +278,7 @@ void TQField::updateScrollbars(bool thumb_only)
     if (t_h != nullptr)
     {
         (void)hScrollBy(0, true);
-        t_feed(t_h, int32_t(m_text_width) + getLeftMargin() + getRightMargin() - 8, t_visible.width, m_h_scroll,
+        t_feed(t_h, getTextWidth() + getLeftMargin() + getRightMargin() - 8, t_visible.width, m_h_scroll,
                (getState() & 0x800000) != 0);
     }
     if (t_v != nullptr)

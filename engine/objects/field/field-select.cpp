@@ -402,7 +402,7 @@ void TQField::showCaret(bool scroll, bool remember_goal)
                 t_dx = t_rect.x - t_left;
             else if (t_rect.x > t_right)
                 t_dx = t_rect.x - t_right;
-            else if (m_h_scroll > 0 && int32_t(m_text_width) + getLeftMargin() + getRightMargin() < t_area.width)
+            else if (m_h_scroll > 0 && getTextWidth() + getLeftMargin() + getRightMargin() < t_area.width)
                 t_dx = -m_h_scroll;
         }
         bool t_moved = false;

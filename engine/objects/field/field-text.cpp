@@ -495,6 +495,21 @@ bool TQFieldExportText(TQField *field, uint32_t card_id, int32_t start, int32_t 
 bool TQParagraphsExportText(TQParagraph *first, int32_t start, int32_t end, TQStringRef &r_text)
 {
     std::u16string t_text;
+    // The text's size is known: grown run by run it would take up to twice
+    // that while it is built.
+    if (first != nullptr)
+    {
+        int64_t t_size = int64_t(std::min(end, TQFieldCountUnits(first))) - std::max(start, 0);
+        try
+        {
+            if (t_size > 0)
+                t_text.reserve(size_t(t_size));
+        }
+        catch (const std::bad_alloc &)
+        {
+            return false;
+        }
+    }
     (void)TQField::exportParagraphs(kTQExportParagraphs | kTQExportRuns, first, start, end, AppendRun, &t_text);
     return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()),
                                    r_text);

@@ -223,7 +223,8 @@ public:
     void layoutAll(bool force);
     void layoutIfOpen(bool force);
     int32_t getTextHeight() const { return m_text_height; }
-    int32_t getTextWidth() const { return m_text_width; }
+    // The widest paragraph's width, pending widths measured first.
+    int32_t getTextWidth();
     uint16_t getMaxAscent() const { return m_max_ascent; }
     uint16_t getMaxDescent() const { return m_max_descent; }
     uint16_t getFixedHeight() const { return m_fixed_height; }
@@ -512,7 +513,10 @@ private:
     // Lays out and measures paragraphs [from, to); true when one needed it.
     bool measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t fixed_line_height);
     // The text's extents from the measures; true when its size changed.
-    bool takeLayoutTotals(int32_t line_height, int32_t old_width);
+    // After a relayout the caller counts the layout changed already.
+    bool takeLayoutTotals(int32_t line_height, int32_t old_width, bool relaid);
+    // The widths left pending measured, and the text's width with them.
+    void settleTextWidth();
     // Scrollbars, the clicked field and the caret after the layout changed.
     void layoutChanged();
     // Only the paragraphs [first, first + count) changed since the layout.
@@ -573,6 +577,8 @@ private:
     int32_t m_text_height = 0;
     // Lines of thousands of characters are wider than 16 bits hold.
     int32_t m_text_width = 0;
+    // Whether no paragraph's width was pending when m_text_width was taken.
+    bool m_text_width_exact = true;
     uint16_t m_max_ascent = 0;
     uint16_t m_max_descent = 0;
     uint16_t m_fixed_height = 0;
@@ -591,6 +597,8 @@ private:
     TQFieldTextCache m_text_cache;
     TQParagraphIndex m_index;
     uint64_t m_layout_inputs = 0;
+    // The stack's device scale the kept measures were taken under.
+    uint64_t m_measured_device = 0;
     uint64_t m_layout_changes_seen = UINT64_MAX;
     // The count of selection marks when the last selection left none.
     uint64_t m_selection_marks_seen = kTQFieldMarksUnknown;

@@ -68,6 +68,13 @@ void TQLineSegment::setBlocks(TQTextBlock *first, TQTextBlock *last)
     }
 }
 
+int16_t TQLineSegment::getRight() const
+{
+    if (m_line != nullptr)
+        m_line->settleWidth();
+    return m_right;
+}
+
 float TQLineSegment::getWidth()
 {
     if (m_width == 0 && m_first_block != nullptr)
@@ -86,7 +93,7 @@ float TQLineSegment::getWidth()
 
 float TQLineSegment::getContentLeft()
 {
-    float L = m_left, R = m_right, p = m_inset, w = getWidth();
+    float L = m_left, R = getRight(), p = m_inset, w = getWidth();
     bool t_grid = GridOf(m_line);
     switch (m_alignment)
     {
@@ -104,7 +111,7 @@ float TQLineSegment::getContentLeft()
 
 float TQLineSegment::getContentRight()
 {
-    float L = m_left, R = m_right, p = m_inset, w = getWidth();
+    float L = m_left, R = getRight(), p = m_inset, w = getWidth();
     bool t_grid = GridOf(m_line);
     switch (m_alignment)
     {
@@ -124,6 +131,15 @@ void TQLineSegment::reorder()
 {
     if (m_first_block == nullptr)
         return;
+    if (m_first_block == m_last_block)
+    {
+        // One run has nothing to reorder.
+        bool t_right_to_left = (m_first_block->getLevel() & 1) != 0;
+        m_first_block->setVisualIndex(0);
+        m_first_block->setX(t_right_to_left ? m_first_block->measureWidth() : 0.0f);
+        m_first_visual_block = m_last_visual_block = m_first_block;
+        return;
+    }
     size_t t_count = 0;
     for (TQTextBlock *t_block = m_first_block;; t_block = t_block->nextBlock())
     {
@@ -173,7 +189,9 @@ void TQLineSegment::reorder()
     for (size_t i = 0; i < t_count; i++)
     {
         TQTextBlock *t_block = t_blocks[i];
-        float t_width = t_block->measureWidth();
+        // Only the runs after it need a run's width, or its own right end.
+        bool t_needed = (t_block->getLevel() & 1) != 0 || i + 1 < t_count;
+        float t_width = t_needed ? t_block->measureWidth() : 0.0f;
         t_block->setVisualIndex(uint16_t(i));
         t_block->setX((t_block->getLevel() & 1) != 0 ? x + t_width : x);
         x += t_width;
@@ -220,9 +238,9 @@ TQLine *TQLineSegment::fit(float available)
         }
         else
             t_stop = t_break_block != nullptr;
-        x += t_block->measureWidth();
         if (t_stop || t_block == m_last_block)
             break;
+        x += t_block->measureWidth();
     }
     if (t_break_block == nullptr)
     {
@@ -331,6 +349,8 @@ void TQLineSegment::draw(TQDrawContext *context, int16_t x, int16_t y, int32_t s
 {
     if (m_first_block == nullptr)
         return;
+    if (m_line != nullptr)
+        m_line->settleWidth();
     TQParagraph *t_paragraph = m_first_block->getParagraph();
     TQField *t_field = t_paragraph != nullptr ? t_paragraph->getField() : nullptr;
     float t_origin = getContentLeft() + x;

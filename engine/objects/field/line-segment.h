@@ -38,7 +38,8 @@ public:
     void setBlocks(TQTextBlock *first, TQTextBlock *last);
 
     int16_t getLeft() const { return m_left; }
-    int16_t getRight() const { return m_right; }
+    // The line's pending width measured first.
+    int16_t getRight() const;
     void setExtent(int16_t left, int16_t right)
     {
         m_left = left;

@@ -130,12 +130,23 @@ void TQLine::buildSegments()
 TQLine *TQLine::fit(bool wrap, int32_t max_width)
 {
     m_width = 0;
+    m_width_pending = m_repaint_pending = false;
     if (m_first_segment == nullptr || m_paragraph == nullptr)
         return nullptr;
+    // The stops are found only for a line that needs them.
+    bool t_grid = m_paragraph->getVGrid();
     const uint16_t *t_stops = nullptr;
     uint16_t t_stop_count = 0;
-    bool t_grid = false;
-    m_paragraph->getTabStops(t_stops, t_stop_count, t_grid);
+    bool t_have_stops = false;
+    auto t_next_stop = [&](uint32_t column, int32_t x) {
+        if (!t_have_stops)
+        {
+            bool t_stops_grid = false;
+            m_paragraph->getTabStops(t_stops, t_stop_count, t_stops_grid);
+            t_have_stops = true;
+        }
+        return TQNextTabStop(t_stops, t_stop_count, t_grid, column, x);
+    };
     const int32_t *t_aligns = nullptr;
     uint16_t t_align_count = 0;
     m_paragraph->getTabAlignments(t_aligns, t_align_count);
@@ -157,10 +168,20 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
             if (t_segment->getLine() != this)
                 break;
         }
+        bool t_last = t_segment == m_last_segment;
+        // One left-aligned column is as wide as its content, which is
+        // measured when first asked for.
+        if (i == 0 && t_last && !t_grid && !t_rtl && t_alignment == kTQLineSegmentAlignLeft &&
+            !EndsWithTab(t_segment->getLastBlock()) &&
+            (!wrap || m_paragraph->getTextAlign() == kTQLineSegmentAlignLeft))
+        {
+            t_segment->setExtent(0, 0);
+            m_width_pending = true;
+            break;
+        }
         float t_content = t_segment->getWidth();
         int32_t t_end = ToInteger(std::ceil(t_content) + t_left);
-        float t_right = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, t_end));
-        bool t_last = t_segment == m_last_segment;
+        float t_right = float(t_next_stop(i + 1, t_end));
         // The last column is as wide as its content unless a tab or an
         // alignment towards the far edge needs the whole column.
         if (!t_grid && t_last && !EndsWithTab(t_segment->getLastBlock()) &&
@@ -170,7 +191,7 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
         t_segment->setExtent(ToPosition(t_left), ToPosition(std::ceil(t_right)));
         if (t_new_line != nullptr || t_last)
             break;
-        t_left = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, ToInteger(std::ceil(t_left + t_content))));
+        t_left = float(t_next_stop(i + 1, ToInteger(std::ceil(t_left + t_content))));
     }
 
     if (t_rtl)
@@ -190,6 +211,7 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
     }
 
     m_repaint_width = m_width;
+    m_repaint_pending = m_width_pending;
     ForEachSegment(m_first_segment, m_last_segment, [this](TQLineSegment *segment) {
         segment->reorder();
         for (TQTextBlock *t_block = segment->getFirstBlock(); t_block != nullptr; t_block = t_block->nextBlock())
@@ -215,23 +237,50 @@ void TQLine::getRange(int32_t &r_start, int32_t &r_length) const
     r_length = m_last_block != nullptr ? m_last_block->getEnd() - r_start : 0;
 }
 
+void TQLine::measurePendingWidth() const
+{
+    m_width_pending = false;
+    float t_content = m_first_segment != nullptr ? m_first_segment->getWidth() : 0.0f;
+    m_width = t_content;
+    if (m_first_segment != nullptr)
+        m_first_segment->setExtent(0, ToPosition(std::ceil(t_content)));
+    if (m_repaint_pending)
+    {
+        m_repaint_width = m_width;
+        m_repaint_pending = false;
+    }
+}
+
 int32_t TQLine::getWidthCeil() const
 {
+    settleWidth();
     return ToInteger(std::ceil(m_width));
 }
 
 int32_t TQLine::getRepaintWidth() const
 {
+    if (m_repaint_pending)
+        settleWidth();
     return ToInteger(m_repaint_width);
 }
 
 void TQLine::markRepaint()
 {
+    settleWidth();
     m_repaint_width = std::max(m_width, 1.0f);
+    m_repaint_pending = false;
 }
 
 void TQLine::mergeRepaint(const TQLine &old_line)
 {
+    // A line whose width was never measured was never drawn: it left no
+    // pixels for its successor to cover.
+    if (old_line.m_width_pending)
+        return;
+    settleWidth();
     if (m_width != old_line.m_width)
+    {
         m_repaint_width = std::max(m_width, old_line.m_width);
+        m_repaint_pending = false;
+    }
 }

@@ -46,9 +46,27 @@ public:
 
     // Start and length of the text the line covers.
     void getRange(int32_t &r_start, int32_t &r_length) const;
-    float getWidth() const { return m_width; }
+    float getWidth() const
+    {
+        settleWidth();
+        return m_width;
+    }
     int32_t getWidthCeil() const;
-    void setWidth(uint16_t width) { m_width = width; }
+    void setWidth(uint16_t width)
+    {
+        m_width = width;
+        m_width_pending = false;
+    }
+    // Whether the width waits to be measured: a line of one left-aligned
+    // segment needs no width to be laid out, and most lines of a long text
+    // are never shown.
+    bool isWidthPending() const { return m_width_pending; }
+    // The width (and the segment's extent) measured when it was left.
+    void settleWidth() const
+    {
+        if (m_width_pending)
+            measurePendingWidth();
+    }
     float getAscent() const { return m_ascent; }
     float getDescent() const { return m_descent; }
     float getLeading() const { return m_leading; }
@@ -57,7 +75,11 @@ public:
 
     // Repaint tracking: 0 means unchanged since the field last drew it.
     int32_t getRepaintWidth() const;
-    void clearRepaint() { m_repaint_width = 0; }
+    void clearRepaint()
+    {
+        m_repaint_width = 0;
+        m_repaint_pending = false;
+    }
     void markRepaint();
     void mergeRepaint(const TQLine &old_line);
 
@@ -65,15 +87,20 @@ public:
     void draw(TQDrawContext *context, int16_t x, int16_t baseline, int32_t from, int32_t to, uint16_t default_style);
 
 private:
+    void measurePendingWidth() const;
+
     TQParagraph *m_paragraph = nullptr;
     TQTextBlock *m_first_block = nullptr;
     TQTextBlock *m_last_block = nullptr;
     TQLineSegment *m_first_segment = nullptr;
     TQLineSegment *m_last_segment = nullptr;
-    float m_width = 0;
-    float m_repaint_width = 0;
+    mutable float m_width = 0;
+    mutable float m_repaint_width = 0;
     float m_ascent = 0;
     float m_descent = 0;
     float m_leading = 0;
     int16_t m_align_offset = 0;
+    mutable bool m_width_pending = false;
+    // The repaint width is the width, once measured.
+    mutable bool m_repaint_pending = false;
 };

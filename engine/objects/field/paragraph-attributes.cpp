@@ -58,7 +58,7 @@ TQParagraphAttributes *TQParagraph::ensureAttributes()
 {
     // Every attribute written goes through here: measures taken before no
     // longer hold.
-    s_layout_changes++;
+    noteLayoutChange();
     if (m_attributes == nullptr)
         m_attributes = new (std::nothrow) TQParagraphAttributes;
     return m_attributes;
@@ -66,7 +66,7 @@ TQParagraphAttributes *TQParagraph::ensureAttributes()
 
 void TQParagraph::freeAttributes()
 {
-    s_layout_changes++;
+    noteLayoutChange();
     if (m_attributes == nullptr)
         return;
     delete[] m_attributes->tabStops;
@@ -367,7 +367,7 @@ void TQParagraph::clearAttribute(uint32_t bit)
 {
     if (m_attributes == nullptr)
         return;
-    s_layout_changes++;
+    noteLayoutChange();
     m_attributes->flags &= ~bit;
     if (bit == kTQParagraphAttrHidden)
         m_attributes->switches &= ~2;
@@ -397,7 +397,7 @@ void TQParagraph::setListStyle(uint8_t style)
     {
         if (m_attributes != nullptr)
             m_attributes->flags &= ~(kTQParagraphAttrList | (0xFFu << 22));
-        s_layout_changes++;
+        noteLayoutChange();
         return;
     }
     if (ensureAttributes() == nullptr)

@@ -33,6 +33,31 @@ bool TQParagraphIndex::describes(const TQParagraph *ring) const
            m_text_changes == TQParagraph::textChanges();
 }
 
+bool TQParagraphIndex::revalidate(TQParagraph *ring)
+{
+    if (ring == nullptr || ring != m_ring || m_text_changes != TQParagraph::textChanges())
+        return false;
+    size_t i = 0;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        if (i >= m_paragraphs.size() || m_paragraphs[i] != t_paragraph || m_lengths[i] != t_paragraph->getLength())
+            return false;
+        i++;
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_paragraph != ring);
+    if (i != m_paragraphs.size())
+        return false;
+    key();
+    return true;
+}
+
+bool TQParagraphIndex::holdsMeasure(uint32_t index) const
+{
+    const TQParagraph *t_paragraph = m_paragraphs[index];
+    return m_has_extents[index] && !t_paragraph->getNeedsLayout() && t_paragraph->getLayoutStamp() == m_stamps[index];
+}
+
 bool TQParagraphIndex::sync(TQParagraph *ring)
 {
     if (describes(ring))
@@ -53,6 +78,7 @@ bool TQParagraphIndex::sync(TQParagraph *ring)
     m_starts.assign(m_paragraphs.size(), 0);
     m_extents.assign(m_paragraphs.size(), TQParagraphExtents{});
     m_has_extents.assign(m_paragraphs.size(), false);
+    m_stamps.assign(m_paragraphs.size(), 0);
     m_tops.assign(m_paragraphs.size(), 0);
     m_unmeasured = count();
     m_ring = ring;
@@ -69,9 +95,11 @@ void TQParagraphIndex::clear()
     m_starts.clear();
     m_extents.clear();
     m_has_extents.clear();
+    m_stamps.clear();
     m_tops.clear();
     m_starts_valid = m_tops_valid = m_unbroken = 0;
     m_unmeasured = 0;
+    m_widths_pending = 0;
     m_maxima_lost = false;
     m_height_sum = 0;
     m_width = m_ascent = m_descent = Maximum{};
@@ -135,7 +163,11 @@ void TQParagraphIndex::dropMeasure(uint32_t index)
         return;
     const TQParagraphExtents &t_old = m_extents[index];
     m_height_sum -= t_old.height;
-    bool t_kept = m_width.remove(t_old.width);
+    bool t_kept = true;
+    if (t_old.width == kTQParagraphWidthPending)
+        m_widths_pending--;
+    else
+        t_kept = m_width.remove(t_old.width);
     t_kept = m_ascent.remove(t_old.ascent) && t_kept;
     t_kept = m_descent.remove(t_old.descent) && t_kept;
     if (!t_kept)
@@ -168,6 +200,7 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
     m_starts.erase(m_starts.begin() + t_from, m_starts.begin() + t_from + t_gone);
     m_extents.erase(m_extents.begin() + t_from, m_extents.begin() + t_from + t_gone);
     m_has_extents.erase(m_has_extents.begin() + t_from, m_has_extents.begin() + t_from + t_gone);
+    m_stamps.erase(m_stamps.begin() + t_from, m_stamps.begin() + t_from + t_gone);
     m_tops.erase(m_tops.begin() + t_from, m_tops.begin() + t_from + t_gone);
     m_unmeasured -= t_gone;
     uint32_t t_new = added > t_kept ? added - t_kept : 0;
@@ -185,6 +218,7 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
         m_starts.insert(m_starts.begin() + t_from, t_new, 0);
         m_extents.insert(m_extents.begin() + t_from, t_new, TQParagraphExtents{});
         m_has_extents.insert(m_has_extents.begin() + t_from, t_new, false);
+        m_stamps.insert(m_stamps.begin() + t_from, t_new, 0);
         m_tops.insert(m_tops.begin() + t_from, t_new, 0);
         m_unmeasured += t_new;
     }
@@ -205,6 +239,7 @@ void TQParagraphIndex::forgetMeasures()
 {
     std::fill(m_has_extents.begin(), m_has_extents.end(), false);
     m_unmeasured = count();
+    m_widths_pending = 0;
     m_maxima_lost = false;
     m_height_sum = 0;
     m_width = m_ascent = m_descent = Maximum{};
@@ -216,12 +251,25 @@ void TQParagraphIndex::setExtents(uint32_t index, const TQParagraphExtents &exte
     dropMeasure(index);
     m_extents[index] = extents;
     m_has_extents[index] = true;
+    m_stamps[index] = m_paragraphs[index]->getLayoutStamp();
     m_unmeasured--;
     m_height_sum += extents.height;
-    m_width.add(extents.width);
+    if (extents.width == kTQParagraphWidthPending)
+        m_widths_pending++;
+    else
+        m_width.add(extents.width);
     m_ascent.add(extents.ascent);
     m_descent.add(extents.descent);
     m_tops_valid = std::min(m_tops_valid, index + 1);
+}
+
+void TQParagraphIndex::resolveWidth(uint32_t index, int32_t width)
+{
+    if (!isWidthPending(index) || width == kTQParagraphWidthPending)
+        return;
+    m_extents[index].width = width;
+    m_widths_pending--;
+    m_width.add(width);
 }
 
 int32_t TQParagraphIndex::topOf(uint32_t index)
@@ -254,7 +302,8 @@ void TQParagraphIndex::settleMaxima()
     m_width = m_ascent = m_descent = Maximum{};
     for (const TQParagraphExtents &t_extents : m_extents)
     {
-        m_width.add(t_extents.width);
+        if (t_extents.width != kTQParagraphWidthPending)
+            m_width.add(t_extents.width);
         m_ascent.add(t_extents.ascent);
         m_descent.add(t_extents.descent);
     }

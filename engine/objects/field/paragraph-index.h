@@ -15,6 +15,9 @@
 
 class TQParagraph;
 
+// The width of a paragraph whose lines wait to be measured.
+constexpr int32_t kTQParagraphWidthPending = -1;
+
 struct TQParagraphExtents
 {
     int32_t height = 0;
@@ -27,6 +30,10 @@ class TQParagraphIndex
 {
 public:
     bool describes(const TQParagraph *ring) const;
+    // Whether the index still describes the ring although links changed
+    // somewhere: the same paragraphs in the same order, no text changed.
+    // It then describes it as it is now.
+    bool revalidate(TQParagraph *ring);
     // Rebuilt from the ring unless it describes it already; false, the index
     // empty, for no ring.
     bool sync(TQParagraph *ring);
@@ -62,8 +69,19 @@ public:
     void forgetMeasures();
     void setExtents(uint32_t index, const TQParagraphExtents &extents);
     const TQParagraphExtents &getExtents(uint32_t index) const { return m_extents[index]; }
+    // Whether the paragraph's extents were taken and it changed no layout
+    // since.
+    bool holdsMeasure(uint32_t index) const;
     int32_t totalHeight() const { return int32_t(m_height_sum); }
+    // The widest of the widths measured.
     int32_t widest() const { return m_width.value; }
+    bool hasPendingWidths() const { return m_widths_pending != 0; }
+    bool isWidthPending(uint32_t index) const
+    {
+        return m_has_extents[index] && m_extents[index].width == kTQParagraphWidthPending;
+    }
+    // The measured width of a paragraph whose width was pending.
+    void resolveWidth(uint32_t index, int32_t width);
     int32_t tallestAscent() const { return m_ascent.value; }
     int32_t deepestDescent() const { return m_descent.value; }
     // The heights of the paragraphs before it.
@@ -97,10 +115,13 @@ private:
     uint32_t m_starts_valid = 0;
     std::vector<TQParagraphExtents> m_extents;
     std::vector<bool> m_has_extents;
+    // Each paragraph's layout stamp when its extents were taken.
+    std::vector<uint64_t> m_stamps;
     std::vector<int32_t> m_tops;
     uint32_t m_tops_valid = 0;
     uint32_t m_unbroken = 0;
     uint32_t m_unmeasured = 0;
+    uint32_t m_widths_pending = 0;
     bool m_maxima_lost = false;
     int64_t m_height_sum = 0;
     Maximum m_width, m_ascent, m_descent;

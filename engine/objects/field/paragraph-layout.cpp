@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace
@@ -55,10 +56,29 @@ int32_t TQField::getTextAreaHeight() const
 namespace
 {
 
+uint64_t DeviceKey(const TQGAffineTransform &transform)
+{
+    uint64_t t_key = 1469598103934665603ull;
+    for (float t_value : {transform.a, transform.b, transform.c, transform.d})
+    {
+        uint32_t t_bits;
+        memcpy(&t_bits, &t_value, sizeof t_bits);
+        t_key = (t_key ^ t_bits) * 1099511628211ull;
+    }
+    return t_key;
+}
+
 TQParagraphExtents MeasureParagraph(const TQParagraph &paragraph, int32_t fixed_line_height)
 {
     TQParagraphExtents t_extents;
-    paragraph.getMaxExtents(t_extents.width, t_extents.ascent, t_extents.descent);
+    // A width not yet measured stays so until the field's width is asked for.
+    if (paragraph.hasPendingWidth())
+    {
+        paragraph.getLineExtents(t_extents.ascent, t_extents.descent);
+        t_extents.width = kTQParagraphWidthPending;
+    }
+    else
+        paragraph.getMaxExtents(t_extents.width, t_extents.ascent, t_extents.descent);
     t_extents.height = paragraph.getHeight(fixed_line_height);
     return t_extents;
 }
@@ -114,8 +134,9 @@ bool TQField::measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t 
     return t_laid_out;
 }
 
-bool TQField::takeLayoutTotals(int32_t line_height, int32_t old_width)
+bool TQField::takeLayoutTotals(int32_t line_height, int32_t old_width, bool relaid)
 {
+    bool t_old_exact = m_text_width_exact;
     m_index.settleMaxima();
     int32_t t_descent = m_index.deepestDescent();
     m_max_descent = uint16_t(std::clamp(t_descent, 0, 0xFFFF));
@@ -127,15 +148,46 @@ bool TQField::takeLayoutTotals(int32_t line_height, int32_t old_width)
         m_max_ascent = uint16_t(std::clamp(line_height - t_descent, 0, 0xFFFF));
         m_fixed_height = uint16_t(line_height);
     }
+    m_text_width_exact = !m_index.hasPendingWidths();
     int32_t t_height = m_index.totalHeight();
-    bool t_changed = t_height != m_text_height || m_text_width != old_width;
+    bool t_height_changed = t_height != m_text_height;
     m_text_height = t_height;
     // Laying out made lines (links) and may have joined runs, but left the
     // paragraphs and their texts as they were.
     m_index.rekey();
     m_layout_changes_seen = TQParagraph::layoutChanges();
     m_layout_inputs = layoutInputs();
-    return t_changed;
+    // Only a width that may have changed alone is measured out: a relayout
+    // or a new height counts as a change anyway.
+    if (!t_height_changed && !relaid && t_old_exact && !m_text_width_exact)
+        settleTextWidth();
+    return t_height_changed || m_text_width != old_width;
+}
+
+void TQField::settleTextWidth()
+{
+    if (m_text_width_exact)
+        return;
+    if (!m_index.describes(m_paragraphs) && !m_index.revalidate(m_paragraphs))
+    {
+        // Widths are taken from the shown paragraphs as laid out now.
+        if (getOpenCount() == 0)
+            return;
+        layoutAll(false);
+        if (m_text_width_exact || !m_index.describes(m_paragraphs))
+            return;
+    }
+    for (uint32_t i = 0; i < m_index.count(); i++)
+        if (m_index.isWidthPending(i))
+            m_index.resolveWidth(i, m_index.at(i)->getWidth());
+    m_text_width = std::max(m_index.widest(), 0);
+    m_text_width_exact = true;
+}
+
+int32_t TQField::getTextWidth()
+{
+    settleTextWidth();
+    return m_text_width;
 }
 
 void TQField::layoutAll(bool force)
@@ -147,13 +199,45 @@ void TQField::layoutAll(bool force)
     int32_t t_line_height = getEffectiveTextHeight();
     int32_t t_old_width = m_text_width;
     bool t_changed = force;
+    // Measures kept from the last layout of the same paragraphs under the
+    // same field values hold for every paragraph that changed no layout.
+    uint64_t t_device = DeviceKey(getStackDeviceTransform());
+    bool t_kept = !force && m_paragraphs != nullptr && m_index.count() != 0 &&
+                  (m_index.describes(m_paragraphs) || m_index.revalidate(m_paragraphs)) &&
+                  m_layout_inputs == layoutInputs() && m_measured_device == t_device;
+    m_measured_device = t_device;
     if (m_index.sync(m_paragraphs))
     {
-        m_index.forgetMeasures();
         int32_t t_fixed = (getFlags() & kTQFieldFlagFixedLineHeight) != 0 ? t_line_height : 0;
-        if (measureParagraphs(0, m_index.count(), force, t_fixed))
-            t_changed = true;
-        if (takeLayoutTotals(t_line_height, t_old_width))
+        if (!t_kept)
+        {
+            m_index.forgetMeasures();
+            if (measureParagraphs(0, m_index.count(), force, t_fixed))
+                t_changed = true;
+        }
+        else
+        {
+            // A changed paragraph measures its neighbours again too: the
+            // grid lines and insets they share.
+            uint32_t t_count = m_index.count();
+            for (uint32_t i = 0; i < t_count;)
+            {
+                if (m_index.holdsMeasure(i))
+                {
+                    i++;
+                    continue;
+                }
+                uint32_t t_end = i + 1;
+                while (t_end < t_count && !m_index.holdsMeasure(t_end))
+                    t_end++;
+                uint32_t t_from = i > 0 ? i - 1 : 0;
+                uint32_t t_to = std::min(t_end + 1, t_count);
+                if (measureParagraphs(t_from, t_to, false, t_fixed))
+                    t_changed = true;
+                i = t_to;
+            }
+        }
+        if (takeLayoutTotals(t_line_height, t_old_width, t_changed))
             t_changed = true;
     }
     else
@@ -161,6 +245,7 @@ void TQField::layoutAll(bool force)
         t_changed = t_changed || m_text_height != 0 || m_text_width != 0;
         m_text_height = 0;
         m_text_width = m_max_ascent = m_max_descent = m_fixed_height = 0;
+        m_text_width_exact = true;
         if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
         {
             m_max_ascent = uint16_t(std::clamp(t_line_height, 0, 0xFFFF));
@@ -186,7 +271,7 @@ void TQField::layoutEdited(uint32_t first, uint32_t count)
     uint32_t t_to = std::min(first + count + 1, m_index.count());
     int32_t t_old_width = m_text_width;
     bool t_changed = measureParagraphs(t_from, t_to, false, t_fixed);
-    if (takeLayoutTotals(t_line_height, t_old_width))
+    if (takeLayoutTotals(t_line_height, t_old_width, t_changed))
         t_changed = true;
     if (t_changed)
         layoutChanged();
@@ -218,7 +303,7 @@ int32_t TQField::getFormattedWidth()
     if (getOpenCount() == 0)
         return 0;
     layoutAll(false);
-    int32_t t_width = m_text_width + getRect().width - getTextAreaWidth() + getLeftMargin() + getRightMargin();
+    int32_t t_width = getTextWidth() + getRect().width - getTextAreaWidth() + getLeftMargin() + getRightMargin();
     if ((getFlags() & kTQFieldFlagVScrollbar) != 0 && (getFlags() & kTQFieldFlagDontWrap) == 0)
         t_width -= m_v_scrollbar != nullptr ? int32_t(m_v_scrollbar->getRect().width) : m_scrollbar_width;
     return t_width;
@@ -511,7 +596,7 @@ bool TQParagraph::layout(bool force, bool report_count_change)
     if (!force && !m_needs_layout)
         return false;
     // New lines: measures taken from the old ones no longer hold.
-    s_layout_changes++;
+    noteLayoutChange();
     uint32_t t_old_count = report_count_change ? getLineCount() : 0;
     if (m_blocks == nullptr)
         resetBlocks();
@@ -581,7 +666,7 @@ bool TQParagraph::layout(bool force, bool report_count_change)
 
 void TQParagraph::layoutNoWrap()
 {
-    s_layout_changes++;
+    noteLayoutChange();
     if (m_blocks == nullptr)
         resetBlocks();
     if (m_blocks == nullptr)
@@ -650,10 +735,28 @@ int32_t TQParagraph::getWidth() const
 
 void TQParagraph::getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const
 {
-    r_width = r_ascent = r_descent = 0;
+    r_width = m_lines != nullptr ? getWidth() : 0;
+    getLineExtents(r_ascent, r_descent);
+}
+
+bool TQParagraph::hasPendingWidth() const
+{
+    if (m_lines == nullptr)
+        return false;
+    for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        if (t_line->isWidthPending())
+            return true;
+        if (t_line->nextLine() == m_lines)
+            return false;
+    }
+}
+
+void TQParagraph::getLineExtents(int32_t &r_ascent, int32_t &r_descent) const
+{
+    r_ascent = r_descent = 0;
     if (m_lines == nullptr)
         return;
-    r_width = getWidth();
     for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
     {
         r_ascent = std::max(r_ascent, int32_t(std::ceil(t_line->getAscent() + t_line->getLeading())));

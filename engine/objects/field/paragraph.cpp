@@ -57,6 +57,9 @@ TQParagraph::TQParagraph(const TQParagraph &source) : TQDLList(source), m_parent
 
 TQParagraph::~TQParagraph()
 {
+    // Another paragraph may take this one's place in memory: what was built
+    // from the texts of rings no longer holds.
+    textChanged();
     if (m_open_count != 0)
     {
         m_open_count = 1;

@@ -262,6 +262,9 @@ public:
             s_selection_marks++;
     }
     bool getNeedsLayout() const { return m_needs_layout; }
+    // The count of layout changes at this paragraph's last one: measures
+    // taken since still hold for it.
+    uint64_t getLayoutStamp() const { return m_layout_stamp; }
     void setNeedsLayout(bool needs)
     {
         if (needs)
@@ -387,6 +390,10 @@ public:
     int32_t getHeight(int32_t fixed_line_height) const;
     int32_t getWidth() const;
     void getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const;
+    // The tallest ascent and deepest descent of the lines alone.
+    void getLineExtents(int32_t &r_ascent, int32_t &r_descent) const;
+    // Whether a line's width waits to be measured.
+    bool hasPendingWidth() const;
     void clearRepaint();
     void markRangeRepaint(int32_t from, int32_t to);
     // The area of the lines that need repainting, relative to the paragraph
@@ -442,8 +449,9 @@ private:
     void markForLayout()
     {
         m_needs_layout = true;
-        s_layout_changes++;
+        noteLayoutChange();
     }
+    void noteLayoutChange() { m_layout_stamp = ++s_layout_changes; }
     void markChanged()
     {
         m_state |= kTQParagraphStateRunsChanged;
@@ -472,6 +480,7 @@ private:
     TQParagraphAttributes *m_attributes = nullptr;
     TQLine *m_lines = nullptr;
     TQLineSegment *m_segments = nullptr;
+    uint64_t m_layout_stamp = 0;
 
     static uint64_t s_text_changes;
     static uint64_t s_layout_changes;

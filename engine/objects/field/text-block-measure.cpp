@@ -10,6 +10,8 @@
 #include "foundation/unicode.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace
 {
@@ -17,6 +19,69 @@ namespace
 bool IsSoftBreak(char16_t unit)
 {
     return unit == 0x000B || unit == 0x2028;
+}
+
+bool IsPlainUnit(char16_t unit)
+{
+    return unit >= 0x20 && unit <= 0x7E;
+}
+
+// Per font and transform, a width no unit of plain ASCII exceeds, with room
+// for kerning, alternates and rounding: a run of such units that fits by it
+// surely fits, and its breaks follow from its text alone.
+struct PlainBound
+{
+    void *platform_font;
+    uint16_t size;
+    uint16_t fixed_advance;
+    // The font's metrics too: a description freed with its table may give
+    // its address to another.
+    float ascent, descent, leading;
+    float a, b, c, d;
+    float per_unit;
+};
+
+std::vector<PlainBound> s_plain_bounds;
+
+float PlainUnitBound(TQFontRef font, const TQGAffineTransform &device)
+{
+    TQGFont t_gfont = TQFontGetGFont(font);
+    if (t_gfont.platform_font == nullptr)
+        return 0;
+    for (const PlainBound &t_bound : s_plain_bounds)
+        if (t_bound.platform_font == t_gfont.platform_font && t_bound.size == t_gfont.size &&
+            t_bound.fixed_advance == t_gfont.fixed_advance && t_bound.ascent == t_gfont.ascent &&
+            t_bound.descent == t_gfont.descent && t_bound.leading == t_gfont.leading && t_bound.a == device.a &&
+            t_bound.b == device.b && t_bound.c == device.c && t_bound.d == device.d)
+            return t_bound.per_unit;
+    float t_widest = 0;
+    for (char16_t t_unit = 0x20; t_unit <= 0x7E; t_unit++)
+    {
+        TQStringRef t_string = nullptr;
+        if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(&t_unit), 1, t_string))
+            return 0;
+        t_widest = std::max(t_widest, TQFontMeasureTextFloat(font, t_string, device));
+        TQValueRelease(t_string);
+    }
+    float t_per_unit = t_widest > 0 ? t_widest * 1.25f + 2.0f : 0.0f;
+    // A few fonts and scales are in use at a time.
+    if (s_plain_bounds.size() >= 64)
+        s_plain_bounds.clear();
+    try
+    {
+        s_plain_bounds.push_back(PlainBound{t_gfont.platform_font, t_gfont.size, t_gfont.fixed_advance,
+                                            t_gfont.ascent, t_gfont.descent, t_gfont.leading, device.a, device.b,
+                                            device.c, device.d, t_per_unit});
+    }
+    catch (const std::bad_alloc &)
+    {
+    }
+    return t_per_unit;
+}
+
+TQGAffineTransform DeviceOf(TQObject *field)
+{
+    return field != nullptr ? field->getStackDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
 }
 
 }  // namespace
@@ -44,10 +109,7 @@ float TQTextBlock::measureRange(int32_t start, int32_t count) const
     if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data() + start), uindex_t(count),
                                  t_string))
         return 0;
-    TQObject *t_field = getField();
-    TQGAffineTransform t_device =
-        t_field != nullptr ? t_field->getStackDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
-    float t_width = TQFontMeasureTextFloat(m_font, t_string, t_device);
+    float t_width = TQFontMeasureTextFloat(m_font, t_string, DeviceOf(getField()));
     TQValueRelease(t_string);
     return t_width;
 }
@@ -113,7 +175,7 @@ bool IsBreakingSpace(codepoint_t codepoint)
 }
 
 // Whether a line may break between two code points.
-bool IsBreakBetween(codepoint_t before, codepoint_t after)
+bool IsBreakBetweenAny(codepoint_t before, codepoint_t after)
 {
     if (IsBreakingSpace(after) && !IsBreakingSpace(before))
         return true;
@@ -121,6 +183,36 @@ bool IsBreakBetween(codepoint_t before, codepoint_t after)
         return false;
     return (TQUnicodeGetLineBreakClass(after) & kTQUnicodeLineBreakClassNoBreakBefore) == 0 &&
            (TQUnicodeGetLineBreakClass(before) & kTQUnicodeLineBreakClassNoBreakAfter) == 0;
+}
+
+// The answers for every pair of ASCII code points, taken once.
+class AsciiBreaks
+{
+public:
+    AsciiBreaks()
+    {
+        for (codepoint_t t_before = 0; t_before < 128; t_before++)
+            for (codepoint_t t_after = 0; t_after < 128; t_after++)
+                if (IsBreakBetweenAny(t_before, t_after))
+                    m_bits[t_before * 4 + t_after / 32] |= 1u << (t_after % 32);
+    }
+    bool test(codepoint_t before, codepoint_t after) const
+    {
+        return (m_bits[before * 4 + after / 32] >> (after % 32) & 1) != 0;
+    }
+
+private:
+    uint32_t m_bits[128 * 4] = {};
+};
+
+bool IsBreakBetween(codepoint_t before, codepoint_t after)
+{
+    if (before < 128 && after < 128)
+    {
+        static const AsciiBreaks s_ascii;
+        return s_ascii.test(before, after);
+    }
+    return IsBreakBetweenAny(before, after);
 }
 
 }  // namespace
@@ -156,6 +248,16 @@ bool TQTextBlock::fitWidth(float available, int32_t &r_break, bool &r_anything_f
         t_text[size_t(m_index - 1)] == 0x0009)
         r_anything_fits = true;
 
+    // Plain text that surely fits needs no measuring to find its breaks:
+    // every chunk counts as its bound, and no sum reaches the width.
+    float t_bound = 0;
+    if (m_font != nullptr &&
+        std::all_of(t_text.begin() + m_index, t_text.begin() + t_end, [](char16_t unit) { return IsPlainUnit(unit); }))
+    {
+        t_bound = PlainUnitBound(m_font, DeviceOf(getField()));
+        if (t_bound * float(t_end - m_index) + 1.0f >= available)
+            t_bound = 0;
+    }
     float t_total = 0;
     bool t_fits_to_end = false;
     size_t t_at = size_t(m_index);
@@ -188,7 +290,7 @@ bool TQTextBlock::fitWidth(float available, int32_t &r_break, bool &r_anything_f
                 t_opportunity = IsBreakBetween(t_previous, CodepointAt(t_text, size_t(t_end), t_after));
             }
         }
-        float t_chunk = measureRange(int32_t(t_at), int32_t(t_next - t_at));
+        float t_chunk = t_bound != 0 ? t_bound * float(t_next - t_at) : measureRange(int32_t(t_at), int32_t(t_next - t_at));
         if (t_total + t_chunk > available)
         {
             // A first chunk too wide still marks where the line could end.

@@ -321,6 +321,28 @@ TEST_F(LineLayout, RightToLeftTextGetsItsOwnRunsAndOrder)
 namespace
 {
 
+// A one-column line is measured only when its width is first asked for,
+// and then agrees with the measured text; a narrow width still breaks it.
+TEST_F(LineLayout, APlainLineTakesItsMeasuredWidthWhenAsked)
+{
+    const std::u16string kText = u"line 12345";
+    float t_measured = Width(kText);
+    TQParagraph *t_paragraph = Open(kText);
+    t_paragraph->layout(true);
+    ASSERT_EQ(t_paragraph->getLineCount(), 1u);
+    TQLine *t_line = t_paragraph->getLines();
+    EXPECT_TRUE(t_line->isWidthPending());
+    EXPECT_EQ(t_line->getFirstSegment()->getRight(), int16_t(std::ceil(t_measured)));
+    EXPECT_FALSE(t_line->isWidthPending());
+    EXPECT_EQ(t_line->getWidth(), t_measured);
+    EXPECT_EQ(t_paragraph->getWidth(), int32_t(std::ceil(t_measured)) + t_paragraph->getLeftInset() +
+                                           t_paragraph->getRightInset());
+
+    SetLayoutWidth(int32_t(t_measured) - 1);
+    t_paragraph->layout(true);
+    EXPECT_EQ(LineTexts(*t_paragraph), (std::vector<std::u16string>{u"line ", u"12345"}));
+}
+
 TEST_F(LineLayout, TheFieldSumsItsParagraphs)
 {
     ASSERT_TRUE(field->setPlainText(0, TQSTR("one\ntwo\nthree")));
