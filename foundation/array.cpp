@@ -32,10 +32,13 @@ constexpr uint32_t kFlagSequence = 0x100;
 constexpr uindex_t kSequenceLimit = (1u << 20) - 1;
 constexpr uindex_t kNoSlot = 0xFFFFFFFFu;
 
+// A table slot keeps its key's hash, so that probing compares hashes
+// without reaching into each key met on the way.
 struct Slot
 {
     TQNameRef key;
     TQValueRef value;
+    uint32_t hash;
 };
 
 struct TQArrayRecord : TQArrayObj
@@ -123,7 +126,8 @@ uindex_t Probe(const TQArrayRecord *array, bool case_sensitive, TQNameRef key, u
     uindex_t t_hit = kNoSlot;
     if (t_capacity != 0 && array->table != nullptr)
     {
-        uindex_t t_slot = TQNameGetHash(key) % t_capacity;
+        uint32_t t_hash = TQNameGetHash(key);
+        uindex_t t_slot = t_hash % t_capacity;
         for (uindex_t t_probes = 0; t_probes < t_capacity; t_probes++)
         {
             const Slot &t_entry = array->table[t_slot];
@@ -137,7 +141,8 @@ uindex_t Probe(const TQArrayRecord *array, bool case_sensitive, TQNameRef key, u
                 if (t_tombstone == kNoSlot)
                     t_tombstone = t_slot;
             }
-            else if (KeyMatches(t_entry.key, key, case_sensitive))
+            // Names equal caselessly share their hash.
+            else if (t_entry.hash == t_hash && KeyMatches(t_entry.key, key, case_sensitive))
             {
                 t_hit = t_slot;
                 break;
@@ -166,7 +171,7 @@ uindex_t ProbeText(const TQArrayRecord *array, bool case_sensitive, TQStringRef 
         const Slot &t_entry = array->table[t_slot];
         if (IsEmptySlot(t_entry))
             break;
-        if (IsLive(t_entry) && TQNameGetHash(t_entry.key) == t_hash &&
+        if (t_entry.hash == t_hash && IsLive(t_entry) &&
             TQStringIsEqualTo(TQNameGetString(t_entry.key), key, t_option))
             return t_slot;
         t_slot = t_slot + 1 == t_capacity ? 0 : t_slot + 1;
@@ -198,7 +203,7 @@ bool Rehash(TQArrayRecord *array, bool grow)
     {
         if (!IsLive(t_old_table[i]))
             continue;
-        uindex_t t_slot = TQNameGetHash(t_old_table[i].key) % t_new_capacity;
+        uindex_t t_slot = t_old_table[i].hash % t_new_capacity;
         while (!IsEmptySlot(t_new_table[t_slot]))
             t_slot = t_slot + 1 == t_new_capacity ? 0 : t_slot + 1;
         t_new_table[t_slot] = t_old_table[i];
@@ -221,15 +226,24 @@ bool InsertNew(TQArrayRecord *array, TQNameRef key, TQValueRef value)
     }
     array->table[t_insert].key = key;
     array->table[t_insert].value = value;
+    array->table[t_insert].hash = TQNameGetHash(key);
     array->count++;
     return true;
 }
 
 void ReleaseSlots(Slot *table, uindex_t capacity, uindex_t count, bool sequence)
 {
+    // Keys and values lie scattered in memory, in no order the table's
+    // follows: those of slots a little ahead are fetched while these go.
+    constexpr uindex_t kAhead = 8;
     uindex_t t_seen = 0;
     for (uindex_t i = 0; i < capacity && t_seen < count; i++)
     {
+        if (i + kAhead < capacity && table[i + kAhead].key != nullptr)
+        {
+            __builtin_prefetch(table[i + kAhead].key, 1);
+            __builtin_prefetch(table[i + kAhead].value, 1);
+        }
         if (!sequence && !IsLive(table[i]))
             continue;
         t_seen++;
@@ -707,6 +721,7 @@ bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, const TQName
     Slot &t_entry = t_array->table[t_insert];
     t_entry.key = TQValueRetain(t_key);
     t_entry.value = t_nested ? t_stored : TQValueRetain(t_stored);
+    t_entry.hash = TQNameGetHash(t_key);
     t_array->count++;
     return true;
 }

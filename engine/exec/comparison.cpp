@@ -133,7 +133,9 @@ bool TQRealsApproximatelyEqual(double left, double right)
     if (left == right)
         return true;
     double t_difference = std::fabs(left - right);
-    double t_smaller = std::fmin(std::fabs(left), std::fabs(right));
+    // A NaN makes every comparison below false, whichever side it is on.
+    double t_abs_left = std::fabs(left), t_abs_right = std::fabs(right);
+    double t_smaller = t_abs_left < t_abs_right ? t_abs_left : t_abs_right;
     if (t_smaller < kTQCompareTolerance)
         return t_difference < kTQCompareTolerance;
     return t_difference / t_smaller < kTQCompareTolerance;

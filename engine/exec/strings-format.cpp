@@ -3,12 +3,14 @@
 #include "engine/script/exec-context.h"
 #include "foundation/c-locale.h"
 #include "foundation/memory.h"
+#include "foundation/number-text.h"
 #include "foundation/string-chars.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 #include <algorithm>
 #include <iterator>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,51 @@ namespace
 
 // Room for "%", the five flags, a width, a precision, "h" and the letter.
 constexpr size_t kDirectiveSize = 48;
+
+constexpr uint32_t kPlainWidthLimit = 64;
+constexpr uint32_t kPlainPrecisionLimit = 9;
+
+// The text "%.<precision>f" prints for real, when it can be had from the
+// scaled value alone: a value whose scaled form lies clearly off a rounding
+// tie (the product is within a millionth of the exact one below 2^31), so
+// that rounding it half up rounds the exact binary value the same way. False
+// for anything else (ties, large or odd values), which the C library prints.
+bool FixedPoint(double real, uint32_t precision, char (&r_text)[24], uindex_t &r_length)
+{
+    static const double kScales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static const uint32_t kIntegerScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                              1000000000};
+    double t_scaled = std::fabs(real) * kScales[precision];
+    if (!(t_scaled < 2147483648.0))
+        return false;
+    double t_floor = std::floor(t_scaled);
+    double t_fraction = t_scaled - t_floor;
+    if (std::fabs(t_fraction - 0.5) < 1e-6)
+        return false;
+    uint32_t t_units = uint32_t(t_floor) + (t_fraction > 0.5 ? 1 : 0);
+    uint32_t t_whole = t_units / kIntegerScales[precision];
+    uint32_t t_part = t_units % kIntegerScales[precision];
+    uindex_t t_length = 0;
+    // A negative value keeps its sign even when it prints as zero.
+    if (std::signbit(real))
+        r_text[t_length++] = '-';
+    char t_digits[20];
+    uindex_t t_count = TQIntegerToDecimal(t_whole, t_digits);
+    std::memcpy(r_text + t_length, t_digits, t_count);
+    t_length += t_count;
+    if (precision != 0)
+    {
+        r_text[t_length++] = '.';
+        for (uint32_t k = precision; k > 0; k--)
+        {
+            r_text[t_length + k - 1] = char('0' + t_part % 10);
+            t_part /= 10;
+        }
+        t_length += precision;
+    }
+    r_length = t_length;
+    return true;
+}
 
 int HexValue(unichar_t unit)
 {
@@ -194,6 +241,7 @@ private:
         uindex_t j = x_at + 1;
 
         bool t_left = false;
+        bool t_other_flags = false;
         for (unichar_t t_flag = at(j); t_flag == '#' || t_flag == '+' || t_flag == ' ' || t_flag == '0' || t_flag == '-';
              t_flag = at(++j))
         {
@@ -202,6 +250,8 @@ private:
                 t_put(char(t_flag));
             if (t_flag == '-')
                 t_left = true;
+            else
+                t_other_flags = true;
         }
 
         bool t_has_width = false;
@@ -262,24 +312,54 @@ private:
         TQValueRef t_value;
         if (!takeValue(t_value))
             return false;
+        // A real the fast path read but could not print.
+        bool t_done_real = false;
+        double t_real_value = 0;
         if (t_conversion == 's')
             return string(t_value, t_has_width, t_width, t_left);
 
-        char t_number[24];
+        // A plain decimal or fixed-point directive needs no C library.
+        uint32_t t_field = t_has_width && t_width > 0 ? uint32_t(t_width) : 0;
+        bool t_plain = !t_other_flags && (!t_has_width || t_width >= 0) && t_field <= kPlainWidthLimit;
+        if (t_plain && (t_conversion == 'd' || t_conversion == 'i') && !t_has_precision)
+        {
+            int32_t t_integer;
+            if (!m_ctxt.convertToInteger(t_value, t_integer))
+                return fail(kTQExecErrorFormatBadParameter, t_value);
+            if (t_short)
+                t_integer = int16_t(t_integer);
+            char t_digits[20];
+            uindex_t t_length = TQIntegerToDecimal(t_integer, t_digits);
+            return appendField(t_digits, t_length, t_field, t_left) || fail();
+        }
+        if (t_plain && t_conversion == 'f' && (!t_has_precision || t_precision <= kPlainPrecisionLimit))
+        {
+            double t_real;
+            if (!m_ctxt.convertToReal(t_value, t_real))
+                return fail(kTQExecErrorFormatBadParameter, t_value);
+            char t_fixed[24];
+            uindex_t t_length;
+            if (FixedPoint(t_real, t_has_precision ? t_precision : 6, t_fixed, t_length))
+                return appendField(t_fixed, t_length, t_field, t_left) || fail();
+            t_done_real = true;
+            t_real_value = t_real;
+        }
+
+        char t_number[20];
         if (t_has_width && t_width != 0)
         {
-            snprintf(t_number, sizeof t_number, "%d", t_width);
-            for (const char *p = t_number; *p != 0; p++)
-                t_put(*p);
+            uindex_t t_length = TQIntegerToDecimal(t_width, t_number);
+            for (uindex_t k = 0; k < t_length; k++)
+                t_put(t_number[k]);
         }
         if (t_has_precision)
         {
             t_put('.');
             if (t_precision != 0)
             {
-                snprintf(t_number, sizeof t_number, "%u", t_precision);
-                for (const char *p = t_number; *p != 0; p++)
-                    t_put(*p);
+                uindex_t t_length = TQIntegerToDecimal(t_precision, t_number);
+                for (uindex_t k = 0; k < t_length; k++)
+                    t_put(t_number[k]);
             }
         }
         if (t_short)
@@ -290,8 +370,8 @@ private:
         bool t_done;
         if (std::strchr("eEfgG", char(t_conversion)) != nullptr)
         {
-            double t_real;
-            if (!m_ctxt.convertToReal(t_value, t_real))
+            double t_real = t_real_value;
+            if (!t_done_real && !m_ctxt.convertToReal(t_value, t_real))
                 return fail(kTQExecErrorFormatBadParameter, t_value);
             t_done = appendPrinted(true, t_directive, t_real);
         }
@@ -308,6 +388,15 @@ private:
                 t_done = appendPrinted(false, t_directive, unsigned(uint32_t(t_integer)));
         }
         return t_done || fail();
+    }
+
+    // Text right-aligned in a field of spaces, or left-aligned.
+    bool appendField(const char *text, uindex_t length, uint32_t field, bool left)
+    {
+        uint32_t t_pad = field > length ? field - length : 0;
+        return (left || appendSpaces(t_pad)) &&
+               TQStringAppendNativeChars(m_result, reinterpret_cast<const char_t *>(text), length) &&
+               (!left || appendSpaces(t_pad));
     }
 
     // One directive as the C library prints it (numbers with "." whatever

@@ -1791,7 +1791,12 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
                 return;
             break;
         }
-        EvalComparison(ctxt, *this, t_negative ? TQEvalIsNotEqualTo : TQEvalIsEqualTo, r_value);
+        // Two numbers are equal as the comparison would find them: within
+        // its tolerance.
+        if (t_negative)
+            EvalComparison(ctxt, *this, TQEvalIsNotEqualTo, r_value, [](int32_t order) { return order != 0; });
+        else
+            EvalComparison(ctxt, *this, TQEvalIsEqualTo, r_value, [](int32_t order) { return order == 0; });
         return;
     case kTQIsFormStrictly:
     case kTQIsFormNotStrictly: {

@@ -198,6 +198,10 @@ TEST_F(Operators, ExpressionTable)
         {"\"abc\" = \"ABC\"", "true"},
         {"\"abc\" <> \"ABC\"", "false"},
         {"\"abc\" is \"ABC\"", "true"},
+        // "is" finds numbers equal as "=" does.
+        {"0.1 + 0.2 is 0.3", "true"},
+        {"1 is not 1.00001", "true"},
+        {"2 * 3 is not 6.0000000000000004", "false"},
         {"\"abc\" is not \"abd\"", "true"},
         // Operand codes: each operand its own.
         {"\"true\" + 1", "error 394 831"},
