@@ -6,6 +6,8 @@
 #include "browser/browser-values.h"
 #include "browser/browser.h"
 
+#include "foundation/error.h"
+#include "foundation/handler.h"
 #include "foundation/memory.h"
 #include "foundation/number.h"
 #include "foundation/properlist.h"
@@ -101,13 +103,18 @@ bool ListFromRect(const TQBrowserRect &p_rect, TQProperListRef &r_list)
     TQValueRef t_sides[4] = {};
     const int32_t t_values[4] = {p_rect.left, p_rect.top, p_rect.right, p_rect.bottom};
     for (int i = 0; i < 4; i++)
-        if (!TQNumberCreateWithInteger(t_values[i], reinterpret_cast<TQNumberRef &>(t_sides[i])))
+    {
+        TQNumberRef t_number = nullptr;
+        if (TQNumberCreateWithInteger(t_values[i], t_number))
         {
-            for (TQValueRef t_side : t_sides)
-                if (t_side != nullptr)
-                    TQValueRelease(t_side);
-            return false;
+            t_sides[i] = t_number;
+            continue;
         }
+        for (TQValueRef t_side : t_sides)
+            if (t_side != nullptr)
+                TQValueRelease(t_side);
+        return false;
+    }
     return TQProperListCreateAdoptingElements(t_sides, 4, r_list);
 }
 
@@ -264,37 +271,55 @@ BROWSER_SHIM(TQBrowserEvaluateJavaScript)
     });
 }
 
-// Callbacks arrive as C function pointers (the machine's closures of the
-// module's handlers) or as null, which clears the handler.
+// A callback arrives as a handler of the module (or nothing, which clears
+// it) and goes to the layer as the machine's closure of that handler, which
+// lives as long as the handler value: the module keeps it.
+namespace
+{
+
+bool CallbackOf(void **a, int p_index, void *&r_function)
+{
+    TQValueRef t_handler = In<TQValueRef>(a, p_index);
+    r_function = nullptr;
+    if (t_handler == nullptr || t_handler == kTQNull)
+        return true;
+    if (TQValueGetTypeCode(t_handler) != kTQValueTypeCodeHandler)
+        return TQErrorThrowGeneric(TQSTR("a browser callback must be a handler"));
+    return TQHandlerGetFunctionPtr(static_cast<TQHandlerRef>(t_handler), r_function);
+}
+
+template <typename Callback>
+void SetCallback(void *r_result, void **a, bool (*p_setter)(TQBrowserRef, Callback, void *))
+{
+    void *t_function = nullptr;
+    if (!CallbackOf(a, 1, t_function))
+    {
+        Answer(r_result, false);
+        return;
+    }
+    Answer(r_result, p_setter(In<TQBrowserRef>(a, 0), reinterpret_cast<Callback>(t_function), In<void *>(a, 2)));
+}
+
+}  // namespace
+
 BROWSER_SHIM(TQBrowserSetNavigationRequestHandler)
 {
-    Answer(r_result, TQBrowserSetNavigationRequestHandler(
-                         In<TQBrowserRef>(a, 0), reinterpret_cast<TQBrowserNavigationRequestCallback>(In<void *>(a, 1)),
-                         In<void *>(a, 2)));
+    SetCallback(r_result, a, TQBrowserSetNavigationRequestHandler);
 }
 
 BROWSER_SHIM(TQBrowserSetNavigationHandler)
 {
-    Answer(r_result,
-           TQBrowserSetNavigationHandler(In<TQBrowserRef>(a, 0),
-                                         reinterpret_cast<TQBrowserNavigationCallback>(In<void *>(a, 1)),
-                                         In<void *>(a, 2)));
+    SetCallback(r_result, a, TQBrowserSetNavigationHandler);
 }
 
 BROWSER_SHIM(TQBrowserSetJavaScriptHandler)
 {
-    Answer(r_result,
-           TQBrowserSetJavaScriptHandler(In<TQBrowserRef>(a, 0),
-                                         reinterpret_cast<TQBrowserJavaScriptCallback>(In<void *>(a, 1)),
-                                         In<void *>(a, 2)));
+    SetCallback(r_result, a, TQBrowserSetJavaScriptHandler);
 }
 
 BROWSER_SHIM(TQBrowserSetProgressHandler)
 {
-    Answer(r_result,
-           TQBrowserSetProgressHandler(In<TQBrowserRef>(a, 0),
-                                       reinterpret_cast<TQBrowserProgressCallback>(In<void *>(a, 1)),
-                                       In<void *>(a, 2)));
+    SetCallback(r_result, a, TQBrowserSetProgressHandler);
 }
 
 BROWSER_SHIM(TQBrowserNavigationRequestRetain)
