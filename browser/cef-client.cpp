@@ -240,9 +240,11 @@ void TQCefBrowserClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser>, cef_te
     TQBrowserRunloopBreakWait();
 }
 
-void TQCefBrowserClient::OnLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> p_frame, cef_transition_type_t)
+void TQCefBrowserClient::OnLoadStart(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame> p_frame,
+                                     cef_transition_type_t)
 {
-    if (m_owner == nullptr)
+    // A popup's own loads (its blank start) are not the owner's page.
+    if (m_owner == nullptr || p_browser->GetIdentifier() != m_browser_id)
         return;
     m_owner->sendJavaScriptHandlerList();
     bool t_main = p_frame->IsMain();
@@ -264,9 +266,9 @@ void TQCefBrowserClient::OnLoadStart(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> 
     m_owner->onDocumentLoadBegin(!t_main, t_text.text());
 }
 
-void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> p_frame, int)
+void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame> p_frame, int)
 {
-    if (m_owner == nullptr)
+    if (m_owner == nullptr || p_browser->GetIdentifier() != m_browser_id)
         return;
     bool t_main = p_frame->IsMain();
     auto t_error = m_load_errors.find(p_frame->GetIdentifier());
@@ -309,9 +311,11 @@ void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> p_
     t_owner->release();
 }
 
-void TQCefBrowserClient::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> p_frame, cef_errorcode_t p_code,
-                                     const CefString &p_text, const CefString &p_failed_url)
+void TQCefBrowserClient::OnLoadError(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame> p_frame,
+                                     cef_errorcode_t p_code, const CefString &p_text, const CefString &p_failed_url)
 {
+    if (p_browser->GetIdentifier() != m_browser_id)
+        return;
     if (p_code == ERR_UNKNOWN_URL_SCHEME)
     {
         if (m_owner == nullptr)
@@ -399,6 +403,8 @@ void TQStringVisitor::Visit(const CefString &p_string)
     t_result.string_value = p_string;
     t_result.value_type = VTYPE_STRING;
     t_result.available.store(true, std::memory_order_release);
+    // The waiting request would otherwise sleep until some other event.
+    TQBrowserRunloopBreakWait();
 }
 
 void TQCefBrowserApp::OnBeforeCommandLineProcessing(const CefString &, CefRefPtr<CefCommandLine> p_command_line)
