@@ -3,6 +3,7 @@
 // tool with a tenth of the buttons selected (their handles are looked at
 // first); beside a plain loop finding the topmost of the same 500 rectangles
 // under each point.
+#include "bench/pointer-sweep.h"
 #include "bench/stack-bench-support.h"
 
 #include "engine/objects/button/button.h"
@@ -21,11 +22,6 @@ constexpr int kPoints = 1000;
 constexpr int kCellWidth = 32, kCellHeight = 25;
 constexpr int kWidth = kColumns * kCellWidth, kHeight = kRows * kCellHeight;
 
-struct Point
-{
-    int16_t x, y;
-};
-
 TQRectangle CellRect(int i)
 {
     // Each button fills most of its cell, so the path goes in and out of them.
@@ -33,25 +29,9 @@ TQRectangle CellRect(int i)
                            kCellWidth - 4, kCellHeight - 4);
 }
 
-// A diagonal sweep folded at the card's edges: it enters and leaves buttons
-// all over the card.
-const std::vector<Point> &Path()
+const std::vector<bench::SweepPoint> &Path()
 {
-    static const std::vector<Point> s_path = [] {
-        std::vector<Point> t_path;
-        int t_x = 1, t_y = 1, t_dx = 7, t_dy = 5;
-        for (int i = 0; i < kPoints; i++)
-        {
-            t_path.push_back({int16_t(t_x), int16_t(t_y)});
-            if (t_x + t_dx < 0 || t_x + t_dx >= kWidth)
-                t_dx = -t_dx;
-            if (t_y + t_dy < 0 || t_y + t_dy >= kHeight)
-                t_dy = -t_dy;
-            t_x += t_dx;
-            t_y += t_dy;
-        }
-        return t_path;
-    }();
+    static const std::vector<bench::SweepPoint> s_path = bench::PointerSweep(kPoints, kWidth, kHeight);
     return s_path;
 }
 
@@ -95,7 +75,7 @@ World &TheWorld()
 void MovePointer(benchmark::State &state, World &world)
 {
     for (auto _ : state)
-        for (const Point &t_point : Path())
+        for (const bench::SweepPoint &t_point : Path())
         {
             g_mouse_x = t_point.x;
             g_mouse_y = t_point.y;
@@ -136,7 +116,7 @@ void BM_PlainRectangleLoop(benchmark::State &state)
     int t_over = -1;
     int64_t t_enters = 0;
     for (auto _ : state)
-        for (const Point &t_point : Path())
+        for (const bench::SweepPoint &t_point : Path())
         {
             int t_found = -1;
             for (int i = kControls - 1; i >= 0; i--)

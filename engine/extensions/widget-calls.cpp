@@ -129,7 +129,12 @@ bool TQWidgetCallHandler(TQValueRef widget, TQNameRef name, TQValueRef *argument
     TQObject *t_stack = t_host->getStackObject();
     if (t_stack != nullptr)
         TQObjectHandleAssign(g_default_stack, t_stack);
-    bool t_success = Call(widget, name, arguments, count, r_result);
+    bool t_success;
+    {
+        // Scripts the handler reaches see the widget object as the target.
+        TQTargetScope t_target(t_host->getHandle());
+        t_success = Call(widget, name, arguments, count, r_result);
+    }
     // Unless the handler chose another default stack, the old one returns,
     // if it still exists.
     if (t_stack != nullptr && g_default_stack != nullptr && g_default_stack->get() == t_stack &&

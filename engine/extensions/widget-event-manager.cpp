@@ -142,9 +142,9 @@ TQValueRef TQWidgetEventManager::exchangeEventTarget(TQValueRef target)
     return t_old;
 }
 
-void TQWidgetEventManager::passOn(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count)
+bool TQWidgetEventManager::passOn(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count)
 {
-    walkUp(widget, name, arguments, count, true);
+    return walkUp(widget, name, arguments, count, true);
 }
 
 void TQWidgetEventManager::notifyAncestors(TQValueRef widget, TQNameRef name)
@@ -152,12 +152,13 @@ void TQWidgetEventManager::notifyAncestors(TQValueRef widget, TQNameRef name)
     walkUp(widget, name, nullptr, 0, false);
 }
 
-void TQWidgetEventManager::walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count,
+bool TQWidgetEventManager::walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count,
                                   bool until_kept)
 {
     TQValueRef t_saved = m_event_target;
     Held t_widget(widget);
     Held t_from(kTQNull);
+    bool t_kept = false;
     while (t_widget.get() != nullptr)
     {
         m_event_target = t_from.get();
@@ -166,11 +167,15 @@ void TQWidgetEventManager::walkUp(TQValueRef widget, TQNameRef name, TQValueRef 
         if (!m_tree.sendEvent(t_widget.get(), name, arguments, count, t_pass))
             t_pass = true;
         if (until_kept && !t_pass)
+        {
+            t_kept = true;
             break;
+        }
         t_from.reset(t_widget.get());
         t_widget.reset(ownerOf(t_widget.get()));
     }
     m_event_target = t_saved;
+    return t_kept;
 }
 
 void TQWidgetEventManager::enter(TQValueRef widget)
@@ -406,6 +411,30 @@ bool TQWidgetEventManager::keyDown(TQWidget *host, TQStringRef, uint32_t key)
 bool TQWidgetEventManager::keyUp(TQWidget *, TQStringRef, uint32_t)
 {
     return false;
+}
+
+bool TQWidgetEventManager::sendKey(TQWidget *host, TQNameRef name, TQStringRef text, uint32_t key)
+{
+    if (key >= kTQWidgetWheelDown && key <= kTQWidgetWheelRight)
+        return false;
+    TQValueRef t_root = m_tree.isRunMode(host) ? m_tree.getRoot(host) : nullptr;
+    TQNumberRef t_code = nullptr;
+    if (t_root == nullptr || !TQNumberCreateWithUnsignedInteger(key, t_code))
+        return false;
+    TQValueRef t_arguments[2] = {text != nullptr ? text : kTQEmptyString, t_code};
+    bool t_kept = passOn(t_root, name, t_arguments, 2);
+    TQValueRelease(t_code);
+    return t_kept;
+}
+
+bool TQWidgetEventManager::keyPress(TQWidget *host, TQStringRef text, uint32_t key)
+{
+    return sendKey(host, TQNAME("OnKeyPress"), text, key);
+}
+
+bool TQWidgetEventManager::keyRelease(TQWidget *host, TQStringRef text, uint32_t key)
+{
+    return sendKey(host, TQNAME("OnKeyRelease"), text, key);
 }
 
 // ---- the host's life ----

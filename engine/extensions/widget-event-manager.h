@@ -97,6 +97,12 @@ public:
     // key.
     bool keyDown(TQWidget *host, TQStringRef text, uint32_t key);
     bool keyUp(TQWidget *host, TQStringRef text, uint32_t key);
+    // A key that the host, holding the keyboard focus, was given after its
+    // script let it pass: "OnKeyPress" (or "OnKeyRelease") with the key's
+    // text and code to the root; true when the widget kept it. Wheel keys
+    // are the pointer's, never a key press.
+    bool keyPress(TQWidget *host, TQStringRef text, uint32_t key);
+    bool keyRelease(TQWidget *host, TQStringRef text, uint32_t key);
     void hostOpened(TQWidget *host, uint32_t current_tool);
     void hostClosing(TQWidget *host);
     void hostVisibilityChanged(TQWidget *host, bool visible);
@@ -132,8 +138,9 @@ public:
     TQValueRef getCapture() const { return m_capture; }
 
     // ---- the walks, also used by the widget natives ----
-    // From the widget towards the root while handlers pass the event on.
-    void passOn(TQValueRef widget, TQNameRef name, TQValueRef *arguments = nullptr, uindex_t count = 0);
+    // From the widget towards the root while handlers pass the event on;
+    // true when one kept it.
+    bool passOn(TQValueRef widget, TQNameRef name, TQValueRef *arguments = nullptr, uindex_t count = 0);
     // To the widget and every ancestor, results ignored.
     void notifyAncestors(TQValueRef widget, TQNameRef name);
     // The event target for a call made outside the walks; answers the old
@@ -144,7 +151,8 @@ private:
     // The walk of both: from the widget towards the root, each ancestor
     // seeing the one below as the event target; with until_kept, only while
     // handlers pass the event on.
-    void walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count, bool until_kept);
+    bool walkUp(TQValueRef widget, TQNameRef name, TQValueRef *arguments, uindex_t count, bool until_kept);
+    bool sendKey(TQWidget *host, TQNameRef name, TQStringRef text, uint32_t key);
     struct TouchSlot
     {
         bool active = false;

@@ -26,8 +26,6 @@
 namespace
 {
 
-constexpr uint32_t kHelpTool = 10;
-
 const char *const kTouchHandlers[] = {"OnTouchStart", "OnTouchMove", "OnTouchFinish", "OnTouchCancel"};
 
 bool Exports(TQValueRef widget, TQNameRef name)
@@ -73,7 +71,7 @@ public:
     bool isRunMode(TQWidget *host) override
     {
         uint32_t t_tool = ToolOf(host);
-        return t_tool == kTQToolBrowse || t_tool == kHelpTool;
+        return t_tool == kTQToolBrowse || t_tool == kTQWidgetHelpTool;
     }
     bool isBrowseTool(TQWidget *host) override { return ToolOf(host) == kTQToolBrowse; }
     bool isOnSelectionHandle(TQWidget *host, float x, float y) override
@@ -130,6 +128,8 @@ const TQWidgetEventOperations kEventOperations = {
     [](TQWidget *host) { Manager().hostLeft(host); },
     [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyDown(host, text, key); },
     [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyUp(host, text, key); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyPress(host, text, key); },
+    [](TQWidget *host, TQStringRef text, uint32_t key) { return Manager().keyRelease(host, text, key); },
     [](TQWidget *host, uint32_t tool) { Manager().hostOpened(host, tool); },
     [](TQWidget *host) { Manager().hostClosing(host); },
     [](TQWidget *host, bool visible) { Manager().hostVisibilityChanged(host, visible); },

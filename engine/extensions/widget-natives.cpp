@@ -27,15 +27,6 @@ bool ThrowNoCurrentWidget()
     return TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
 }
 
-// The current widget, or null with the error thrown.
-TQValueRef RequireCurrent()
-{
-    TQValueRef t_current = TQWidgetGetCurrent();
-    if (t_current == nullptr)
-        ThrowNoCurrentWidget();
-    return t_current;
-}
-
 TQValueRef RequireRoot()
 {
     TQValueRef t_current = TQWidgetGetCurrent();
@@ -122,6 +113,14 @@ bool CreateError(const char *name, const char *message, TQTypeInfoRef &r_type)
 
 }  // namespace
 
+TQValueRef TQWidgetRequireCurrent()
+{
+    TQValueRef t_current = TQWidgetGetCurrent();
+    if (t_current == nullptr)
+        ThrowNoCurrentWidget();
+    return t_current;
+}
+
 bool TQWidgetModuleInitialize()
 {
     if (kTQWidgetNoCurrentWidgetErrorTypeInfo == nullptr &&
@@ -150,19 +149,19 @@ void TQWidgetModuleFinalize()
 
 void TQWidgetExecRedrawAll()
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetRedraw(t_current);
 }
 
 void TQWidgetExecScheduleTimerIn(double p_time)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetScheduleTimer(t_current, p_time);
 }
 
 void TQWidgetExecCancelTimer()
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetCancelTimer(t_current);
 }
 
@@ -173,7 +172,7 @@ void TQWidgetEvalInEditMode(bool *r_edit_mode)
 
 void TQWidgetExecTriggerAll()
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetSignalChanged(t_current);
 }
 
@@ -196,7 +195,7 @@ void TQWidgetGetMyScriptObject(TQValueRef *r_object)
 
 void TQWidgetGetMyName(TQStringRef *r_name)
 {
-    TQValueRef t_current = RequireCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     TQWidget *t_host = t_current != nullptr ? RequireHost(t_current) : nullptr;
     if (t_host == nullptr)
         return;
@@ -206,13 +205,13 @@ void TQWidgetGetMyName(TQStringRef *r_name)
 
 void TQWidgetGetMyRectangle(TQValueRef *r_rectangle)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         GiveRectangle(TQWidgetGet(t_current).getFrame(), r_rectangle);
 }
 
 void TQWidgetGetMyBounds(TQValueRef *r_rectangle)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
     {
         TQGRectangle t_frame = TQWidgetGet(t_current).getFrame();
         GiveRectangle({0, 0, t_frame.width, t_frame.height}, r_rectangle);
@@ -221,19 +220,19 @@ void TQWidgetGetMyBounds(TQValueRef *r_rectangle)
 
 void TQWidgetGetMyWidth(TQNumberRef *r_width)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         GiveNumber(TQWidgetGet(t_current).getFrame().width, r_width);
 }
 
 void TQWidgetGetMyHeight(TQNumberRef *r_height)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         GiveNumber(TQWidgetGet(t_current).getFrame().height, r_height);
 }
 
 void TQWidgetGetMyFont(TQValueRef *r_font)
 {
-    TQValueRef t_widget = RequireCurrent();
+    TQValueRef t_widget = TQWidgetRequireCurrent();
     // A child draws in the font of the widget object it is placed in.
     while (t_widget != nullptr && !TQWidgetGet(t_widget).isRoot())
         t_widget = TQWidgetGet(t_widget).getOwner();
@@ -256,19 +255,19 @@ void TQWidgetGetMyFont(TQValueRef *r_font)
 
 void TQWidgetGetMyEnabled(bool *r_enabled)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         *r_enabled = !TQWidgetGet(t_current).getDisabled();
 }
 
 void TQWidgetGetMyDisabled(bool *r_disabled)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         *r_disabled = TQWidgetGet(t_current).getDisabled();
 }
 
 void TQWidgetGetMyPaint(uint32_t p_paint_type, TQValueRef *r_paint)
 {
-    TQValueRef t_current = RequireCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     TQWidget *t_host = t_current != nullptr ? RequireHost(t_current) : nullptr;
     if (t_host == nullptr)
         return;
@@ -314,7 +313,7 @@ void TQWidgetGetMyPaint(uint32_t p_paint_type, TQValueRef *r_paint)
 
 void TQWidgetGetMyPixelScale(float *r_scale)
 {
-    TQValueRef t_current = RequireCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     TQStack *t_stack = t_current != nullptr ? StackOf(t_current) : nullptr;
     if (t_stack != nullptr)
         *r_scale = float(t_stack->getDeviceScale());
@@ -322,13 +321,13 @@ void TQWidgetGetMyPixelScale(float *r_scale)
 
 void TQWidgetEvalThisWidget(TQValueRef *r_widget)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         *r_widget = TQValueRetain(t_current);
 }
 
 void TQWidgetEvalMyChildren(TQProperListRef *r_children)
 {
-    TQValueRef t_current = RequireCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     TQProperListRef t_children = nullptr;
     if (t_current != nullptr && TQWidgetCopyChildren(t_current, t_children))
         *r_children = t_children;
@@ -364,25 +363,25 @@ void TQWidgetEvalANewWidget(TQStringRef p_kind, TQValueRef *r_widget)
 
 void TQWidgetExecPlaceWidget(TQValueRef p_widget)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         (void)TQWidgetPlace(t_current, p_widget, nullptr, false);
 }
 
 void TQWidgetExecPlaceWidgetAt(TQValueRef p_child, bool p_at_bottom)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         (void)TQWidgetPlace(t_current, p_child, nullptr, p_at_bottom);
 }
 
 void TQWidgetExecPlaceWidgetRelative(TQValueRef p_child, bool p_is_below, TQValueRef p_other_child)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         (void)TQWidgetPlace(t_current, p_child, p_other_child, p_is_below);
 }
 
 void TQWidgetExecUnplaceWidget(TQValueRef p_widget)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         (void)TQWidgetUnplace(t_current, p_widget);
 }
 
@@ -565,25 +564,25 @@ void TQWidgetGetStackNativeDisplayOfWidget(TQValueRef p_widget, void **r_display
 
 void TQWidgetGetMyNativeLayer(void **r_view)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetGetNativeLayerOfWidget(t_current, r_view);
 }
 
 void TQWidgetSetMyNativeLayer(void *p_view)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetSetNativeLayerOfWidget(p_view, t_current);
 }
 
 void TQWidgetGetMyStackNativeView(void **r_view)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetGetStackNativeViewOfWidget(t_current, r_view);
 }
 
 void TQWidgetGetMyStackNativeDisplay(void **r_display)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetGetStackNativeDisplayOfWidget(t_current, r_display);
 }
 
@@ -605,12 +604,12 @@ void TQWidgetSetNativeLayerCanRenderToContext(bool p_can_render, TQValueRef p_wi
 
 void TQWidgetGetMyNativeLayerCanRenderToContext(bool *r_can_render)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetGetNativeLayerCanRenderToContext(t_current, r_can_render);
 }
 
 void TQWidgetSetMyNativeLayerCanRenderToContext(bool p_can_render)
 {
-    if (TQValueRef t_current = RequireCurrent())
+    if (TQValueRef t_current = TQWidgetRequireCurrent())
         TQWidgetSetNativeLayerCanRenderToContext(p_can_render, t_current);
 }

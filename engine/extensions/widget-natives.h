@@ -11,6 +11,9 @@
 extern TQTypeInfoRef kTQWidgetNoCurrentWidgetErrorTypeInfo;
 extern TQTypeInfoRef kTQWidgetSizeFormatErrorTypeInfo;
 
+// The current widget, or null with "No current widget." thrown.
+TQValueRef TQWidgetRequireCurrent();
+
 bool TQWidgetModuleInitialize();
 void TQWidgetModuleFinalize();
 

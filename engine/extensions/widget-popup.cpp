@@ -6,6 +6,9 @@
 #include "engine/extensions/value-bridge.h"
 #include "engine/extensions/widget-natives.h"
 #include "engine/extensions/widget-tree.h"
+#include "engine/exec/popup-button.h"
+#include "engine/objects/button/button-menu-text.h"
+#include "engine/objects/button/button.h"
 #include "engine/objects/card/card.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/widget/widget-popup.h"
@@ -111,12 +114,9 @@ bool RunForCommand(TQExecContext &ctxt, TQNameRef kind, TQPoint location, TQArra
 
 TQValueRef PopupAt(TQStringRef kind, TQValueRef at, TQArrayRef properties)
 {
-    TQValueRef t_current = TQWidgetGetCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     if (t_current == nullptr)
-    {
-        (void)TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
         return nullptr;
-    }
     // An opener that cannot be seen opens nothing.
     TQWidget *t_host = TQWidgetGet(t_current).getHost();
     TQStack *t_stack = t_host != nullptr ? t_host->getStackObject() : nullptr;
@@ -136,6 +136,50 @@ TQValueRef PopupAt(TQStringRef kind, TQValueRef at, TQArrayRef properties)
     TQValueRelease(t_kind);
     return t_result;
 }
+
+// Runs the engine for the user until the popup is gone or the engine quits.
+template <typename Shown> void WaitWhile(Shown shown)
+{
+    while (shown() && !g_quit)
+    {
+        TQEngineResetScriptState(true);
+        if (g_pending_actions != 0)
+            TQEngineDoPendingActions(UINT32_MAX);
+        g_ui_driver->dispatchUserSignals();
+        (void)g_ui_driver->wait(10.0, true, true);
+    }
+}
+
+// Keeps the last pick of a popup menu.
+class PickKeeper : public TQMenuPickReceiver
+{
+public:
+    PickKeeper() = default;
+    PickKeeper(const PickKeeper &) = delete;
+    PickKeeper &operator=(const PickKeeper &) = delete;
+    ~PickKeeper() override
+    {
+        if (m_pick != nullptr)
+            TQValueRelease(m_pick);
+    }
+    void takePick(TQStringRef pick) override
+    {
+        TQStringRef t_old = m_pick;
+        m_pick = TQValueRetain(pick);
+        if (t_old != nullptr)
+            TQValueRelease(t_old);
+    }
+    // Null when nothing was picked; a new reference.
+    TQStringRef takeResult()
+    {
+        TQStringRef t_pick = m_pick;
+        m_pick = nullptr;
+        return t_pick;
+    }
+
+private:
+    TQStringRef m_pick = nullptr;
+};
 
 // Deletes the stack, messages locked meanwhile.
 void DeletePopupStack(TQWidgetPopupStack *stack)
@@ -264,14 +308,7 @@ bool TQWidgetRunPopup(TQNameRef kind, TQPoint location, TQArrayRef properties, T
         return false;
     }
 
-    while (t_popup->getOpenCount() != 0 && !g_quit)
-    {
-        TQEngineResetScriptState(true);
-        if (g_pending_actions != 0)
-            TQEngineDoPendingActions(UINT32_MAX);
-        g_ui_driver->dispatchUserSignals();
-        (void)g_ui_driver->wait(10.0, true, true);
-    }
+    WaitWhile([t_popup] { return t_popup->getOpenCount() != 0; });
     r_result = TQValueRetain(t_popup->getResult());
     DeletePopupStack(t_popup);
     s_current_popup = t_previous;
@@ -302,12 +339,9 @@ TQValueRef TQWidgetExecPopupAtLocation(TQStringRef p_kind, TQValueRef p_at)
 
 void TQWidgetEvalIsPopup(bool *r_popup)
 {
-    TQValueRef t_current = TQWidgetGetCurrent();
+    TQValueRef t_current = TQWidgetRequireCurrent();
     if (t_current == nullptr)
-    {
-        (void)TQErrorCreateAndThrow(kTQWidgetNoCurrentWidgetErrorTypeInfo, nullptr);
         return;
-    }
     *r_popup = s_current_popup != nullptr && s_current_popup->getWidget() != nullptr &&
                s_current_popup->getWidget() == TQWidgetGet(t_current).getHost();
 }
@@ -325,4 +359,55 @@ void TQWidgetExecClosePopupWithResult(TQValueRef p_result)
 void TQWidgetExecClosePopup()
 {
     TQWidgetExecClosePopupWithResult(kTQNull);
+}
+
+TQStringRef TQWidgetExecPopupMenuAtLocation(TQStringRef p_menu, TQValueRef p_at)
+{
+    TQValueRef t_current = TQWidgetRequireCurrent();
+    if (t_current == nullptr)
+        return nullptr;
+    // The menu opens over the card its widget is on; a widget on no card
+    // has nowhere to show it.
+    TQWidget *t_host = TQWidgetGet(t_current).getHost();
+    TQObject *t_card = t_host != nullptr ? t_host->getStackCurrentCard() : nullptr;
+    if (t_card == nullptr || g_template_button == nullptr || g_ui_driver == nullptr)
+        return nullptr;
+    TQControl *t_copy = g_template_button->clone(false, kTQCreationPlaceAsIs, false);
+    if (t_copy == nullptr)
+    {
+        (void)TQErrorThrowOutOfMemory();
+        return nullptr;
+    }
+    // Never among the card's controls: it only lends the menu machinery.
+    TQButton *t_button = static_cast<TQButton *>(t_copy);
+    PickKeeper t_keeper;
+    t_button->setPickReceiver(&t_keeper);
+    t_button->setOwner(t_card);
+    t_button->setFlag(false, kTQObjectFlagVisible);
+    t_button->setStyle(kTQButtonStyleMenu);
+    t_button->setMenuMode(kTQMenuModePopup);
+    t_button->setMenuText(p_menu);
+    t_button->open();
+
+    TQPoint t_at{};
+    if (p_at != nullptr)
+    {
+        TQGPoint t_point = TQCanvasPointGetPoint(p_at);
+        TQGPoint t_card_point = TQWidgetMapPointToHost(t_current, t_point.x, t_point.y);
+        t_at = TQPoint{ClampToCoordinate(t_card_point.x), ClampToCoordinate(t_card_point.y)};
+    }
+    TQExecContext t_ctxt;
+    enginemodule::InitContext(t_ctxt);
+    TQInterfaceExecPopupButton(t_ctxt, t_button, p_at != nullptr ? &t_at : nullptr);
+    WaitWhile([t_button] { return t_button->isMenuOpen(); });
+
+    t_button->setPickReceiver(nullptr);
+    bool t_old_lock = g_lockmessages;
+    g_lockmessages = true;
+    t_button->close();
+    t_button->freeMenu(true);
+    t_button->setOwner(nullptr);
+    t_button->scheduleDeletion(false);
+    g_lockmessages = t_old_lock;
+    return t_keeper.takeResult();
 }

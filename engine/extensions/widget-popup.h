@@ -54,3 +54,6 @@ TQValueRef TQWidgetExecPopupAtLocation(TQStringRef p_kind, TQValueRef p_at);
 void TQWidgetEvalIsPopup(bool *r_popup);
 void TQWidgetExecClosePopupWithResult(TQValueRef p_result);
 void TQWidgetExecClosePopup();
+// The menu's lines as a popup menu at the point; the pick, or null when
+// nothing was picked.
+TQStringRef TQWidgetExecPopupMenuAtLocation(TQStringRef p_menu, TQValueRef p_at);

@@ -638,6 +638,11 @@ void TQButton::deliverPick(TQStringRef pick)
 {
     if (!IsCascadeItem(this))
     {
+        if (m_pick_receiver != nullptr)
+        {
+            m_pick_receiver->takePick(pick);
+            return;
+        }
         TQMessageStatus t_status = TQObjectSendMessageWithString(this, kTQMenuPickName, pick);
         if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
             (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, m_menu_mouse_button);
@@ -668,7 +673,9 @@ void TQButton::deliverPick(TQStringRef pick)
             t_item->m_menu_bits |= kMenuBitPickDelivered;
     }
     // The event loop delivers it, once the menus are gone.
-    if (t_top != nullptr)
+    if (t_top != nullptr && t_top->m_pick_receiver != nullptr)
+        t_top->m_pick_receiver->takePick(t_path);
+    else if (t_top != nullptr)
         (void)TQEventQueuePostMenuPick(t_top, t_path);
     TQValueRelease(t_path);
 }

@@ -103,6 +103,14 @@ constexpr uint8_t kTQButtonMenuBitLent = 0x4;
 uint16_t TQButtonAcceleratorKeyToStored(uint16_t key);
 uint16_t TQButtonAcceleratorKeyFromStored(uint16_t stored);
 
+// Takes the picks of a button's menu in place of its script.
+class TQMenuPickReceiver
+{
+public:
+    virtual ~TQMenuPickReceiver() = default;
+    virtual void takePick(TQStringRef pick) = 0;
+};
+
 class TQButton : public TQControl
 {
 public:
@@ -230,8 +238,11 @@ public:
     // The accelerator answers in that stack's windows too, or no longer.
     void attachToStack(TQStack *stack) override;
     void detachFromStack(TQStack *stack) override;
-    // The pick goes to the script; a cascade item's travels up as a path.
+    // The pick goes to the script (or the pick receiver); a cascade item's
+    // travels up as a path.
     void deliverPick(TQStringRef pick);
+    // Null: picks go to the script. Not owned.
+    void setPickReceiver(TQMenuPickReceiver *receiver) { m_pick_receiver = receiver; }
     // The tab under the point, counted from 0 and starting at x; -1 outside
     // the button; the number of tabs when the point lies past the last.
     int32_t hitTestTab(int16_t start_x, int16_t x, int16_t y);
@@ -428,6 +439,7 @@ private:
     TQStringRef m_menu_text;
     TQStringRef m_accelerator_text;
     uint16_t m_menu_history = 1;
+    TQMenuPickReceiver *m_pick_receiver = nullptr;
     uint16_t m_menu_lines = 5;
     uint16_t m_accelerator_key = 0;
     uint16_t m_label_width = 0;

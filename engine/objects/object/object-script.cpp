@@ -46,28 +46,6 @@ TQHandlerList *Compile(TQObjectHandle *object, const char *format, TQStringRef t
     return t_list;
 }
 
-// Makes the object the target (part 0) for the run and puts the old one
-// back when it goes.
-class TargetScope
-{
-public:
-    explicit TargetScope(TQObjectHandle *object)
-    {
-        m_old.set(TQTarget.object, TQTarget.part_id);
-        TQTarget.set(object, 0);
-    }
-    ~TargetScope()
-    {
-        TQTarget.set(m_old.object, m_old.part_id);
-        m_old.clear();
-    }
-    TargetScope(const TargetScope &) = delete;
-    TargetScope &operator=(const TargetScope &) = delete;
-
-private:
-    TQObjectPartHandle m_old;
-};
-
 }  // namespace
 
 bool TQObject::executeStatements(TQStringRef statements, TQParameter *parameters, bool clear_errors_on_failure)
@@ -78,7 +56,7 @@ bool TQObject::executeStatements(TQStringRef statements, TQParameter *parameters
     uint32_t t_status = kTQExecStatusError;
     if (t_handler != nullptr)
     {
-        TargetScope t_target(m_handle);
+        TQTargetScope t_target(m_handle);
         bool t_old_lock = g_lockerrordialogs;
         g_lockerrordialogs = true;
         TQExecContext t_context;
@@ -101,7 +79,7 @@ void TQObject::evaluate(TQExecContext &ctxt, TQStringRef expression, TQValueRef 
     // The text sees what the object's own handlers see: its script locals
     // and, through the context's object, its handlers.
     (void)ensureScriptParsed(false, false);
-    TargetScope t_target(m_handle);
+    TQTargetScope t_target(m_handle);
     TQObjectHandle *t_old_object = ctxt.object;
     TQHandlerList *t_old_list = ctxt.handler_list;
     TQScriptHandler *t_old_handler = ctxt.handler;

@@ -930,6 +930,27 @@ constexpr uint32_t kTQVisitDeep = 4;
 extern bool TQDynamicPathFlag;
 // The current target.
 extern TQObjectPartHandle TQTarget;
+// Makes the object the target (part 0) while it lives, and puts the old
+// target back when it goes.
+class TQTargetScope
+{
+public:
+    explicit TQTargetScope(TQObjectHandle *object)
+    {
+        m_old.set(TQTarget.object, TQTarget.part_id);
+        TQTarget.set(object, 0);
+    }
+    ~TQTargetScope()
+    {
+        TQTarget.set(m_old.object, m_old.part_id);
+        m_old.clear();
+    }
+    TQTargetScope(const TQTargetScope &) = delete;
+    TQTargetScope &operator=(const TQTargetScope &) = delete;
+
+private:
+    TQObjectPartHandle m_old;
+};
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
 

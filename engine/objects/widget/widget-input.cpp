@@ -27,9 +27,20 @@ bool TQWidget::routesToEventManager()
     return m_widget != nullptr && s_events != nullptr && getStackTool(g_tool) == kTQToolBrowse;
 }
 
+bool TQWidget::routesKeysToWidget()
+{
+    return routesToEventManager() && (getState() & kTQObjectStateFocused) != 0;
+}
+
+// The script hears a key first; what it lets pass goes to a focused widget,
+// and what the widget lets pass to the control.
 bool TQWidget::keyDown(TQStringRef text, uint32_t key)
 {
     if (routesToEventManager() && s_events->key_down(this, text, key))
+        return true;
+    if (TQObject::keyDown(text, key))
+        return true;
+    if (routesKeysToWidget() && s_events->key_press(this, text, key))
         return true;
     return TQControl::keyDown(text, key);
 }
@@ -39,7 +50,9 @@ bool TQWidget::keyUp(TQStringRef text, uint32_t key)
     // The manager never takes a key-up, but it hears it.
     if (routesToEventManager())
         (void)s_events->key_up(this, text, key);
-    return TQControl::keyUp(text, key);
+    if (TQControl::keyUp(text, key))
+        return true;
+    return routesKeysToWidget() && s_events->key_release(this, text, key);
 }
 
 bool TQWidget::mouseMove(int16_t x, int16_t y)

@@ -2,6 +2,7 @@
 // notifications it passes on to the widget tree.
 #include "engine/objects/widget/widget.h"
 
+#include "engine/objects/control/native-layer.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/render/draw-context.h"
 #include "engine/runtime/predefined-names.h"
@@ -369,8 +370,17 @@ void TQWidget::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
             return;
         }
     }
+    TQNativeLayer *t_layer = getNativeLayer();
+    uint32_t t_tool = getStackTool(g_tool);
     if (m_widget == nullptr || s_tree == nullptr)
         drawPlaceholder(context);
+    else if (t_layer != nullptr && t_tool != kTQToolBrowse && t_tool != kTQWidgetHelpTool)
+    {
+        // The view hides outside run mode; one that can be drawn into a
+        // context stands in for itself there.
+        if (t_layer->getCanRenderToContext())
+            (void)t_layer->onPaint(context);
+    }
     else
     {
         TQGContext *t_gcontext = nullptr;

@@ -25,6 +25,8 @@ struct TQScriptInstance;
 typedef TQScriptInstance *TQScriptInstanceRef;
 
 constexpr uint32_t kTQWidgetMinimumSaveVersion = 8000;
+// With the browse tool, the tool in which widgets run.
+constexpr uint32_t kTQWidgetHelpTool = 10;
 
 // ---- the widget tree, filled by the extension layer ----
 //
@@ -102,6 +104,9 @@ struct TQWidgetEventOperations
     void (*host_left)(TQWidget *host);
     bool (*key_down)(TQWidget *host, TQStringRef text, uint32_t key);
     bool (*key_up)(TQWidget *host, TQStringRef text, uint32_t key);
+    // The focused host's keys that its script let pass; true when kept.
+    bool (*key_press)(TQWidget *host, TQStringRef text, uint32_t key);
+    bool (*key_release)(TQWidget *host, TQStringRef text, uint32_t key);
     // "OnOpen"/"OnAttach" to the tree, then the tool outside browse.
     void (*host_opened)(TQWidget *host, uint32_t tool);
     // Focus, capture and touches of the host end; then the tree closes.
@@ -205,6 +210,8 @@ private:
     bool askState(TQValueRef &r_state);
     // An instance, the manager and the browse tool.
     bool routesToEventManager();
+    // ... and the widget object holds the keyboard focus.
+    bool routesKeysToWidget();
     // Installs the root, or keeps the state when no root could be made.
     bool adoptInstance(TQNameRef kind, TQValueRef state, bool load_null_state, TQDataRef state_bytes = nullptr);
     void sendOpenNotifications();

@@ -120,7 +120,9 @@ public:
             return true;
         std::string t_entry = t_name + " " + t_node.label;
         for (uindex_t i = 0; i < count; i++)
-            t_entry += " " + std::to_string(TQNumberFetchAsInteger(static_cast<TQNumberRef>(arguments[i])));
+            t_entry += " " + (TQValueGetTypeCode(arguments[i]) == kTQValueTypeCodeString
+                                  ? Text(static_cast<TQStringRef>(arguments[i]))
+                                  : std::to_string(TQNumberFetchAsInteger(static_cast<TQNumberRef>(arguments[i]))));
         if (record_targets)
         {
             TQValueRef t_target = manager->getEventTarget();
@@ -180,11 +182,12 @@ public:
     uint32_t time = 1000;
 
 private:
-    static std::string Text(TQNameRef name)
+    static std::string Text(TQNameRef name) { return Text(TQNameGetString(name)); }
+    static std::string Text(TQStringRef string)
     {
         char *t_text = nullptr;
         std::string t_result;
-        if (TQStringConvertToCString(TQNameGetString(name), t_text))
+        if (TQStringConvertToCString(string, t_text))
             t_result = t_text;
         TQMemoryDeallocate(t_text);
         return t_result;
@@ -447,6 +450,26 @@ TEST_F(WidgetEventManagerTest, WheelKeysScrollTheWidgetUnderThePointerAndLeaveTh
         EXPECT_EQ(tree.take(), (Log{t_case.expected}));
     }
     EXPECT_FALSE(manager->keyDown(host, nullptr, 'a'));
+    EXPECT_TRUE(tree.take().empty());
+}
+
+TEST_F(WidgetEventManagerTest, AFocusedHostsKeysGoToTheRootWhichKeepsThemUnlessItPasses)
+{
+    // The pointer over a child changes nothing: keys are the root's.
+    manager->mouseMove(host, 20, 20);
+    tree.take();
+    tree.node(root).handlers["OnKeyPress"] = false;
+    EXPECT_TRUE(manager->keyPress(host, TQSTR("a"), 97));
+    EXPECT_EQ(tree.take(), (Log{"OnKeyPress root a 97"}));
+    tree.node(root).handlers["OnKeyPress"] = true;
+    EXPECT_FALSE(manager->keyPress(host, TQSTR("a"), 97));
+    EXPECT_EQ(tree.take(), (Log{"OnKeyPress root a 97"}));
+    // No handler, a wheel key (the pointer's), or outside run mode: not
+    // kept, nothing sent.
+    EXPECT_FALSE(manager->keyRelease(host, TQSTR("a"), 97));
+    EXPECT_FALSE(manager->keyPress(host, kTQEmptyString, 65308));
+    tree.run_mode = false;
+    EXPECT_FALSE(manager->keyPress(host, TQSTR("a"), 97));
     EXPECT_TRUE(tree.take().empty());
 }
 

@@ -302,14 +302,14 @@ TEST_F(BuiltinModules, EachInterfaceIsWhatItsSourceDeclares)
 
 }  // namespace
 
-// Every native of the standard families is built: their sources bind no
-// stand-in.
-TEST(BuiltinModuleSources, StandardFamiliesHoldNoStandIn)
+// Every native of the standard families and of the widget module is built:
+// their sources bind no stand-in.
+TEST(BuiltinModuleSources, StandardFamiliesAndWidgetsHoldNoStandIn)
 {
     for (const char *t_module :
          {"arithmetic", "mathfoundation", "math", "list", "array", "sort", "string", "char", "codeunit", "byte",
           "binary", "bitwise", "logic", "type", "typeconvert", "date", "file", "stream", "system", "assert", "java",
-         "emscripten", "extensions.libbrowser", "widget.browser"})
+          "widget", "emscripten", "extensions.libbrowser", "widget.browser"})
     {
         std::ifstream t_file(std::string(RUNVANE_SOURCE_DIR) + "/tools/module-writer/modules/com.kestrix." +
                              t_module + ".kxm");

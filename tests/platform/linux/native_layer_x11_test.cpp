@@ -23,10 +23,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <dlfcn.h>
 #include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Xlib's macros would break the test framework's names: the desktop last.
@@ -34,39 +32,12 @@
 #include "platform/linux/gdk-driver.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/native-layer-x11.h"
+#include "tests/support/foreign-x-window.h"
 
 namespace
 {
 
 constexpr unsigned long kClientPixel = 0x00FF00;
-
-// The client: a window of one colour, its id written to fd, then nothing but
-// waiting on the server until the test ends it.
-[[noreturn]] void RunClient(int fd, int width, int height)
-{
-    void *t_x11 = dlopen("libX11.so.6", RTLD_NOW);
-    if (t_x11 == nullptr)
-        _exit(2);
-    auto t_open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(t_x11, "XOpenDisplay"));
-    auto t_create = reinterpret_cast<decltype(&XCreateSimpleWindow)>(dlsym(t_x11, "XCreateSimpleWindow"));
-    auto t_sync = reinterpret_cast<decltype(&XSync)>(dlsym(t_x11, "XSync"));
-    auto t_next = reinterpret_cast<decltype(&XNextEvent)>(dlsym(t_x11, "XNextEvent"));
-    Display *t_display = t_open != nullptr ? t_open(nullptr) : nullptr;
-    if (t_display == nullptr || t_create == nullptr || t_sync == nullptr || t_next == nullptr)
-        _exit(3);
-    Window t_window = t_create(t_display, DefaultRootWindow(t_display), 0, 0, unsigned(width), unsigned(height), 0, 0,
-                               kClientPixel);
-    t_sync(t_display, False);
-    std::string t_line = std::to_string(t_window) + "\n";
-    if (write(fd, t_line.data(), t_line.size()) != ssize_t(t_line.size()))
-        _exit(4);
-    close(fd);
-    for (;;)
-    {
-        XEvent t_event;
-        t_next(t_display, &t_event);
-    }
-}
 
 class NativeLayerX11 : public ::testing::Test
 {
@@ -76,7 +47,7 @@ protected:
         ASSERT_TRUE(m_server.running()) << m_server.error();
         // The engine's interrupt alarm has no handler here.
         m_saved_alarm = signal(SIGALRM, SIG_IGN);
-        m_client_id = StartClient(60, 40);
+        m_client_id = m_client.start(60, 40, kClientPixel);
         ASSERT_NE(m_client_id, 0u);
 
         ASSERT_TRUE(TQPredefinedNamesCreate());
@@ -179,11 +150,7 @@ protected:
         if (g_system_interface != nullptr)
             g_system_interface->alarm(0.0);
         signal(SIGALRM, m_saved_alarm);
-        if (m_client > 0)
-        {
-            kill(m_client, SIGKILL);
-            (void)waitpid(m_client, nullptr, 0);
-        }
+        m_client.stop();
     }
 
     class Plain : public TQControl
@@ -192,27 +159,6 @@ protected:
         int32_t getType() const override { return kTQObjectTypeButton; }
         const char *getTypeName() const override { return "button"; }
     };
-
-    uint32_t StartClient(int width, int height)
-    {
-        int t_pipe[2];
-        if (pipe(t_pipe) != 0)
-            return 0;
-        m_client = fork();
-        if (m_client == 0)
-        {
-            close(t_pipe[0]);
-            RunClient(t_pipe[1], width, height);
-        }
-        close(t_pipe[1]);
-        std::string t_text;
-        char t_char;
-        struct pollfd t_fd = {t_pipe[0], POLLIN, 0};
-        while (poll(&t_fd, 1, 30000) > 0 && read(t_pipe[0], &t_char, 1) == 1 && t_char != '\n')
-            t_text += t_char;
-        close(t_pipe[0]);
-        return t_text.empty() ? 0 : uint32_t(std::stoul(t_text));
-    }
 
     // The screen's pixel at (x, y) as 0xRRGGBB.
     uint32_t Pixel(int x, int y)
@@ -253,7 +199,7 @@ protected:
     void *View() const { return reinterpret_cast<void *>(uintptr_t(m_client_id)); }
 
     testsupport::XvfbServer m_server{24, 640, 480};
-    pid_t m_client = -1;
+    testsupport::ForeignXWindow m_client;
     sighandler_t m_saved_alarm = SIG_DFL;
     uint32_t m_client_id = 0;
     TQDispatch *m_root = nullptr;

@@ -1,6 +1,7 @@
 // The commands that can be aimed at a widget reach its module's handlers,
-// which answer the widget object's script; aimed at another object they
-// fail, and a widget without an instance hears nothing.
+// which answer the widget object's script and see the widget object as the
+// target; aimed at another object they fail, and a widget without an
+// instance hears nothing.
 
 #include "tests/scripts/extensions/extension-modules.h"
 #include "tests/support/script-run-support.h"
@@ -28,8 +29,10 @@ TEST(WidgetCommandsScript, GoLaunchAndDoReachTheWidgetsHandlers)
                 "  create stack \"Hooks\"\n"
                 "  set the defaultStack to \"Hooks\"\n"
                 "  create widget \"H\" as \"com.runvane.test.hooks\"\n"
-                "  set the script of widget \"H\" to \"on heard pWhat, pText\" & return & "
-                "\"put pWhat && pText\" & return & \"end heard\"\n"
+                "  set the script of widget \"H\" to \"on heard pWhat, pText, pTarget\" & return & "
+                "\"put pWhat && pText\" & return & "
+                "\"if pTarget is not empty then put \" & quote & \"target\" & quote & \" && pTarget\" & return & "
+                "\"end heard\"\n"
                 "  go back in widget \"H\"\n"
                 "  go forward in widget \"H\"\n"
                 "  launch url \"https://example.org/a\" in widget \"H\"\n"
@@ -55,7 +58,7 @@ TEST(WidgetCommandsScript, GoLaunchAndDoReachTheWidgetsHandlers)
                 "  end try\n"
                 "  quit 0\n"));
     ExpectCleanRun(t_outcome,
-                   "[]\nback \nforward \nurl https://example.org/a\ndo put 1 + 1\n879\n880\n881\n");
+                   "[]\nback \nforward \nurl https://example.org/a\ndo put 1 + 1\ntarget widget \"H\"\n879\n880\n881\n");
 }
 
 }  // namespace

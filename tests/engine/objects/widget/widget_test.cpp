@@ -4,7 +4,10 @@
 
 #include "tests/engine/objects/card-fixture.h"
 
+#include "engine/objects/control/native-layer.h"
 #include "engine/objects/messages/undo-list.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/render/graphics-context.h"
 #include "engine/objects/widget/widget.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -82,7 +85,7 @@ struct ScriptedTree
     static void FireTimer(TQValueRef, TQParameter *) {}
     static void ToolChanged(TQValueRef, uint32_t) {}
     static TQScriptInstanceRef Instance(TQValueRef) { return nullptr; }
-    static bool Draw(TQValueRef, TQGContext *) { return true; }
+    static bool Draw(TQValueRef, TQGContext *) { return log.push_back("draw"), true; }
     static bool HitTest(TQValueRef, float, float, TQValueRef &r_found)
     {
         r_found = nullptr;
@@ -237,6 +240,62 @@ TEST_F(WidgetFixture, DeleteKeepsTheStateAndUndoHandsItBack)
     EXPECT_NE(t_widget->getWidgetRoot(), nullptr);
     EXPECT_EQ(t_widget->getKeptState(), nullptr);
     EXPECT_EQ(ScriptedTree::log, (std::vector<std::string>{"OnCreate", "OnLoad(on)"}));
+}
+
+// A view that logs its painting, drawn into contexts or not.
+class PaintingLayer : public TQNativeLayer
+{
+public:
+    static inline bool can_render = false;
+    bool getNativeView(void *&r_view) override
+    {
+        r_view = nullptr;
+        return true;
+    }
+    bool getCanRenderToContext() override { return can_render; }
+
+protected:
+    void doAttach() override {}
+    void doDetach() override {}
+    bool doPaint(TQDrawContext *) override { return ScriptedTree::log.push_back("paint"), true; }
+    void doSetVisible(bool) override {}
+    void doSetGeometry(const TQRectangle &) override {}
+    void doSetViewportGeometry(const TQRectangle &) override {}
+    void doRelayer() override {}
+};
+
+TEST_F(WidgetFixture, OutsideRunModeALayerDrawnIntoContextsStandsInForItsView)
+{
+    TQNativeLayerSetFactory([](TQObject *, void *) -> TQNativeLayer * { return new PaintingLayer; });
+    TQCard *t_card = NewCard(stack, "card");
+    TQWidget *t_widget = Place(new TQWidget, t_card, "widget");
+    ASSERT_TRUE(t_widget->createInstance(TQNAME("switch"), nullptr));
+    int t_view = 0;
+    ASSERT_TRUE(t_widget->setNativeLayer(&t_view));
+    TQGraphicsContext t_context(20, 20, true);
+    struct Case
+    {
+        uint32_t tool;
+        bool can_render;
+        std::vector<std::string> expected;
+    } const kCases[] = {
+        // Run mode: the tree, whose root shows the view instead of painting.
+        {kTQToolBrowse, true, {"draw"}},
+        {kTQToolPointer, true, {"paint"}},
+        {kTQToolPointer, false, {}},
+    };
+    const uint32_t t_saved_tool = g_tool;
+    for (const Case &t_case : kCases)
+    {
+        g_tool = t_case.tool;
+        PaintingLayer::can_render = t_case.can_render;
+        ScriptedTree::log.clear();
+        t_widget->draw(&t_context, t_widget->getRect(), true, false);
+        EXPECT_EQ(ScriptedTree::log, t_case.expected) << t_case.tool << " " << t_case.can_render;
+    }
+    g_tool = t_saved_tool;
+    ASSERT_TRUE(t_widget->setNativeLayer(nullptr));
+    TQNativeLayerSetFactory(nullptr);
 }
 
 }  // namespace
