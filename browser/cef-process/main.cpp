@@ -896,7 +896,12 @@ int main(int argc, char **argv)
         gtk_widget_show_all(g_page.window);
     }
     else
-        gtk_widget_show(GTK_WIDGET(g_page.view));
+    {
+        // Shown out of sight: GTK draws only a window it has shown, and the
+        // embedding program reparents this one into its own later.
+        gtk_window_move(GTK_WINDOW(g_page.window), -32000, -32000);
+        gtk_widget_show_all(g_page.window);
+    }
     XSync(t_display, False);
 
     t_channel.send(Make(cefchannel::kCreated, {Value::Double(static_cast<double>(t_window))}));

@@ -71,6 +71,25 @@ protected:
     }
 };
 
+// The stack's window lies at (100, 100) of the screen and the widget at
+// (20, 20, 280, 180) of its card: the page's green fills (120, 120, 380,
+// 280) of the screen, over the stack window.
+TEST_F(BrowserWindowProgram, ALocalPageShowsInTheWidgetsRectangle)
+{
+    std::string t_url = page("green.html", "");
+    std::string t_stack = stack("  set the url of widget \"B\" to \"" + t_url + "\"\n", "");
+    DesktopRun t_run(t_stack);
+    ASSERT_TRUE(t_run.awaitLine("window ").has_value());
+    const std::string t_green = "srgb(0,255,0)";
+    EXPECT_EQ(desktop_run::PixelOf(t_run, m_server.display(), "root", 250, 200, t_green), t_green);
+    EXPECT_EQ(desktop_run::PixelOf(t_run, m_server.display(), "root", 122, 122, t_green), t_green);
+    EXPECT_EQ(desktop_run::PixelOf(t_run, m_server.display(), "root", 377, 277, t_green), t_green);
+    std::string t_outside = script_run::CommandOutput("import -display " + m_server.display() +
+                                                      " -window root png:- 2>/dev/null | convert png:- -format "
+                                                      "'%[pixel:p{110,110}] %[pixel:p{390,290}]' info: 2>/dev/null");
+    EXPECT_EQ(t_outside.find(t_green), std::string::npos) << t_outside;
+}
+
 TEST_F(BrowserWindowProgram, APageLoadsWithItsEventsInOrderAndJavaScriptAnswers)
 {
     std::string t_url = page("first.html", "<p>first</p>");
