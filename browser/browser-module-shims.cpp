@@ -118,6 +118,28 @@ bool ListFromRect(const TQBrowserRect &p_rect, TQProperListRef &r_list)
     return TQProperListCreateAdoptingElements(t_sides, 4, r_list);
 }
 
+// A typed read of a list element (list, index, out value): the out cell gets
+// the value, or its type's zero when the read fails.
+template <typename T, typename Cell = T>
+void ListRead(void *r_result, void **a, bool (*p_read)(TQBrowserListRef, uint32_t, T &))
+{
+    T t_value{};
+    bool t_done = p_read(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
+    Out<Cell>(a, 2) = t_done ? Cell(t_value) : Cell{};
+    Answer(r_result, t_done);
+}
+
+// The same for a dictionary entry (dictionary, key, out value).
+template <typename T, typename Cell = T>
+void DictionaryRead(void *r_result, void **a, bool (*p_read)(TQBrowserDictionaryRef, const char *, T &))
+{
+    Utf8 t_key(In<TQStringRef>(a, 1));
+    T t_value{};
+    bool t_done = t_key.ok() && p_read(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
+    Out<Cell>(a, 2) = t_done ? Cell(t_value) : Cell{};
+    Answer(r_result, t_done);
+}
+
 }  // namespace
 
 #define BROWSER_SHIM(name)                  \
@@ -382,26 +404,17 @@ BROWSER_SHIM(TQBrowserListGetType)
 
 BROWSER_SHIM(TQBrowserListGetBoolean)
 {
-    bool t_value = false;
-    bool t_done = TQBrowserListGetBoolean(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
-    Out<bool>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    ListRead<bool>(r_result, a, TQBrowserListGetBoolean);
 }
 
 BROWSER_SHIM(TQBrowserListGetInteger)
 {
-    int32_t t_value = 0;
-    bool t_done = TQBrowserListGetInteger(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
-    Out<int32_t>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    ListRead<int32_t>(r_result, a, TQBrowserListGetInteger);
 }
 
 BROWSER_SHIM(TQBrowserListGetDouble)
 {
-    double t_value = 0;
-    bool t_done = TQBrowserListGetDouble(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
-    Out<double>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    ListRead<double>(r_result, a, TQBrowserListGetDouble);
 }
 
 BROWSER_SHIM(TQBrowserListGetUTF8String)
@@ -414,18 +427,12 @@ BROWSER_SHIM(TQBrowserListGetUTF8String)
 
 BROWSER_SHIM(TQBrowserListGetList)
 {
-    TQBrowserListRef t_value = nullptr;
-    bool t_done = TQBrowserListGetList(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
-    Out<void *>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    ListRead<TQBrowserListRef, void *>(r_result, a, TQBrowserListGetList);
 }
 
 BROWSER_SHIM(TQBrowserListGetDictionary)
 {
-    TQBrowserDictionaryRef t_value = nullptr;
-    bool t_done = TQBrowserListGetDictionary(In<TQBrowserListRef>(a, 0), In<uint32_t>(a, 1), t_value);
-    Out<void *>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    ListRead<TQBrowserDictionaryRef, void *>(r_result, a, TQBrowserListGetDictionary);
 }
 
 BROWSER_SHIM(TQBrowserDictionaryGetKeyCount)
@@ -455,29 +462,17 @@ BROWSER_SHIM(TQBrowserDictionaryGetType)
 
 BROWSER_SHIM(TQBrowserDictionaryGetBoolean)
 {
-    Utf8 t_key(In<TQStringRef>(a, 1));
-    bool t_value = false;
-    bool t_done = t_key.ok() && TQBrowserDictionaryGetBoolean(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
-    Out<bool>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    DictionaryRead<bool>(r_result, a, TQBrowserDictionaryGetBoolean);
 }
 
 BROWSER_SHIM(TQBrowserDictionaryGetInteger)
 {
-    Utf8 t_key(In<TQStringRef>(a, 1));
-    int32_t t_value = 0;
-    bool t_done = t_key.ok() && TQBrowserDictionaryGetInteger(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
-    Out<int32_t>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    DictionaryRead<int32_t>(r_result, a, TQBrowserDictionaryGetInteger);
 }
 
 BROWSER_SHIM(TQBrowserDictionaryGetDouble)
 {
-    Utf8 t_key(In<TQStringRef>(a, 1));
-    double t_value = 0;
-    bool t_done = t_key.ok() && TQBrowserDictionaryGetDouble(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
-    Out<double>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    DictionaryRead<double>(r_result, a, TQBrowserDictionaryGetDouble);
 }
 
 BROWSER_SHIM(TQBrowserDictionaryGetUTF8String)
@@ -490,21 +485,12 @@ BROWSER_SHIM(TQBrowserDictionaryGetUTF8String)
 
 BROWSER_SHIM(TQBrowserDictionaryGetList)
 {
-    Utf8 t_key(In<TQStringRef>(a, 1));
-    TQBrowserListRef t_value = nullptr;
-    bool t_done = t_key.ok() && TQBrowserDictionaryGetList(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
-    Out<void *>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    DictionaryRead<TQBrowserListRef, void *>(r_result, a, TQBrowserDictionaryGetList);
 }
 
 BROWSER_SHIM(TQBrowserDictionaryGetDictionary)
 {
-    Utf8 t_key(In<TQStringRef>(a, 1));
-    TQBrowserDictionaryRef t_value = nullptr;
-    bool t_done =
-        t_key.ok() && TQBrowserDictionaryGetDictionary(In<TQBrowserDictionaryRef>(a, 0), t_key.text(), t_value);
-    Out<void *>(a, 2) = t_value;
-    Answer(r_result, t_done);
+    DictionaryRead<TQBrowserDictionaryRef, void *>(r_result, a, TQBrowserDictionaryGetDictionary);
 }
 
 BROWSER_SHIM(TQBrowserListRelease)
