@@ -240,4 +240,27 @@ TEST_F(BrowserWindowProgram, KillingThePageProcessMidRequestEndsTheWaitWithFalse
     EXPECT_EQ(t_run.awaitLine("outcome "), "[]");
 }
 
+// A copy of the program in a folder without the web runtime: the widget
+// keeps its url and stays empty, and running JavaScript in it is an
+// execution error (the widget's "no web engine").
+TEST_F(BrowserWindowProgram, WithoutTheWebRuntimeTheWidgetSaysThereIsNoWebEngine)
+{
+    std::string t_program = m_folder.path + "/runvane";
+    ASSERT_EQ(script_run::CommandOutput("cp " + script_run::ProgramPath() + " " + t_program + " && echo copied"),
+              "copied\n");
+    std::string t_stack = stack("  set the url of widget \"B\" to \"file:///nowhere.html\"\n"
+                                "  put the url of widget \"B\" into tUrl\n"
+                                "  write \"url \" & tUrl & return to stdout\n"
+                                "  send \"run\" to me in 0 seconds\n",
+                                "on run\n"
+                                "  do \"1\" in widget \"B\"\n"
+                                "end run\n"
+                                "on errorDialog pError\n"
+                                "  write \"error \" & (pError is not empty) & return to stdout\n"
+                                "end errorDialog\n");
+    DesktopRun t_run(t_program, {t_stack});
+    EXPECT_EQ(t_run.awaitLine("url "), "file:///nowhere.html");
+    EXPECT_EQ(t_run.awaitLine("error "), "true");
+}
+
 }  // namespace
