@@ -115,16 +115,19 @@ TEST(CefChannel, TwoEndsExchangeFramesLargerThanTheSocketBuffersBothWaysAtOnce)
     t_big.kind = cefchannel::kSource;
     t_big.args = {Value::Int(1), Value::String(std::string(4 * 1024 * 1024, 'x'))};
     // Both send at once: each must read while it waits to write.
-    std::thread t_other([&] { EXPECT_TRUE(t_right.send(t_big)); });
+    Message t_right_got;
+    std::thread t_other([&] {
+        EXPECT_TRUE(t_right.send(t_big));
+        while (!t_right.next(t_right_got))
+            if (!t_right.wait(10000))
+                return;
+    });
     EXPECT_TRUE(t_left.send(t_big));
     Message t_got;
     while (!t_left.next(t_got))
         ASSERT_TRUE(t_left.wait(10000));
     t_other.join();
     EXPECT_EQ(t_got.stringAt(1).size(), 4u * 1024 * 1024);
-    Message t_right_got;
-    while (!t_right.next(t_right_got))
-        ASSERT_TRUE(t_right.wait(10000));
     EXPECT_EQ(t_right_got.intAt(0), 1);
 
     // A closed end: the other reads what was sent before, then sees the end.
