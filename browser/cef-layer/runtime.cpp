@@ -426,6 +426,10 @@ void Browser::CloseBrowser(bool)
     m_closed = true;
     m_channel.close();
     m_visitors.clear();
+    // The process ends when it sees its pipe close; reaped from the loop.
+    if (m_pid > 0)
+        TheRuntime().exited.push_back(m_pid);
+    m_pid = 0;
     std::vector<CefRefPtr<Browser>> &t_browsers = TheRuntime().browsers;
     for (auto t_browser = t_browsers.begin(); t_browser != t_browsers.end(); ++t_browser)
         if (t_browser->get() == this)
@@ -802,7 +806,10 @@ TQ_CEF_EXPORT void cef_shutdown()
     t_runtime.browsers.clear();
     // The processes were told to go and their pipes closed; wait for them.
     for (pid_t t_pid : t_runtime.exited)
+    {
+        kill(t_pid, SIGTERM);
         (void)waitpid(t_pid, nullptr, 0);
+    }
     t_runtime.exited.clear();
     t_runtime.application = nullptr;
     t_runtime.switches.clear();

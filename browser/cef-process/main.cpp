@@ -893,15 +893,10 @@ int main(int argc, char **argv)
         XReparentWindow(t_display, t_window, static_cast<Window>(t_parent), static_cast<int>(NumberSwitch(argc, argv, "x", 0)),
                         static_cast<int>(NumberSwitch(argc, argv, "y", 0)));
         XSync(t_display, False);
-        gtk_widget_show_all(g_page.window);
     }
-    else
-    {
-        // Shown out of sight: GTK draws only a window it has shown, and the
-        // embedding program reparents this one into its own later.
-        gtk_window_move(GTK_WINDOW(g_page.window), -32000, -32000);
-        gtk_widget_show_all(g_page.window);
-    }
+    // Without a parent it shows where it is (at the screen's corner) until
+    // someone makes it a child of theirs.
+    gtk_widget_show_all(g_page.window);
     XSync(t_display, False);
 
     t_channel.send(Make(cefchannel::kCreated, {Value::Double(static_cast<double>(t_window))}));

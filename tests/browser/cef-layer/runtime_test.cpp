@@ -12,7 +12,10 @@
 #include <csignal>
 #include <dlfcn.h>
 #include <fstream>
+#include <fcntl.h>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,9 +23,22 @@ namespace
 class RecordingClient : public CefClient,
                         public CefLifeSpanHandler,
                         public CefLoadHandler,
-                        public CefRequestHandler
+                        public CefRequestHandler,
+                        public CefContextMenuHandler
 {
 public:
+    CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
+    void OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefContextMenuParams> p_params,
+                             CefRefPtr<CefMenuModel> p_model) override
+    {
+        std::string t_entry = "menu at " + std::to_string(p_params->GetXCoord()) + "," +
+                              std::to_string(p_params->GetYCoord());
+        for (size_t i = 0; i < p_model->GetCount(); i++)
+            if (p_model->GetCommandIdAt(i) == MENU_ID_RELOAD)
+                t_entry += " with reload";
+        log.push_back(t_entry);
+        p_model->Clear();
+    }
     CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
     CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -65,6 +81,18 @@ public:
     {
         log.push_back("error " + std::to_string(p_code) + " " + p_url.ToString());
     }
+    bool GetAuthCredentials(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, bool p_proxy, const CefString &p_host, int,
+                            const CefString &p_realm, const CefString &p_scheme,
+                            CefRefPtr<CefAuthCallback> p_callback) override
+    {
+        log.push_back("auth " + std::string(p_proxy ? "proxy " : "") + p_host.ToString() + " " + p_realm.ToString() +
+                      " " + p_scheme.ToString());
+        if (log.size() > 40)
+            return false;
+        p_callback->Continue(CefString("anna"), CefString(password));
+        return true;
+    }
+    std::string password = "geheim";
     void OnRenderProcessTerminated(CefRefPtr<CefBrowser>, cef_termination_status_t p_status) override
     {
         log.push_back("terminated " + std::to_string(p_status));
@@ -133,7 +161,8 @@ protected:
     }
 
     // Runs the message loop until the condition holds; false after the limit.
-    bool runUntil(const std::function<bool()> &p_condition, int p_limit_ms = 15000)
+    // A condition outside the pipe (the screen) is looked at every step.
+    bool runUntil(const std::function<bool()> &p_condition, int p_limit_ms = 15000, int p_step_ms = 15000)
     {
         auto t_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(p_limit_ms);
         for (;;)
@@ -144,7 +173,7 @@ protected:
             auto t_left = std::chrono::duration_cast<std::chrono::milliseconds>(t_deadline - std::chrono::steady_clock::now());
             if (t_left.count() <= 0)
                 return false;
-            (void)ceflayer::WaitForWork(static_cast<int>(t_left.count()));
+            (void)ceflayer::WaitForWork(static_cast<int>(std::min<long long>(t_left.count(), p_step_ms)));
         }
     }
 
@@ -304,6 +333,104 @@ TEST_F(CefRuntime, APopupIsAWindowlessBrowserThatCarriesItsURLToTheClient)
     EXPECT_FALSE(m_client->popup->SendProcessMessage(PID_RENDERER, ceflayer_new_message("x")));
     // The owner itself went nowhere.
     EXPECT_EQ(m_browser->GetMainFrame()->GetURL().ToString(), "file://" + m_page);
+}
+
+// The colour of one pixel of a window, as "r,g,b" (0-255), or empty.
+std::string PixelOf(unsigned long p_window, int p_x, int p_y)
+{
+    std::string t_command = "import -silent -window " + std::to_string(p_window) + " -crop 1x1+" + std::to_string(p_x) +
+                            "+" + std::to_string(p_y) + " -depth 8 txt:- 2>/dev/null";
+    FILE *t_output = popen(t_command.c_str(), "r");
+    if (t_output == nullptr)
+        return std::string();
+    std::string t_text;
+    char t_buffer[512];
+    while (fgets(t_buffer, sizeof t_buffer, t_output) != nullptr)
+        t_text += t_buffer;
+    pclose(t_output);
+    // "0,0: (0,255,0)  #00FF00  lime"
+    size_t t_open = t_text.find(": (");
+    size_t t_close = t_text.find(')', t_open == std::string::npos ? 0 : t_open);
+    if (t_open == std::string::npos || t_close == std::string::npos)
+        return std::string();
+    return t_text.substr(t_open + 3, t_close - t_open - 3);
+}
+
+TEST_F(CefRuntime, ThePageIsDrawnInItsWindowAndFollowsItsSize)
+{
+    load("file://" + m_page);
+    unsigned long t_window = m_browser->GetHost()->GetWindowHandle();
+    EXPECT_TRUE(runUntil([&] { return PixelOf(t_window, 190, 90) == "0,255,0"; }, 15000, 100)) << PixelOf(t_window, 190, 90);
+    // Resized from outside, as the browser layer resizes it.
+    std::string t_resize = "xdotool windowsize " + std::to_string(t_window) + " 320 160";
+    ASSERT_EQ(system(t_resize.c_str()), 0);
+    EXPECT_TRUE(runUntil([&] { return PixelOf(t_window, 310, 150) == "0,255,0"; }, 15000, 100)) << PixelOf(t_window, 310, 150);
+}
+
+TEST_F(CefRuntime, GoesBackAndForwardThroughTheLoadedPages)
+{
+    std::string t_first = "file://" + m_page + "?1", t_second = "file://" + m_page + "?2";
+    load(t_first);
+    load(t_second);
+    EXPECT_TRUE(runUntil([&] { return m_browser->CanGoBack(); }));
+    m_client->log.clear();
+    m_browser->GoBack();
+    ASSERT_TRUE(runUntil([&] { return m_client->logged("end " + t_first); })) << joined();
+    EXPECT_TRUE(runUntil([&] { return m_browser->CanGoForward(); }));
+    m_browser->GoForward();
+    ASSERT_TRUE(runUntil([&] { return m_client->logged("end " + t_second); })) << joined();
+    m_client->log.clear();
+    m_browser->Reload();
+    ASSERT_TRUE(runUntil([&] { return m_client->logged("end " + t_second); })) << joined();
+}
+
+TEST_F(CefRuntime, HTMLTextLoadsUnderItsBaseURL)
+{
+    const std::string t_base = "http://runvane.invalid/";
+    m_browser->GetMainFrame()->LoadString(CefString("<html><body><b id='b'>fett</b></body></html>"), CefString(t_base));
+    ASSERT_TRUE(runUntil([&] { return m_client->logged("end " + t_base); })) << joined();
+    EXPECT_TRUE(m_client->logged("start " + t_base)) << joined();
+    CefRefPtr<CefListValue> t_answer = evaluate("document.getElementById('b').textContent");
+    ASSERT_NE(t_answer, nullptr);
+    EXPECT_EQ(t_answer->GetString(1).ToString(), "fett");
+    // Nothing was loaded over a secure connection.
+    CefRefPtr<CefNavigationEntry> t_entry = m_browser->GetHost()->GetVisibleNavigationEntry();
+    ASSERT_NE(t_entry, nullptr);
+    EXPECT_FALSE(t_entry->GetSSLStatus()->IsSecureConnection());
+}
+
+TEST_F(CefRuntime, TheContextMenuIsTheClientsToTrim)
+{
+    load("file://" + m_page);
+    unsigned long t_window = m_browser->GetHost()->GetWindowHandle();
+    std::string t_click = "xdotool mousemove --window " + std::to_string(t_window) + " 30 40 click 3";
+    ASSERT_EQ(system(t_click.c_str()), 0);
+    ASSERT_TRUE(runUntil([&] {
+        for (const std::string &t_entry : m_client->log)
+            if (t_entry.rfind("menu at ", 0) == 0)
+                return true;
+        return false;
+    })) << joined();
+    EXPECT_TRUE(m_client->logged("menu at 30,40 with reload")) << joined();
+}
+
+TEST_F(CefRuntime, AServersChallengeIsAnsweredByTheClient)
+{
+    FILE *t_server = popen("python3 " RUNVANE_SOURCE_DIR "/tests/browser/cef-layer/fixtures/auth-server.py", "r");
+    ASSERT_NE(t_server, nullptr);
+    int t_port = 0, t_pid = 0;
+    ASSERT_EQ(fscanf(t_server, "%d %d", &t_port, &t_pid), 2);
+    std::string t_url = "http://127.0.0.1:" + std::to_string(t_port);
+    t_url += "/tresor";
+    m_browser->GetMainFrame()->LoadURL(CefString(t_url));
+    bool t_loaded = runUntil([&] { return m_client->logged("end " + t_url); });
+    CefRefPtr<CefListValue> t_body = t_loaded ? evaluate("document.body.textContent") : nullptr;
+    kill(t_pid, SIGTERM);
+    pclose(t_server);
+    ASSERT_TRUE(t_loaded) << joined();
+    EXPECT_TRUE(m_client->logged("auth 127.0.0.1 Tresor basic")) << joined();
+    ASSERT_NE(t_body, nullptr);
+    EXPECT_EQ(t_body->GetString(1).ToString(), "drin");
 }
 
 TEST_F(CefRuntime, AnUnknownSchemeFailsAsSuch)
