@@ -112,7 +112,7 @@ void *TQCefBrowserBase::getNativeLayer()
     cef_window_handle_t t_window = 0;
     if (!platformGetWindow(t_window))
         return nullptr;
-    return reinterpret_cast<void *>(t_window);
+    return reinterpret_cast<void *>(uintptr_t(t_window));
 }
 
 bool TQCefBrowserBase::getRect(TQBrowserRect &r_rect)
