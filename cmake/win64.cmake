@@ -185,6 +185,9 @@ if(BUILD_TESTING)
             WindowsStackWindows.AnImageWithPartialAlphaDrawsTheWindowThroughItsMask
             WindowsStackWindows.TheWindowIsNeverSmallerThanTheStacksMinimum
             WindowsStackWindows.PalettesHideWhileAnotherProgramIsActive
+            WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
+            WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
+            WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -1,0 +1,311 @@
+// The Windows clipboard and drag and drop from a stack in a window, under
+// wine on a private X server: this program plays the other application,
+// reading and writing the Windows clipboard while the stack's handlers
+// publish and read it; xclip on the same X server reads what wine hands the
+// X clipboard; and a drag of files from this program drops onto the stack.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "tests/platform/windows/desktop/desktop-run.h"
+#include "tests/support/stack-scripts.h"
+
+namespace
+{
+
+using namespace windows_desktop;
+
+const char kBoldDocument[] = "Version:0.9\r\n"
+                             "StartHTML:0000000105\r\n"
+                             "EndHTML:0000000179\r\n"
+                             "StartFragment:0000000138\r\n"
+                             "EndFragment:0000000146\r\n"
+                             "<html><body><!--StartFragment --><b>x</b><!--EndFragment --></body></html>";
+
+// Clicks left of x 100 read the text, right of it above y 50 put HTML,
+// below it read HTML.
+const char kScript[] = "on openStack\n"
+                       "  set the clipboardData[\"text\"] to \"hello wine\"\n"
+                       "  write \"window \" & the windowId of this stack & return to stdout\n"
+                       "end openStack\n"
+                       "on mouseUp\n"
+                       "  if the clickH < 100 then\n"
+                       "    write \"text \" & the clipboardData[\"text\"] & return to stdout\n"
+                       "  else if the clickV < 50 then\n"
+                       "    set the clipboardData[\"html\"] to \"<b>x</b>\"\n"
+                       "    write \"html set\" & return to stdout\n"
+                       "  else\n"
+                       "    write \"html \" & the clipboardData[\"html\"] & return to stdout\n"
+                       "  end if\n"
+                       "end mouseUp\n";
+
+const char kRect[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n";
+
+// The clipboard opened by this program, waiting while the stack's program
+// holds it open.
+bool OpenWithin(DesktopRun &run)
+{
+    while (!OpenClipboard(nullptr))
+    {
+        if (!run.timeLeft())
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFormat(DesktopRun &run, UINT format)
+{
+    if (!OpenWithin(run))
+        return std::nullopt;
+    std::optional<std::string> t_bytes;
+    HANDLE t_data = GetClipboardData(format);
+    const char *t_locked = t_data != nullptr ? static_cast<const char *>(GlobalLock(t_data)) : nullptr;
+    if (t_locked != nullptr)
+    {
+        t_bytes = std::string(t_locked, GlobalSize(t_data));
+        GlobalUnlock(t_data);
+    }
+    CloseClipboard();
+    return t_bytes;
+}
+
+bool WriteFormat(DesktopRun &run, UINT format, const void *bytes, size_t length)
+{
+    if (!OpenWithin(run))
+        return false;
+    EmptyClipboard();
+    HGLOBAL t_global = GlobalAlloc(GMEM_MOVEABLE, length);
+    memcpy(GlobalLock(t_global), bytes, length);
+    GlobalUnlock(t_global);
+    bool t_set = SetClipboardData(format, t_global) != nullptr;
+    CloseClipboard();
+    return t_set;
+}
+
+// What a program of the X server prints, run from here (wine starts Unix
+// programs as they are).
+std::optional<std::string> RunUnixProgram(const std::wstring &command)
+{
+    windows_child::Child t_child(command);
+    if (t_child.finish() != 0)
+        return std::nullopt;
+    return t_child.out();
+}
+
+TEST(WindowsClipboard, TextAndHTMLTravelBetweenAStackAndAnotherProgram)
+{
+    std::string t_file = MakeStack(kRect, kScript);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+
+    // The text as UTF-16 and as 8-bit text with its locale.
+    std::optional<std::string> t_unicode = ReadFormat(t_run, CF_UNICODETEXT);
+    ASSERT_TRUE(t_unicode.has_value());
+    EXPECT_EQ(*t_unicode, std::string("h\0e\0l\0l\0o\0 \0w\0i\0n\0e\0\0\0", 22));
+    EXPECT_EQ(ReadFormat(t_run, CF_TEXT).value_or(""), std::string("hello wine\0", 11));
+    std::string t_locale = ReadFormat(t_run, CF_LOCALE).value_or("");
+    ASSERT_GE(t_locale.size(), 4u);
+    EXPECT_EQ(uint8_t(t_locale[0]) | uint8_t(t_locale[1]) << 8, 1033);
+
+    // What another program puts there, read by the stack.
+    const wchar_t kOther[] = L"from the test";
+    ASSERT_TRUE(WriteFormat(t_run, CF_UNICODETEXT, kOther, sizeof kOther));
+    BringToFront(t_window);
+    ClickAt(t_window, 20, 20);
+    EXPECT_EQ(t_run.awaitLine("text "), "from the test");
+
+    // HTML put by the stack goes with its header of offsets.
+    ClickAt(t_window, 150, 20);
+    ASSERT_TRUE(t_run.awaitLine("html set").has_value());
+    UINT t_html = RegisterClipboardFormatW(L"HTML Format");
+    std::string t_document = ReadFormat(t_run, t_html).value_or("");
+    EXPECT_EQ(t_document.substr(0, strlen(kBoldDocument)), kBoldDocument);
+
+    // Another program's HTML reads as the document its header marks.
+    const std::string t_other = std::string(kBoldDocument).replace(138 + 1, 1, "i").replace(138 + 6, 1, "i");
+    ASSERT_TRUE(WriteFormat(t_run, t_html, t_other.data(), t_other.size()));
+    ClickAt(t_window, 150, 70);
+    EXPECT_EQ(t_run.awaitLine("html "), t_other.substr(105));
+}
+
+TEST(WindowsClipboard, TheXClipboardGetsTheStacksTextThroughWine)
+{
+    std::string t_file = MakeStack(kRect, kScript);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    // The stack's text, published before its window was named.
+    std::optional<std::string> t_x_text;
+    while (t_run.timeLeft() && (t_x_text = RunUnixProgram(L"/usr/bin/xclip -o -selection clipboard")).value_or("") !=
+                                   "hello wine")
+        Sleep(50);
+    EXPECT_EQ(t_x_text.value_or("<none>"), "hello wine");
+
+    // And the stack reads what an X program puts on the X clipboard.
+    ASSERT_TRUE(RunUnixProgram(L"/bin/sh -c \"printf 'from X' | /usr/bin/xclip -i -selection clipboard >/dev/null 2>&1\"")
+                    .has_value());
+    BringToFront(t_window);
+    std::optional<std::string> t_read;
+    while (t_run.timeLeft() && (t_read = (ClickAt(t_window, 20, 20), t_run.awaitLine("text "))).value_or("") !=
+                                   "from X")
+        ;
+    EXPECT_EQ(t_read.value_or("<none>"), "from X");
+}
+
+// A file list offered by this program's drag: "CF_HDROP" only.
+class FileDrop : public IDataObject
+{
+public:
+    explicit FileDrop(const std::wstring &names) : m_names(names) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject))
+        {
+            AddRef();
+            *r_object = static_cast<IDataObject *>(this);
+            return S_OK;
+        }
+        *r_object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC *format, STGMEDIUM *r_medium) override
+    {
+        if (QueryGetData(format) != S_OK)
+            return DV_E_FORMATETC;
+        size_t t_size = sizeof(DROPFILES) + m_names.size() * sizeof(wchar_t);
+        HGLOBAL t_global = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, t_size);
+        uint8_t *t_bytes = static_cast<uint8_t *>(GlobalLock(t_global));
+        DROPFILES t_header = {};
+        t_header.pFiles = sizeof(DROPFILES);
+        t_header.fWide = TRUE;
+        memcpy(t_bytes, &t_header, sizeof t_header);
+        memcpy(t_bytes + sizeof t_header, m_names.data(), m_names.size() * sizeof(wchar_t));
+        GlobalUnlock(t_global);
+        r_medium->tymed = TYMED_HGLOBAL;
+        r_medium->hGlobal = t_global;
+        r_medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC *format) override
+    {
+        return format != nullptr && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) != 0
+                   ? S_OK
+                   : DV_E_FORMATETC;
+    }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC *, FORMATETC *r_format) override
+    {
+        r_format->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC **r_enumerator) override
+    {
+        if (direction != DATADIR_GET)
+            return E_NOTIMPL;
+        FORMATETC t_format = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        return SHCreateStdEnumFmtEtc(1, &t_format, r_enumerator);
+    }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override
+    {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA **) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    std::wstring m_names;
+    ULONG m_references = 1;
+};
+
+// Drops once told to, whatever the buttons (the test moves no real
+// pointer button); escape cancels.
+class DropWhenTold : public IDropSource
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource))
+        {
+            AddRef();
+            *r_object = static_cast<IDropSource *>(this);
+            return S_OK;
+        }
+        *r_object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override
+    {
+        if (escape || m_cancel)
+            return DRAGDROP_S_CANCEL;
+        return m_drop ? DRAGDROP_S_DROP : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+    std::atomic<bool> m_drop{false};
+    std::atomic<bool> m_cancel{false};
+};
+
+const char kDropScript[] = "on openStack\n"
+                           "  write \"window \" & the windowId of this stack & return to stdout\n"
+                           "end openStack\n"
+                           "on dragEnter\n"
+                           "  set the acceptDrop to true\n"
+                           "  write \"enter\" & return to stdout\n"
+                           "end dragEnter\n"
+                           "on dragDrop\n"
+                           "  put the dragData[\"files\"] into tFiles\n"
+                           "  replace return with \"|\" in tFiles\n"
+                           "  write \"files \" & tFiles & return to stdout\n"
+                           "end dragDrop\n";
+
+TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
+{
+    std::string t_file = MakeStack(kRect, kDropScript);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    BringToFront(t_window);
+    POINT t_point = ScreenPoint(t_window, 50, 50);
+    SetCursorPos(t_point.x, t_point.y);
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+
+    FileDrop t_data(std::wstring(L"C:\\dropped\\a.txt\0C:\\b c.txt\0\0", 29));
+    DropWhenTold t_source;
+    // The drag's loop runs here; the stack's lines are awaited beside it.
+    std::optional<std::string> t_files;
+    std::thread t_watcher([&] {
+        bool t_entered = t_run.awaitLine("enter").has_value();
+        if (t_entered)
+            t_source.m_drop = true;
+        else
+            t_source.m_cancel = true;
+        if (t_entered)
+            t_files = t_run.awaitLine("files ");
+    });
+    DWORD t_effect = DROPEFFECT_NONE;
+    HRESULT t_result = DoDragDrop(&t_data, &t_source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &t_effect);
+    t_watcher.join();
+    EXPECT_EQ(t_result, DRAGDROP_S_DROP);
+    EXPECT_EQ(t_effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_EQ(t_files.value_or("<none>"), "C:/dropped/a.txt|C:/b c.txt");
+    OleUninitialize();
+}
+
+}  // namespace
