@@ -207,9 +207,13 @@ public:
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC *r_formats, ULONG *r_fetched) override
     {
-        if (r_formats == nullptr || (count > 1 && r_fetched == nullptr))
-            return S_FALSE;
         ULONG t_total = m_object->getItem()->getRepresentationCount();
+        if (r_formats == nullptr || (count > 1 && r_fetched == nullptr) || m_position >= t_total)
+        {
+            if (r_fetched != nullptr)
+                *r_fetched = 0;
+            return S_FALSE;
+        }
         ULONG t_given = 0;
         while (t_given < count && m_position < t_total)
         {
@@ -223,7 +227,7 @@ public:
         }
         if (r_fetched != nullptr)
             *r_fetched = t_given;
-        return t_given != 0 && t_given == count ? S_OK : S_FALSE;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) override
     {

@@ -92,14 +92,28 @@ bool WriteFormat(DesktopRun &run, UINT format, const void *bytes, size_t length)
     return t_set;
 }
 
-// What a program of the X server prints, run from here (wine starts Unix
-// programs as they are).
-std::optional<std::string> RunUnixProgram(const std::wstring &command)
+// What a shell command of the X server's side prints. wine starts Unix
+// programs as they are but hands them no pipe of its own: the output goes
+// through a file, read back through the drive wine maps to the root.
+std::optional<std::string> RunUnixCommand(const std::string &command)
 {
-    windows_child::Child t_child(command);
-    if (t_child.finish() != 0)
+    static int s_serial = 0;
+    std::string t_file = "/tmp/runvane-xclip-" + std::to_string(GetCurrentProcessId()) + "-" +
+                         std::to_string(++s_serial);
+    windows_child::Child t_child(L"/bin/sh -c \"" + Wide(command) + L" > " + Wide(t_file) + L" 2>/dev/null\"");
+    (void)t_child.finish();
+    std::string t_windows = "Z:" + t_file;
+    FILE *t_stream = fopen(t_windows.c_str(), "rb");
+    if (t_stream == nullptr)
         return std::nullopt;
-    return t_child.out();
+    std::string t_out;
+    char t_buffer[256];
+    size_t t_read;
+    while ((t_read = fread(t_buffer, 1, sizeof t_buffer, t_stream)) != 0)
+        t_out.append(t_buffer, t_read);
+    fclose(t_stream);
+    DeleteFileA(t_windows.c_str());
+    return t_out;
 }
 
 TEST(WindowsClipboard, TextAndHTMLTravelBetweenAStackAndAnotherProgram)
@@ -147,14 +161,13 @@ TEST(WindowsClipboard, TheXClipboardGetsTheStacksTextThroughWine)
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     // The stack's text, published before its window was named.
     std::optional<std::string> t_x_text;
-    while (t_run.timeLeft() && (t_x_text = RunUnixProgram(L"/usr/bin/xclip -o -selection clipboard")).value_or("") !=
-                                   "hello wine")
+    while (t_run.timeLeft() &&
+           (t_x_text = RunUnixCommand("/usr/bin/xclip -o -selection clipboard")).value_or("") != "hello wine")
         Sleep(50);
     EXPECT_EQ(t_x_text.value_or("<none>"), "hello wine");
 
     // And the stack reads what an X program puts on the X clipboard.
-    ASSERT_TRUE(RunUnixProgram(L"/bin/sh -c \"printf 'from X' | /usr/bin/xclip -i -selection clipboard >/dev/null 2>&1\"")
-                    .has_value());
+    ASSERT_TRUE(RunUnixCommand("printf 'from X' | /usr/bin/xclip -i -selection clipboard").has_value());
     BringToFront(t_window);
     std::optional<std::string> t_read;
     while (t_run.timeLeft() && (t_read = (ClickAt(t_window, 20, 20), t_run.awaitLine("text "))).value_or("") !=
@@ -305,6 +318,134 @@ TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
     EXPECT_EQ(t_result, DRAGDROP_S_DROP);
     EXPECT_EQ(t_effect, DWORD(DROPEFFECT_COPY));
     EXPECT_EQ(t_files.value_or("<none>"), "C:/dropped/a.txt|C:/b c.txt");
+    OleUninitialize();
+}
+
+// A window of this program that takes copies dropped on it, keeping the
+// text they carry.
+class CopyTarget : public IDropTarget
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget))
+        {
+            AddRef();
+            *r_object = static_cast<IDropTarget *>(this);
+            return S_OK;
+        }
+        *r_object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject *, DWORD, POINTL, DWORD *x_effect) override
+    {
+        m_entered = true;
+        *x_effect = (*x_effect & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD *x_effect) override
+    {
+        *x_effect = (*x_effect & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject *object, DWORD, POINTL, DWORD *x_effect) override
+    {
+        FORMATETC t_format = {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM t_medium = {};
+        if (SUCCEEDED(object->GetData(&t_format, &t_medium)))
+        {
+            const wchar_t *t_text = static_cast<const wchar_t *>(GlobalLock(t_medium.hGlobal));
+            for (; t_text != nullptr && *t_text != 0; t_text++)
+                m_text.push_back(char(*t_text));
+            GlobalUnlock(t_medium.hGlobal);
+            ReleaseStgMedium(&t_medium);
+        }
+        *x_effect = DROPEFFECT_COPY;
+        m_dropped = true;
+        return S_OK;
+    }
+
+    bool m_entered = false;
+    bool m_dropped = false;
+    std::string m_text;
+};
+
+// This program's messages handled until the flag is set or the run's time
+// is up: the stack's drag calls the target through them.
+bool PumpUntil(DesktopRun &run, const bool &flag)
+{
+    while (!flag && run.timeLeft())
+    {
+        MSG t_message;
+        while (PeekMessageW(&t_message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&t_message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return flag;
+}
+
+void SendMouse(DWORD flags)
+{
+    INPUT t_input = {};
+    t_input.type = INPUT_MOUSE;
+    t_input.mi.dwFlags = flags;
+    SendInput(1, &t_input, sizeof t_input);
+}
+
+const char kSourceSetup[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                            "  set the defaultStack to \"Quiz\"\n"
+                            "  create field \"Source\"\n"
+                            "  set the rect of field \"Source\" to 20,20,180,60\n"
+                            "  put \"engine text\" into field \"Source\"\n";
+
+const char kSourceScript[] = "on openStack\n"
+                             "  select text of field \"Source\"\n"
+                             "  write \"window \" & the windowId of this stack & return to stdout\n"
+                             "end openStack\n"
+                             "on dragStart\n"
+                             "  write \"start \" & the short name of the target & return to stdout\n"
+                             "  pass dragStart\n"
+                             "end dragStart\n"
+                             "on dragEnd\n"
+                             "  write \"dragEnd \" & the dragAction & return to stdout\n"
+                             "end dragEnd\n";
+
+TEST(WindowsDragAndDrop, TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram)
+{
+    std::string t_file = MakeStack(kSourceSetup, kSourceScript);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    HWND t_other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Target", WS_POPUP | WS_VISIBLE, 500, 100, 200, 100,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(t_other, nullptr);
+    CopyTarget t_target;
+    ASSERT_EQ(RegisterDragDrop(t_other, &t_target), S_OK);
+
+    BringToFront(t_window);
+    POINT t_start = ScreenPoint(t_window, 40, 35);
+    SetCursorPos(t_start.x, t_start.y);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 4; i++)
+    {
+        SetCursorPos(t_start.x + 5 * i, t_start.y);
+        SendMouse(MOUSEEVENTF_MOVE);
+    }
+    EXPECT_EQ(t_run.awaitLine("start "), "Source");
+    // Over this program's window, and let go there.
+    SetCursorPos(600, 150);
+    SendMouse(MOUSEEVENTF_MOVE);
+    EXPECT_TRUE(PumpUntil(t_run, t_target.m_entered));
+    SendMouse(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(PumpUntil(t_run, t_target.m_dropped));
+    EXPECT_EQ(t_target.m_text, "engine text");
+    EXPECT_EQ(t_run.awaitLine("dragEnd "), "copy");
+    RevokeDragDrop(t_other);
+    DestroyWindow(t_other);
     OleUninitialize();
 }
 
