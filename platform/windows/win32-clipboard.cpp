@@ -175,34 +175,12 @@ bool ReadFormat(IDataObject *object, FORMATETC format, TQDataRef &r_data)
 
 // ---- The format enumerator ----
 
-class FormatEnumerator : public IEnumFORMATETC
+class FormatEnumerator : public TQWin32ComObject<IEnumFORMATETC, &IID_IEnumFORMATETC>
 {
 public:
-    FormatEnumerator(TQWin32DataObject *object, ULONG position) : m_references(1), m_object(object), m_position(position)
+    FormatEnumerator(TQWin32DataObject *object, ULONG position) : m_object(object), m_position(position)
     {
         m_object->AddRef();
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (r_object == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumFORMATETC))
-        {
-            AddRef();
-            *r_object = static_cast<IEnumFORMATETC *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG t_left = --m_references;
-        if (t_left == 0)
-            delete this;
-        return t_left;
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC *r_formats, ULONG *r_fetched) override
@@ -251,9 +229,8 @@ public:
     }
 
 private:
-    virtual ~FormatEnumerator() { m_object->Release(); }
+    ~FormatEnumerator() override { m_object->Release(); }
 
-    std::atomic<ULONG> m_references;
     TQWin32DataObject *m_object;
     ULONG m_position;
 };
@@ -332,38 +309,11 @@ bool TQWin32ClipboardTypeOfFormat(UINT format, TQStringRef &r_type)
 
 // ---- The data object ----
 
-TQWin32DataObject::TQWin32DataObject(TQRawClipboardItem *item) : m_references(1), m_item(item->retain()) {}
+TQWin32DataObject::TQWin32DataObject(TQRawClipboardItem *item) : m_item(item->retain()) {}
 
 TQWin32DataObject::~TQWin32DataObject()
 {
     m_item->release();
-}
-
-HRESULT STDMETHODCALLTYPE TQWin32DataObject::QueryInterface(REFIID iid, void **r_object)
-{
-    if (r_object == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject))
-    {
-        AddRef();
-        *r_object = static_cast<IDataObject *>(this);
-        return S_OK;
-    }
-    *r_object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TQWin32DataObject::AddRef()
-{
-    return ++m_references;
-}
-
-ULONG STDMETHODCALLTYPE TQWin32DataObject::Release()
-{
-    ULONG t_left = --m_references;
-    if (t_left == 0)
-        delete this;
-    return t_left;
 }
 
 HRESULT TQWin32DataObject::lookup(const FORMATETC *format, const TQRawClipboardRepresentation *&r_rep) const

@@ -9,23 +9,19 @@
 #if defined(_WIN32)
 
 #include "engine/runtime/clipboard.h"
+#include "platform/windows/win32-com-object.h"
 
 #include <ole2.h>
-
-#include <atomic>
 
 // The data object of a local item: it answers from the item's
 // representations as they are when asked, so data added after publishing is
 // what other programs read.
-class TQWin32DataObject : public IDataObject
+class TQWin32DataObject : public TQWin32ComObject<IDataObject, &IID_IDataObject>
 {
 public:
     // One reference, and one on the item.
     explicit TQWin32DataObject(TQRawClipboardItem *item);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC *format, STGMEDIUM *r_medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC *format, STGMEDIUM *medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC *format) override;
@@ -39,11 +35,10 @@ public:
     TQRawClipboardItem *getItem() const { return m_item; }
 
 private:
-    virtual ~TQWin32DataObject();
+    ~TQWin32DataObject() override;
     // The representation the format asks for, or the failure to answer.
     HRESULT lookup(const FORMATETC *format, const TQRawClipboardRepresentation *&r_rep) const;
 
-    std::atomic<ULONG> m_references;
     TQRawClipboardItem *m_item;
 };
 

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <atomic>
 #include <new>
 
 namespace
@@ -62,32 +63,9 @@ bool OwnDrag()
     return g_dispatch != nullptr && g_dispatch->isDragSource();
 }
 
-class DropSource : public IDropSource
+class DropSource : public TQWin32ComObject<IDropSource, &IID_IDropSource>
 {
 public:
-    DropSource() : m_references(1) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (r_object == nullptr)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource))
-        {
-            AddRef();
-            *r_object = static_cast<IDropSource *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG t_left = --m_references;
-        if (t_left == 0)
-            delete this;
-        return t_left;
-    }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape_pressed, DWORD key_state) override
     {
         switch (TQWin32ContinueDrag(escape_pressed != FALSE, key_state))
@@ -103,10 +81,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
-private:
-    virtual ~DropSource() = default;
-
-    std::atomic<ULONG> m_references;
 };
 
 // The drag's picture handed to the shell's drag-image manager; without one
@@ -150,7 +124,7 @@ IDragSourceHelper *ShowDragImage(const TQImageBitmap *image, const TQPoint *offs
 
 // ---- The drop target ----
 
-TQWin32DropTarget::TQWin32DropTarget(HWND window) : m_references(1), m_window(window)
+TQWin32DropTarget::TQWin32DropTarget(HWND window) : m_window(window)
 {
     s_live_targets++;
 }
@@ -164,33 +138,6 @@ TQWin32DropTarget::~TQWin32DropTarget()
         s_target_helper = nullptr;
         s_target_helper_tried = false;
     }
-}
-
-HRESULT STDMETHODCALLTYPE TQWin32DropTarget::QueryInterface(REFIID iid, void **r_object)
-{
-    if (r_object == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget))
-    {
-        AddRef();
-        *r_object = static_cast<IDropTarget *>(this);
-        return S_OK;
-    }
-    *r_object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TQWin32DropTarget::AddRef()
-{
-    return ++m_references;
-}
-
-ULONG STDMETHODCALLTYPE TQWin32DropTarget::Release()
-{
-    ULONG t_left = --m_references;
-    if (t_left == 0)
-        delete this;
-    return t_left;
 }
 
 bool TQWin32DropTarget::windowPoint(POINTL point, int16_t &r_x, int16_t &r_y) const

@@ -5,30 +5,26 @@
 #pragma once
 #if defined(_WIN32)
 
+#include "platform/windows/win32-com-object.h"
+
 #include <ole2.h>
 
-#include <atomic>
-
-class TQWin32DropTarget : public IDropTarget
+class TQWin32DropTarget : public TQWin32ComObject<IDropTarget, &IID_IDropTarget>
 {
 public:
     // One reference; serves the stack of the window.
     explicit TQWin32DropTarget(HWND window);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject *object, DWORD key_state, POINTL point, DWORD *x_effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD key_state, POINTL point, DWORD *x_effect) override;
     HRESULT STDMETHODCALLTYPE DragLeave() override;
     HRESULT STDMETHODCALLTYPE Drop(IDataObject *object, DWORD key_state, POINTL point, DWORD *x_effect) override;
 
 private:
-    virtual ~TQWin32DropTarget();
+    ~TQWin32DropTarget() override;
     // The point in the window's logical coordinates.
     bool windowPoint(POINTL point, int16_t &r_x, int16_t &r_y) const;
 
-    std::atomic<ULONG> m_references;
     HWND m_window;
 };
 

@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/windows/win32-com-object.h"
 #include "tests/platform/windows/desktop/desktop-run.h"
 #include "tests/support/stack-scripts.h"
 
@@ -177,24 +178,11 @@ TEST(WindowsClipboard, TheXClipboardGetsTheStacksTextThroughWine)
 }
 
 // A file list offered by this program's drag: "CF_HDROP" only.
-class FileDrop : public IDataObject
+class FileDrop : public TQWin32ComObject<IDataObject, &IID_IDataObject>
 {
 public:
     explicit FileDrop(const std::wstring &names) : m_names(names) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject))
-        {
-            AddRef();
-            *r_object = static_cast<IDataObject *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC *format, STGMEDIUM *r_medium) override
     {
         if (QueryGetData(format) != S_OK)
@@ -242,27 +230,13 @@ public:
 
 private:
     std::wstring m_names;
-    ULONG m_references = 1;
 };
 
 // Drops once told to, whatever the buttons (the test moves no real
 // pointer button); escape cancels.
-class DropWhenTold : public IDropSource
+class DropWhenTold : public TQWin32ComObject<IDropSource, &IID_IDropSource>
 {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropSource))
-        {
-            AddRef();
-            *r_object = static_cast<IDropSource *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override
     {
         if (escape || m_cancel)
@@ -299,22 +273,24 @@ TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
     SetCursorPos(t_point.x, t_point.y);
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
 
-    FileDrop t_data(std::wstring(L"C:\\dropped\\a.txt\0C:\\b c.txt\0\0", 29));
-    DropWhenTold t_source;
+    FileDrop *t_data = new FileDrop(std::wstring(L"C:\\dropped\\a.txt\0C:\\b c.txt\0\0", 29));
+    DropWhenTold *t_source = new DropWhenTold;
     // The drag's loop runs here; the stack's lines are awaited beside it.
     std::optional<std::string> t_files;
     std::thread t_watcher([&] {
         bool t_entered = t_run.awaitLine("enter").has_value();
         if (t_entered)
-            t_source.m_drop = true;
+            t_source->m_drop = true;
         else
-            t_source.m_cancel = true;
+            t_source->m_cancel = true;
         if (t_entered)
             t_files = t_run.awaitLine("files ");
     });
     DWORD t_effect = DROPEFFECT_NONE;
-    HRESULT t_result = DoDragDrop(&t_data, &t_source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &t_effect);
+    HRESULT t_result = DoDragDrop(t_data, t_source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &t_effect);
     t_watcher.join();
+    t_source->Release();
+    t_data->Release();
     EXPECT_EQ(t_result, DRAGDROP_S_DROP);
     EXPECT_EQ(t_effect, DWORD(DROPEFFECT_COPY));
     EXPECT_EQ(t_files.value_or("<none>"), "C:/dropped/a.txt|C:/b c.txt");
@@ -323,22 +299,9 @@ TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
 
 // A window of this program that takes copies dropped on it, keeping the
 // text they carry.
-class CopyTarget : public IDropTarget
+class CopyTarget : public TQWin32ComObject<IDropTarget, &IID_IDropTarget>
 {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDropTarget))
-        {
-            AddRef();
-            *r_object = static_cast<IDropTarget *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject *, DWORD, POINTL, DWORD *x_effect) override
     {
         m_entered = true;
@@ -423,8 +386,8 @@ TEST(WindowsDragAndDrop, TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram)
     HWND t_other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Target", WS_POPUP | WS_VISIBLE, 500, 100, 200, 100,
                                    nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(t_other, nullptr);
-    CopyTarget t_target;
-    ASSERT_EQ(RegisterDragDrop(t_other, &t_target), S_OK);
+    CopyTarget *t_target = new CopyTarget;
+    ASSERT_EQ(RegisterDragDrop(t_other, t_target), S_OK);
 
     BringToFront(t_window);
     POINT t_start = ScreenPoint(t_window, 40, 35);
@@ -439,12 +402,13 @@ TEST(WindowsDragAndDrop, TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram)
     // Over this program's window, and let go there.
     SetCursorPos(600, 150);
     SendMouse(MOUSEEVENTF_MOVE);
-    EXPECT_TRUE(PumpUntil(t_run, t_target.m_entered));
+    EXPECT_TRUE(PumpUntil(t_run, t_target->m_entered));
     SendMouse(MOUSEEVENTF_LEFTUP);
-    EXPECT_TRUE(PumpUntil(t_run, t_target.m_dropped));
-    EXPECT_EQ(t_target.m_text, "engine text");
+    EXPECT_TRUE(PumpUntil(t_run, t_target->m_dropped));
+    EXPECT_EQ(t_target->m_text, "engine text");
     EXPECT_EQ(t_run.awaitLine("dragEnd "), "copy");
     RevokeDragDrop(t_other);
+    t_target->Release();
     DestroyWindow(t_other);
     OleUninitialize();
 }
