@@ -18,19 +18,13 @@
 
 #include "platform/windows/win32-com-object.h"
 #include "tests/platform/windows/desktop/desktop-run.h"
+#include "tests/platform/windows/html-format-sample.h"
 #include "tests/support/stack-scripts.h"
 
 namespace
 {
 
 using namespace windows_desktop;
-
-const char kBoldDocument[] = "Version:0.9\r\n"
-                             "StartHTML:0000000105\r\n"
-                             "EndHTML:0000000179\r\n"
-                             "StartFragment:0000000138\r\n"
-                             "EndFragment:0000000146\r\n"
-                             "<html><body><!--StartFragment --><b>x</b><!--EndFragment --></body></html>";
 
 // Clicks left of x 100 read the text, right of it above y 50 put HTML,
 // below it read HTML.
@@ -42,10 +36,10 @@ const char kScript[] = "on openStack\n"
                        "  if the clickH < 100 then\n"
                        "    write \"text \" & the clipboardData[\"text\"] & return to stdout\n"
                        "  else if the clickV < 50 then\n"
-                       "    set the clipboardData[\"html\"] to \"<b>x</b>\"\n"
+                       "    set the fullClipboardData[\"html\"] to \"<b>x</b>\"\n"
                        "    write \"html set\" & return to stdout\n"
                        "  else\n"
-                       "    write \"html \" & the clipboardData[\"html\"] & return to stdout\n"
+                       "    write \"html \" & the fullClipboardData[\"html\"] & return to stdout\n"
                        "  end if\n"
                        "end mouseUp\n";
 
@@ -145,10 +139,10 @@ TEST(WindowsClipboard, TextAndHTMLTravelBetweenAStackAndAnotherProgram)
     ASSERT_TRUE(t_run.awaitLine("html set").has_value());
     UINT t_html = RegisterClipboardFormatW(L"HTML Format");
     std::string t_document = ReadFormat(t_run, t_html).value_or("");
-    EXPECT_EQ(t_document.substr(0, strlen(kBoldDocument)), kBoldDocument);
+    EXPECT_EQ(t_document.substr(0, strlen(kBoldHTMLDocument)), kBoldHTMLDocument);
 
     // Another program's HTML reads as the document its header marks.
-    const std::string t_other = std::string(kBoldDocument).replace(138 + 1, 1, "i").replace(138 + 6, 1, "i");
+    const std::string t_other = std::string(kBoldHTMLDocument).replace(138 + 1, 1, "i").replace(138 + 6, 1, "i");
     ASSERT_TRUE(WriteFormat(t_run, t_html, t_other.data(), t_other.size()));
     ClickAt(t_window, 150, 70);
     EXPECT_EQ(t_run.awaitLine("html "), t_other.substr(105));
@@ -406,7 +400,7 @@ TEST(WindowsDragAndDrop, TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram)
     SendMouse(MOUSEEVENTF_LEFTUP);
     EXPECT_TRUE(PumpUntil(t_run, t_target->m_dropped));
     EXPECT_EQ(t_target->m_text, "engine text");
-    EXPECT_EQ(t_run.awaitLine("dragEnd "), "copy");
+    EXPECT_EQ(t_run.awaitLine("dragEnd "), "copy") << testing::PrintToString(t_run.lines());
     RevokeDragDrop(t_other);
     t_target->Release();
     DestroyWindow(t_other);

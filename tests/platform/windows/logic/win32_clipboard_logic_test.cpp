@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "tests/platform/windows/html-format-sample.h"
 
 #include <string>
 #include <vector>
@@ -41,18 +42,11 @@ protected:
     }
 };
 
-const char kBoldDocument[] = "Version:0.9\r\n"
-                             "StartHTML:0000000105\r\n"
-                             "EndHTML:0000000179\r\n"
-                             "StartFragment:0000000138\r\n"
-                             "EndFragment:0000000146\r\n"
-                             "<html><body><!--StartFragment --><b>x</b><!--EndFragment --></body></html>";
-
 TEST_F(Win32ClipboardLogic, AFragmentGoesIntoADocumentWithItsOffsets)
 {
     TQValueHolder<TQDataObj> t_document;
     ASSERT_TRUE(TQWin32EncodeHTMLFragment(reinterpret_cast<const uint8_t *>("<b>x</b>"), 8, t_document.Ref()));
-    EXPECT_EQ(Bytes(t_document.Get()), kBoldDocument);
+    EXPECT_EQ(Bytes(t_document.Get()), kBoldHTMLDocument);
     std::string t_bytes = Bytes(t_document.Get());
     EXPECT_EQ(t_bytes.substr(138, 8), "<b>x</b>");
     EXPECT_EQ(t_bytes.size(), 179u);
@@ -66,7 +60,7 @@ TEST_F(Win32ClipboardLogic, DecodingTakesTheDocumentBetweenStartAndEndHTML)
         std::string html;
     };
     const Case kCases[] = {
-        {kBoldDocument, std::string(kBoldDocument).substr(105)},
+        {kBoldHTMLDocument, std::string(kBoldHTMLDocument).substr(105)},
         // Names in any case, bare line feeds, values with leading zeros.
         {"starthtml:25\nENDHTML:28\nabcdefghij", "bcd"},
         // The end clamps to the data, the start to the end.
