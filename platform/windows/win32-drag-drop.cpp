@@ -6,6 +6,7 @@
 #include "engine/runtime/globals.h"
 #include "platform/windows/logic/win32-clipboard-logic.h"
 #include "platform/windows/win32-clipboard.h"
+#include "platform/windows/win32-pointer.h"
 #include "platform/windows/win32-ui-driver.h"
 
 #include <shlobj.h>
@@ -264,8 +265,12 @@ uint32_t TQWin32UIDriver::dragDrop(TQWindowId, uint32_t allowed_actions, TQImage
     IDataObject *t_object = t_board->copyDataObject();
     DropSource *t_source = new (std::nothrow) DropSource;
     uint32_t t_action = 0;
+    const uint32_t t_saved_modifiers = g_modifier_state;
     if (t_object != nullptr && t_source != nullptr)
     {
+        // The drag's loop takes the capture for itself: that ends the
+        // engine's grab without the release a lost capture stands for.
+        m_pointer_grabbed = false;
         IDragSourceHelper *t_helper = ShowDragImage(image, offset, t_object);
         DWORD t_effect = DROPEFFECT_NONE;
         HRESULT t_result = DoDragDrop(t_object, t_source, TQWin32EffectsOfActions(allowed_actions), &t_effect);
@@ -273,7 +278,14 @@ uint32_t TQWin32UIDriver::dragDrop(TQWindowId, uint32_t allowed_actions, TQImage
             t_action = TQWin32ActionOfDropEffect(t_effect);
         if (t_helper != nullptr)
             t_helper->Release();
+        // The button that made the drag is up when it ends.
+        TQWin32PointerState &t_pointer = TQWin32Pointer();
+        if (t_pointer.capture_button != 0)
+            g_button_mask &= ~(1u << (t_pointer.capture_button - 1));
+        t_pointer.capture_window = nullptr;
+        t_pointer.capture_button = 0;
     }
+    g_modifier_state = t_saved_modifiers;
     if (t_source != nullptr)
         t_source->Release();
     if (t_object != nullptr)

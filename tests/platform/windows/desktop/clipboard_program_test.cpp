@@ -2,7 +2,8 @@
 // wine on a private X server: this program plays the other application,
 // reading and writing the Windows clipboard while the stack's handlers
 // publish and read it; xclip on the same X server reads what wine hands the
-// X clipboard; and a drag of files from this program drops onto the stack.
+// X clipboard and puts there what the stack reads; and files dragged from
+// this program drop onto the stack.
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,25 @@ bool WriteFormat(DesktopRun &run, UINT format, const void *bytes, size_t length)
 }
 
 // What a shell command of the X server's side prints. wine starts Unix
-// programs as they are but hands them no pipe of its own: the output goes
-// through a file, read back through the drive wine maps to the root.
-std::optional<std::string> RunUnixCommand(const std::string &command)
+// programs as they are but hands them no pipe of its own and does not wait
+// for them: the output goes through a file, read back through the drive
+// wine maps to the root once a second file says the command is over.
+std::optional<std::string> RunUnixCommand(DesktopRun &run, const std::string &command)
 {
     static int s_serial = 0;
     std::string t_file = "/tmp/runvane-xclip-" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++s_serial);
-    windows_child::Child t_child(L"/bin/sh -c \"" + Wide(command) + L" > " + Wide(t_file) + L" 2>/dev/null\"");
+    windows_child::Child t_child(L"/bin/sh -c \"(" + Wide(command) + L") > " + Wide(t_file) + L" 2>/dev/null; : > " +
+                                 Wide(t_file) + L".done\"");
     (void)t_child.finish();
+    std::string t_done = "Z:" + t_file + ".done";
+    while (GetFileAttributesA(t_done.c_str()) == INVALID_FILE_ATTRIBUTES)
+    {
+        if (!run.timeLeft())
+            return std::nullopt;
+        Sleep(10);
+    }
+    DeleteFileA(t_done.c_str());
     std::string t_windows = "Z:" + t_file;
     FILE *t_stream = fopen(t_windows.c_str(), "rb");
     if (t_stream == nullptr)
@@ -157,12 +168,12 @@ TEST(WindowsClipboard, TheXClipboardGetsTheStacksTextThroughWine)
     // The stack's text, published before its window was named.
     std::optional<std::string> t_x_text;
     while (t_run.timeLeft() &&
-           (t_x_text = RunUnixCommand("/usr/bin/xclip -o -selection clipboard")).value_or("") != "hello wine")
+           (t_x_text = RunUnixCommand(t_run, "/usr/bin/xclip -o -selection clipboard")).value_or("") != "hello wine")
         Sleep(50);
     EXPECT_EQ(t_x_text.value_or("<none>"), "hello wine");
 
     // And the stack reads what an X program puts on the X clipboard.
-    ASSERT_TRUE(RunUnixCommand("printf 'from X' | /usr/bin/xclip -i -selection clipboard").has_value());
+    ASSERT_TRUE(RunUnixCommand(t_run, "printf 'from X' | /usr/bin/xclip -i -selection clipboard").has_value());
     BringToFront(t_window);
     std::optional<std::string> t_read;
     while (t_run.timeLeft() && (t_read = (ClickAt(t_window, 20, 20), t_run.awaitLine("text "))).value_or("") !=
