@@ -42,7 +42,11 @@ const char kScript[] = "on openStack\n"
                        "  else\n"
                        "    write \"html \" & the fullClipboardData[\"html\"] & return to stdout\n"
                        "  end if\n"
-                       "end mouseUp\n";
+                       "end mouseUp\n"
+                       // Clicks in quick succession may count as double ones.
+                       "on mouseDoubleUp\n"
+                       "  mouseUp\n"
+                       "end mouseDoubleUp\n";
 
 const char kRect[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n";
 
