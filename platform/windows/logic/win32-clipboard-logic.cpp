@@ -1,5 +1,6 @@
 #include "platform/windows/logic/win32-clipboard-logic.h"
 
+#include "engine/runtime/drag-actions.h"
 #include "foundation/data.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
@@ -375,29 +376,20 @@ bool TQWin32PixelsToDIBV5(const uint32_t *pixels, uint32_t width, uint32_t heigh
 
 // ---- Drag and drop ----
 
-namespace
-{
-
-constexpr uint32_t kActionMove = 1;
-constexpr uint32_t kActionCopy = 2;
-constexpr uint32_t kActionLink = 4;
-
-}  // namespace
-
 uint32_t TQWin32EffectsOfActions(uint32_t actions)
 {
-    return ((actions & kActionMove) != 0 ? kTQWin32EffectMove : 0) |
-           ((actions & kActionCopy) != 0 ? kTQWin32EffectCopy : 0) |
-           ((actions & kActionLink) != 0 ? kTQWin32EffectLink : 0);
+    return ((actions & kTQDragActionMove) != 0 ? kTQWin32EffectMove : 0) |
+           ((actions & kTQDragActionCopy) != 0 ? kTQWin32EffectCopy : 0) |
+           ((actions & kTQDragActionLink) != 0 ? kTQWin32EffectLink : 0);
 }
 
 uint32_t TQWin32ActionOfDropEffect(uint32_t effect)
 {
     if ((effect & kTQWin32EffectMove) != 0)
-        return kActionMove;
+        return kTQDragActionMove;
     if ((effect & kTQWin32EffectCopy) != 0)
-        return kActionCopy;
-    return (effect & kTQWin32EffectLink) != 0 ? kActionLink : 0;
+        return kTQDragActionCopy;
+    return (effect & kTQWin32EffectLink) != 0 ? kTQDragActionLink : 0;
 }
 
 uint32_t TQWin32DragOverEffect(uint32_t action, uint32_t allowed_effects)
@@ -406,11 +398,11 @@ uint32_t TQWin32DragOverEffect(uint32_t action, uint32_t allowed_effects)
     {
     case 0:
         return kTQWin32EffectNone;
-    case kActionMove:
+    case kTQDragActionMove:
         return (allowed_effects & kTQWin32EffectMove) != 0 ? kTQWin32EffectMove : kTQWin32EffectCopy;
-    case kActionCopy:
+    case kTQDragActionCopy:
         return kTQWin32EffectCopy;
-    case kActionLink:
+    case kTQDragActionLink:
         return (allowed_effects & kTQWin32EffectLink) != 0 ? kTQWin32EffectLink : kTQWin32EffectCopy;
     default:
         return allowed_effects;
@@ -423,11 +415,11 @@ uint32_t TQWin32DropEffect(uint32_t action, uint32_t given_effect)
     {
     case 0:
         return kTQWin32EffectNone;
-    case kActionMove:
+    case kTQDragActionMove:
         return kTQWin32EffectMove;
-    case kActionCopy:
+    case kTQDragActionCopy:
         return kTQWin32EffectCopy;
-    case kActionLink:
+    case kTQDragActionLink:
         return kTQWin32EffectLink;
     default:
         return given_effect;
