@@ -188,6 +188,7 @@ if(BUILD_TESTING)
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
             WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
             WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack
+            WindowsDragAndDrop.TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -2,8 +2,9 @@
 // wine on a private X server: this program plays the other application,
 // reading and writing the Windows clipboard while the stack's handlers
 // publish and read it; xclip on the same X server reads what wine hands the
-// X clipboard and puts there what the stack reads; and files dragged from
-// this program drop onto the stack.
+// X clipboard and puts there what the stack reads; files dragged from this
+// program drop onto the stack, and a field's text dragged out of the stack
+// (xdotool on the same X server) drops into this program.
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,128 @@ TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
     EXPECT_EQ(t_result, DRAGDROP_S_DROP);
     EXPECT_EQ(t_effect, DWORD(DROPEFFECT_COPY));
     EXPECT_EQ(t_files.value_or("<none>"), "C:/dropped/a.txt|C:/b c.txt");
+    OleUninitialize();
+}
+
+// A window of this program that takes copies dropped on it, keeping the
+// text they carry.
+class CopyTarget : public TQWin32ComObject<IDropTarget, &IID_IDropTarget>
+{
+public:
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject *, DWORD, POINTL, DWORD *x_effect) override
+    {
+        m_entered = true;
+        *x_effect = (*x_effect & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD *x_effect) override
+    {
+        *x_effect = (*x_effect & DROPEFFECT_COPY) != 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject *object, DWORD, POINTL, DWORD *x_effect) override
+    {
+        FORMATETC t_format = {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM t_medium = {};
+        if (SUCCEEDED(object->GetData(&t_format, &t_medium)))
+        {
+            const wchar_t *t_text = static_cast<const wchar_t *>(GlobalLock(t_medium.hGlobal));
+            for (; t_text != nullptr && *t_text != 0; t_text++)
+                m_text.push_back(char(*t_text));
+            GlobalUnlock(t_medium.hGlobal);
+            ReleaseStgMedium(&t_medium);
+        }
+        *x_effect = DROPEFFECT_COPY;
+        m_dropped = true;
+        return S_OK;
+    }
+
+    std::atomic<bool> m_entered{false};
+    std::atomic<bool> m_dropped{false};
+    std::string m_text;
+};
+
+// This program's messages handled until the flag is set or the run's time
+// is up: the stack's drag calls the target through them, up to the last
+// release of it.
+bool PumpUntil(DesktopRun &run, const std::atomic<bool> &flag)
+{
+    while (!flag && run.timeLeft())
+    {
+        MSG t_message;
+        while (PeekMessageW(&t_message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&t_message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return flag;
+}
+
+// xdotool on the X server: wine keeps the buttons as the server reports
+// them, so a button pressed through SendInput alone counts as released at
+// the next pointer event the server sends.
+bool Xdotool(DesktopRun &run, const std::string &arguments)
+{
+    return RunUnixCommand(run, "/usr/bin/xdotool " + arguments).has_value();
+}
+
+const char kSourceSetup[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                            "  set the defaultStack to \"Quiz\"\n"
+                            "  create field \"Source\"\n"
+                            "  set the rect of field \"Source\" to 20,20,180,60\n"
+                            "  put \"engine text\" into field \"Source\"\n";
+
+const char kSourceScript[] = "on openStack\n"
+                             "  select text of field \"Source\"\n"
+                             "  write \"window \" & the windowId of this stack & return to stdout\n"
+                             "end openStack\n"
+                             "on dragStart\n"
+                             "  write \"start \" & the short name of the target & return to stdout\n"
+                             "  pass dragStart\n"
+                             "end dragStart\n"
+                             "on dragEnd\n"
+                             "  write \"dragEnd \" & the dragAction & return to stdout\n"
+                             "end dragEnd\n";
+
+TEST(WindowsDragAndDrop, TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram)
+{
+    std::string t_file = MakeStack(kSourceSetup, kSourceScript);
+    DesktopRun t_run(t_file);
+    HWND t_window = t_run.awaitWindow();
+    ASSERT_NE(t_window, nullptr) << t_run.errors();
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    HWND t_other = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Target", WS_POPUP | WS_VISIBLE, 500, 100, 200, 100,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(t_other, nullptr);
+    CopyTarget *t_target = new CopyTarget;
+    ASSERT_EQ(RegisterDragDrop(t_other, t_target), S_OK);
+
+    BringToFront(t_window);
+    POINT t_start = ScreenPoint(t_window, 40, 35);
+    ASSERT_TRUE(Xdotool(t_run, "mousemove " + std::to_string(t_start.x) + " " + std::to_string(t_start.y) +
+                                   " mousedown 1 mousemove " + std::to_string(t_start.x + 10) + " " +
+                                   std::to_string(t_start.y) + " mousemove " + std::to_string(t_start.x + 20) + " " +
+                                   std::to_string(t_start.y)));
+    EXPECT_EQ(t_run.awaitLine("start "), "Source");
+    // Over this program's window, and let go there.
+    ASSERT_TRUE(Xdotool(t_run, "mousemove 600 150 mousemove 610 150"));
+    EXPECT_TRUE(PumpUntil(t_run, t_target->m_entered));
+    ASSERT_TRUE(Xdotool(t_run, "mouseup 1"));
+    EXPECT_TRUE(PumpUntil(t_run, t_target->m_dropped));
+    EXPECT_EQ(t_target->m_text, "engine text");
+    // The stack's last calls of the target come while its line is awaited.
+    std::atomic<bool> t_ended{false};
+    std::optional<std::string> t_action;
+    std::thread t_watcher([&] {
+        t_action = t_run.awaitLine("dragEnd ");
+        t_ended = true;
+    });
+    PumpUntil(t_run, t_ended);
+    t_watcher.join();
+    EXPECT_EQ(t_action.value_or("<none>"), "copy");
+    RevokeDragDrop(t_other);
+    t_target->Release();
+    DestroyWindow(t_other);
     OleUninitialize();
 }
 
