@@ -192,6 +192,10 @@ if(BUILD_TESTING)
             WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
+            WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
+            WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
+            WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack
+            WindowsDragAndDrop.TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -12,9 +12,9 @@
 #include "engine/runtime/platform-seam.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
-#include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-clipboard.h"
 #include "platform/windows/win32-dialogs.h"
 #include "platform/windows/win32-native-layer.h"
 #include "platform/windows/win32-theme.h"
@@ -77,9 +77,7 @@ void TQPlatformRegisterSeams()
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
     TQSSLSetPlatformTrust(TQWin32TrustRootStore);
     TQDateTimeSetSystemLocaleSource(FillSystemDateLocale);
-    // Local clipboards, under Windows's names.
-    static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
-    TQClipboardSetPlatformSeam(&s_clipboard);
+    TQClipboardSetPlatformSeam(&TQWin32ClipboardSeam());
     TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
     TQRenderSetPlatformSeam(&kRenderSeam);
     TQGraphicsContextSetThemePainter(TQWin32DrawThemePart);
