@@ -3,6 +3,7 @@
 #include "engine/exec/system-environment.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/render/pixel-scale.h"
+#include "engine/render/render-platform.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/platform-seam.h"
@@ -11,6 +12,7 @@
 #include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-fonts.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-pointer.h"
@@ -28,6 +30,13 @@ const TQPlatformSeam kWindowsSeam = {
     TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
     TQNameLookupResolveHostPort,
 };
+
+TQTheme *NoTheme()
+{
+    return nullptr;
+}
+
+const TQRenderPlatformSeam kRenderSeam = {TQWin32FontTableCreate, NoTheme};
 
 // The user's Windows formats are the system date's names and patterns; the
 // two records share their layout.
@@ -66,4 +75,5 @@ void TQPlatformRegisterSeams()
     static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
     TQClipboardSetPlatformSeam(&s_clipboard);
     TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
+    TQRenderSetPlatformSeam(&kRenderSeam);
 }
