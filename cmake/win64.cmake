@@ -27,9 +27,9 @@ endif()
 set(RUNVANE_WIN64_TEST_FILTER
     # The POSIX side of the system layer (system_windows_test.cpp is Windows's).
     "tests/foundation/(system|system_file)_test\\.cpp$"
-    # Text on Windows is a stand-in without Pango: these make Pango fonts, or
-    # measure and draw through the Linux font table (Windows has no font
-    # table until its windowed layer).
+    # These make Pango fonts, or measure and draw through the Linux font
+    # table (the Windows font table has its own tests in
+    # tests/platform/windows).
     "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
     "tests/engine/render/(font|custom_printer)_test\\.cpp$"
     "tests/engine/objects/(button/button_drawing|messages/dispatch|object/object_font|scrollbar/scrollbar_theme)_test\\.cpp$"

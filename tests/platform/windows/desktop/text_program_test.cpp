@@ -65,27 +65,34 @@ struct DarkCount
 {
     int inside = 0;
     int outside = 0;
+    // Of the pixels inside, those that are light.
+    int light = 0;
 };
 
 DarkCount CountDark(const std::vector<uint32_t> &pixels, int width, const Box &box)
 {
     DarkCount t_count;
     for (size_t i = 0; i < pixels.size(); i++)
+    {
+        bool t_inside = box.holds(int(i % size_t(width)), int(i / size_t(width)));
         if (IsDark(pixels[i]))
-            (box.holds(int(i % size_t(width)), int(i / size_t(width))) ? t_count.inside : t_count.outside)++;
+            (t_inside ? t_count.inside : t_count.outside)++;
+        else if (t_inside && (pixels[i] >> 16 & 0xFF) > 160 && (pixels[i] >> 8 & 0xFF) > 160 && (pixels[i] & 0xFF) > 160)
+            t_count.light++;
+    }
     return t_count;
 }
 
 // The window's dark pixels (over its first width × height) once text shows
 // inside the box, or the run's time is up: the window paints in the
-// program's own time.
+// program's own time. Text is dark marks on a mostly light ground.
 DarkCount AwaitText(DesktopRun &run, HWND window, const Box &box, int width = 200, int height = 100)
 {
     DarkCount t_count;
     do
     {
         t_count = CountDark(Capture(window, width, height), width, box);
-        if (t_count.inside >= 20)
+        if (t_count.inside >= 20 && t_count.light * 2 >= (box.right - box.left) * (box.bottom - box.top))
             break;
         Sleep(20);
     } while (run.timeLeft());
@@ -102,6 +109,8 @@ TEST(WindowsText, AFieldsTextIsDrawnInsideTheFieldAndNowhereElse)
                                        "  create field \"Words\"\n"
                                        "  set the rect of field \"Words\" to 40,30,160,70\n"
                                        "  set the showBorder of field \"Words\" to false\n"
+                                       "  set the lockText of field \"Words\" to true\n"
+                                       "  set the traversalOn of field \"Words\" to false\n"
                                        "  set the textFont of field \"Words\" to \"DejaVu Sans\"\n"
                                        "  set the textSize of field \"Words\" to 20\n"
                                        "  put \"Hello\" into field \"Words\"\n",
@@ -111,6 +120,7 @@ TEST(WindowsText, AFieldsTextIsDrawnInsideTheFieldAndNowhereElse)
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     DarkCount t_count = AwaitText(t_run, t_window, Box{40, 30, 160, 70});
     EXPECT_GE(t_count.inside, 20);
+    EXPECT_GE(t_count.light, 2400);
     EXPECT_EQ(t_count.outside, 0);
 }
 
@@ -127,6 +137,7 @@ TEST(WindowsText, AButtonShowsItsName)
     // The label, away from the button's frame.
     DarkCount t_count = AwaitText(t_run, t_window, Box{50, 38, 150, 62});
     EXPECT_GE(t_count.inside, 20);
+    EXPECT_GE(t_count.light, 1200);
 }
 
 std::string NarrowPath(const std::wstring &path)
@@ -186,6 +197,8 @@ TEST(WindowsText, APrivateFontIsListedAndDrawsText)
                       "  create field \"Words\"\n"
                       "  set the rect of field \"Words\" to 40,30,160,70\n"
                       "  set the showBorder of field \"Words\" to false\n"
+                      "  set the lockText of field \"Words\" to true\n"
+                      "  set the traversalOn of field \"Words\" to false\n"
                       "  set the textSize of field \"Words\" to 20\n"
                       "  put \"Hello\" into field \"Words\"\n",
                   std::string("on openStack\n"
@@ -230,9 +243,11 @@ TEST(WindowsText, TheTrainersStackOpenedFromItsFileShowsItsText)
     while (t_run.timeLeft() && (t_window = FindWindowW(nullptr, L"Kopfrechentrainer")) == nullptr)
         Sleep(20);
     ASSERT_NE(t_window, nullptr) << t_run.errors();
-    // The start card's heading, "Kopfrechentrainer" (24,16 to 304,60).
-    DarkCount t_count = AwaitText(t_run, t_window, Box{24, 16, 304, 60}, 640, 480);
-    EXPECT_GE(t_count.inside, 100);
+    // The start card's row names, "Addition" to "Zahlenjagd", dark on the
+    // card's light ground.
+    DarkCount t_count = AwaitText(t_run, t_window, Box{24, 96, 160, 350}, 640, 480);
+    EXPECT_GE(t_count.inside, 200);
+    EXPECT_GE(t_count.light, 136 * 254 / 2);
     PostMessageW(t_window, WM_CLOSE, 0, 0);
 }
 
