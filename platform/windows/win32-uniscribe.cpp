@@ -305,28 +305,25 @@ bool ShapeWithLinks(Layout &x_layout, const SCRIPT_ANALYSIS &analysis, const WCH
                Shaped::kDone;
 }
 
+// A piece of an item as the system's fallback drew it.
+struct Piece
+{
+    std::vector<WCHAR> chars;
+    LayoutFont *font;
+    LONG reference_x;
+};
+
 // What the walk over an item's metafile keeps.
 struct Fallback
 {
     Layout *layout;
-    SCRIPT_ANALYSIS analysis;
     LayoutFont *current;
     HGDIOBJ current_handle;
-    bool pending;
-    std::vector<WCHAR> chars;
-    LayoutFont *font;
-    LONG reference_x;
-    bool shaped_any;
+    std::vector<Piece> pieces;
+    // A piece drawn as glyph ids, whose characters the walk cannot tell.
+    bool glyph_ids;
     bool failed;
 };
-
-bool ShapePending(Fallback &x_state)
-{
-    x_state.pending = false;
-    x_state.shaped_any = true;
-    return ShapeWithLinks(*x_state.layout, x_state.analysis, x_state.chars.data(), int(x_state.chars.size()),
-                          x_state.font);
-}
 
 int CALLBACK FallbackRecord(HDC, HANDLETABLE *table, const ENHMETARECORD *record, int objects, LPARAM data)
 {
@@ -376,24 +373,26 @@ int CALLBACK FallbackRecord(HDC, HANDLETABLE *table, const ENHMETARECORD *record
     {
         const EMREXTTEXTOUTW *t_record = reinterpret_cast<const EMREXTTEXTOUTW *>(record);
         const EMRTEXT &t_text = t_record->emrtext;
-        // Glyph ids are not characters.
-        if ((t_text.fOptions & ETO_GLYPH_INDEX) != 0 || t_text.nChars == 0 ||
-            uint64_t(t_text.offString) + uint64_t(t_text.nChars) * 2 > record->nSize)
+        if (t_text.nChars == 0)
             return 1;
-        if (t_state.pending && t_state.reference_x != t_text.ptlReference.x && !ShapePending(t_state))
-            return t_state.failed = true, 0;
+        if ((t_text.fOptions & ETO_GLYPH_INDEX) != 0 ||
+            uint64_t(t_text.offString) + uint64_t(t_text.nChars) * 2 > record->nSize)
+        {
+            t_state.glyph_ids = true;
+            return 1;
+        }
         const WCHAR *t_chars =
             reinterpret_cast<const WCHAR *>(reinterpret_cast<const BYTE *>(record) + t_text.offString);
-        t_state.chars.assign(t_chars, t_chars + t_text.nChars);
-        t_state.font = t_state.current != nullptr ? t_state.current : t_state.layout->base;
-        t_state.reference_x = t_text.ptlReference.x;
-        t_state.pending = true;
+        Piece t_piece = {std::vector<WCHAR>(t_chars, t_chars + t_text.nChars),
+                         t_state.current != nullptr ? t_state.current : t_state.layout->base,
+                         t_text.ptlReference.x};
+        // A piece drawn again at the same place replaces the first.
+        if (!t_state.pieces.empty() && t_state.pieces.back().reference_x == t_piece.reference_x)
+            t_state.pieces.back() = t_piece;
+        else
+            t_state.pieces.push_back(t_piece);
         return 1;
     }
-    case EMR_EOF:
-        if (t_state.pending && !ShapePending(t_state))
-            return t_state.failed = true, 0;
-        return 1;
     default:
         return 1;
     }
@@ -418,14 +417,20 @@ bool ItemFallback(Layout &x_layout, const SCRIPT_ANALYSIS &analysis, const WCHAR
     HENHMETAFILE t_recorded = CloseEnhMetaFile(t_metafile);
     if (t_recorded == nullptr)
         return false;
-    Fallback t_walk = {&x_layout, analysis, nullptr, nullptr, false, {}, nullptr, 0, false, false};
+    Fallback t_walk = {&x_layout, nullptr, nullptr, {}, false, false};
     EnumEnhMetaFile(nullptr, t_recorded, FallbackRecord, &t_walk, nullptr);
     DeleteEnhMetaFile(t_recorded);
     if (t_walk.failed)
         return false;
-    // Where the system recorded glyph ids rather than characters, the item
-    // is shaped in the base font and its links.
-    return t_walk.shaped_any || ShapeWithLinks(x_layout, analysis, chars, count, x_layout.base);
+    // Where the system drew a piece as glyph ids (wine does, for the fonts
+    // it falls back to) the pieces do not hold the whole item: it is shaped
+    // in the base font and its links instead.
+    if (t_walk.glyph_ids || t_walk.pieces.empty())
+        return ShapeWithLinks(x_layout, analysis, chars, count, x_layout.base);
+    for (const Piece &t_piece : t_walk.pieces)
+        if (!ShapeWithLinks(x_layout, analysis, t_piece.chars.data(), int(t_piece.chars.size()), t_piece.font))
+            return false;
+    return true;
 }
 
 bool LayOut(Layout &x_layout, const WCHAR *chars, int count, uint16_t size, TQFontShapeCallback callback,

@@ -218,6 +218,23 @@ TEST_F(Win32Fonts, MixedLatinAndArabicGiveRunsInVisualOrder)
     EXPECT_GT(t_arabic.glyphs.front().x, t_runs.runs.front().glyphs.front().x);
 }
 
+TEST_F(Win32Fonts, CharactersTheFontLacksAreKeptInTheRuns)
+{
+    // The system's fallback draws the Chinese in a font of its own.
+    TQWin32PlatformFont *t_font = font("DejaVu Sans", 20);
+    const std::u16string t_text = u"Hello \u4E2D\u6587";
+    Runs t_runs;
+    ASSERT_TRUE(m_table->shapeText(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()), t_font,
+                                   Runs::Add, &t_runs));
+    std::u16string t_shaped;
+    for (const Runs::Run &t_run : t_runs.runs)
+    {
+        t_shaped += t_run.chars;
+        EXPECT_FALSE(t_run.glyphs.empty());
+    }
+    EXPECT_EQ(t_shaped, t_text);
+}
+
 TEST_F(Win32Fonts, FamiliesWithWindowsListSortedAndAPrivateFileJoinsThem)
 {
     std::vector<std::wstring> t_families;

@@ -184,9 +184,12 @@ TEST(WindowsText, WidthsAgreeWithTheLinuxProgramsWithinTheFontsDifferences)
 
 TEST(WindowsText, FontNamesListTheFamiliesOnlyWithWindows)
 {
-    // Headless: the names of the interface fonts, and no families.
-    EXPECT_EQ(RunHeadless("  write the fontNames & return to stdout\n"),
-              "(Default)\n(Styled Text)\n(Menu)\n(Text)\n(Message)\n(Tooltip)\n(System)\n\n");
+    // Headless: the names of the interface fonts, and no families, sizes or
+    // styles.
+    EXPECT_EQ(RunHeadless("  write the fontNames & return to stdout\n"
+                          "  write \"[\" & the fontSizes of \"DejaVu Sans\" & \"][\" & fontStyles(\"DejaVu Sans\", 12) "
+                          "& \"]\" & return to stdout\n"),
+              "(Default)\n(Styled Text)\n(Menu)\n(Text)\n(Message)\n(Tooltip)\n(System)\n\n[][]\n");
 }
 
 TEST(WindowsText, APrivateFontIsListedAndDrawsText)
@@ -204,6 +207,10 @@ TEST(WindowsText, APrivateFontIsListedAndDrawsText)
                   std::string("on openStack\n"
                               "  write \"system \" & (\"DejaVu Sans\" is among the lines of the fontNames) & return "
                               "to stdout\n"
+                              "  put fontStyles(\"DejaVu Sans\", 12) into tStyles\n"
+                              "  replace return with \",\" in tStyles\n"
+                              "  write \"sizes \" & the fontSizes of \"DejaVu Sans\" & \" styles \" & tStyles & return "
+                              "to stdout\n"
                               "  write \"before \" & (\"Runvane Test Sans\" is among the lines of the fontNames) & "
                               "return to stdout\n"
                               "  start using font file \"") +
@@ -217,6 +224,7 @@ TEST(WindowsText, APrivateFontIsListedAndDrawsText)
                       kAnnounceLine + "end openStack\n");
     DesktopRun t_run(t_file);
     EXPECT_EQ(t_run.awaitLine("system "), "true") << t_run.errors();
+    EXPECT_EQ(t_run.awaitLine("sizes "), "0 styles plain,bold,italic,bold-italic");
     EXPECT_EQ(t_run.awaitLine("before "), "false");
     EXPECT_EQ(t_run.awaitLine("loaded "), "");
     EXPECT_EQ(t_run.awaitLine("after "), "true");
