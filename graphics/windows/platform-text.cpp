@@ -145,6 +145,24 @@ uint64_t s_collection_serial;
 IDWriteTextLayout *s_layout;
 float s_layout_baseline;
 
+// Formats made lately, by the logical font and size they were made for:
+// matching a format's font costs more than laying a short run out.
+struct CachedFormat
+{
+    LOGFONTW logical;
+    uint16_t size;
+    IDWriteTextFormat *format;
+};
+std::vector<CachedFormat> s_formats;
+constexpr size_t kCachedFormats = 64;
+
+void ClearFormats()
+{
+    for (CachedFormat &t_entry : s_formats)
+        t_entry.format->Release();
+    s_formats.clear();
+}
+
 bool Initialize()
 {
     if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
@@ -170,6 +188,7 @@ bool Initialize()
 void Finalize()
 {
     Release(s_layout);
+    ClearFormats();
     delete s_font_files;
     s_font_files = nullptr;
     Release(s_custom_collection);
@@ -192,6 +211,8 @@ bool RebuildCollection(std::vector<std::wstring> *list)
     }
     delete s_font_files;
     s_font_files = list;
+    // Formats name the collection their faces came from.
+    ClearFormats();
     Release(s_custom_collection);
     s_custom_collection = t_collection;
     return true;
@@ -238,19 +259,16 @@ void FormatFamily(HFONT font, const LOGFONTW &logical, WCHAR (&r_family)[LF_FACE
     Release(t_system);
 }
 
-IDWriteTextFormat *TextFormatForFont(HFONT font, uint16_t size)
+IDWriteTextFormat *MakeTextFormat(HFONT font, const LOGFONTW &logical, uint16_t size)
 {
-    LOGFONTW t_logical;
-    if (s_factory == nullptr || font == nullptr || GetObjectW(font, sizeof t_logical, &t_logical) == 0)
-        return nullptr;
     // GDI's weight 0 is its default weight; DirectWrite knows none below 1.
     DWRITE_FONT_WEIGHT t_weight =
-        DWRITE_FONT_WEIGHT(t_logical.lfWeight > 0 ? std::min<LONG>(t_logical.lfWeight, 999) : FW_NORMAL);
-    DWRITE_FONT_STYLE t_style = t_logical.lfItalic != 0        ? DWRITE_FONT_STYLE_ITALIC
-                                : t_logical.lfOrientation > 0 ? DWRITE_FONT_STYLE_OBLIQUE
+        DWRITE_FONT_WEIGHT(logical.lfWeight > 0 ? std::min<LONG>(logical.lfWeight, 999) : FW_NORMAL);
+    DWRITE_FONT_STYLE t_style = logical.lfItalic != 0        ? DWRITE_FONT_STYLE_ITALIC
+                                : logical.lfOrientation > 0 ? DWRITE_FONT_STYLE_OBLIQUE
                                                                : DWRITE_FONT_STYLE_NORMAL;
     WCHAR t_family[LF_FACESIZE];
-    FormatFamily(font, t_logical, t_family);
+    FormatFamily(font, logical, t_family);
     IDWriteTextFormat *t_format = nullptr;
     if (HasFamily(s_custom_collection, t_family) &&
         SUCCEEDED(s_factory->CreateTextFormat(t_family, s_custom_collection, t_weight, t_style,
@@ -259,6 +277,28 @@ IDWriteTextFormat *TextFormatForFont(HFONT font, uint16_t size)
     if (FAILED(s_factory->CreateTextFormat(t_family, nullptr, t_weight, t_style, DWRITE_FONT_STRETCH_NORMAL,
                                            float(size), L"en-us", &t_format)))
         return nullptr;
+    return t_format;
+}
+
+// The format of the font, for the caller to release.
+IDWriteTextFormat *TextFormatForFont(HFONT font, uint16_t size)
+{
+    LOGFONTW t_logical;
+    if (s_factory == nullptr || font == nullptr || GetObjectW(font, sizeof t_logical, &t_logical) == 0)
+        return nullptr;
+    for (const CachedFormat &t_entry : s_formats)
+        if (t_entry.size == size && memcmp(&t_entry.logical, &t_logical, sizeof t_logical) == 0)
+        {
+            t_entry.format->AddRef();
+            return t_entry.format;
+        }
+    IDWriteTextFormat *t_format = MakeTextFormat(font, t_logical, size);
+    if (t_format == nullptr)
+        return nullptr;
+    if (s_formats.size() == kCachedFormats)
+        ClearFormats();
+    s_formats.push_back(CachedFormat{t_logical, size, t_format});
+    t_format->AddRef();
     return t_format;
 }
 
