@@ -221,7 +221,12 @@ TEST(WindowsText, APrivateFontIsListedAndDrawsText)
                       "to stdout\n"
                       "  set the textFont of field \"Words\" to \"Runvane Test Sans\"\n"
                       "  write \"width \" & the formattedWidth of field \"Words\" & return to stdout\n" +
-                      kAnnounceLine + "end openStack\n");
+                      kAnnounceLine + "end openStack\n"
+                      "on mouseUp\n"
+                      "  stop using font file \"" + t_font + "\"\n"
+                      "  write \"stopped \" & the result & (\"Runvane Test Sans\" is among the lines of the fontNames) "
+                      "& return to stdout\n"
+                      "end mouseUp\n");
     DesktopRun t_run(t_file);
     EXPECT_EQ(t_run.awaitLine("system "), "true") << t_run.errors();
     EXPECT_EQ(t_run.awaitLine("sizes "), "0 styles plain,bold,italic,bold-italic");
@@ -235,7 +240,12 @@ TEST(WindowsText, APrivateFontIsListedAndDrawsText)
     ASSERT_NE(t_window, nullptr) << t_run.errors();
     DarkCount t_count = AwaitText(t_run, t_window, Box{40, 30, 160, 70});
     EXPECT_GE(t_count.inside, 20);
+    EXPECT_GE(t_count.light, 2400);
     EXPECT_EQ(t_count.outside, 0);
+    // Stopped, the family is gone again.
+    BringToFront(t_window);
+    ClickAt(t_window, 10, 90);
+    EXPECT_EQ(t_run.awaitLine("stopped "), "false");
 }
 
 TEST(WindowsText, TheTrainersStackOpenedFromItsFileShowsItsText)
