@@ -316,15 +316,20 @@ IDWriteTextLayout *LayOut(const void *text, uint32_t byte_length, const TQGFont 
     return t_layout;
 }
 
-// The first line's baseline below the layout's top; false without a line.
-bool FirstBaseline(IDWriteTextLayout *layout, float &r_baseline)
+// The layout's first line; false without a line.
+bool FirstLine(IDWriteTextLayout *layout, DWRITE_LINE_METRICS &r_line)
 {
-    DWRITE_LINE_METRICS t_line;
     UINT32 t_count = 0;
-    HRESULT t_result = layout->GetLineMetrics(&t_line, 1, &t_count);
-    if ((FAILED(t_result) && t_result != E_NOT_SUFFICIENT_BUFFER) || t_count == 0)
+    HRESULT t_result = layout->GetLineMetrics(&r_line, 1, &t_count);
+    if (SUCCEEDED(t_result))
+        return t_count != 0;
+    // Line breaks in the run make more lines than the one asked for.
+    if (t_result != E_NOT_SUFFICIENT_BUFFER || t_count == 0)
         return false;
-    r_baseline = t_line.baseline;
+    std::vector<DWRITE_LINE_METRICS> t_lines(t_count);
+    if (FAILED(layout->GetLineMetrics(t_lines.data(), t_count, &t_count)) || t_count == 0)
+        return false;
+    r_line = t_lines[0];
     return true;
 }
 
@@ -552,12 +557,12 @@ bool TQGContextMeasurePlatformTextBounds(TQGContext *, const void *text, uint32_
     if (t_layout == nullptr)
         return false;
     DWRITE_TEXT_METRICS t_metrics;
-    float t_baseline = 0.0f;
-    bool t_measured = SUCCEEDED(t_layout->GetMetrics(&t_metrics)) && FirstBaseline(t_layout, t_baseline);
+    DWRITE_LINE_METRICS t_line;
+    bool t_measured = SUCCEEDED(t_layout->GetMetrics(&t_metrics)) && FirstLine(t_layout, t_line);
     t_layout->Release();
     if (!t_measured)
         return false;
-    r_bounds = TQGRectangle{t_metrics.left, -t_baseline, t_metrics.width, t_metrics.height};
+    r_bounds = TQGRectangle{t_metrics.left, -t_line.baseline, t_metrics.width, t_metrics.height};
     return true;
 }
 
@@ -570,9 +575,7 @@ bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQG
         return false;
     DWRITE_TEXT_METRICS t_metrics;
     DWRITE_LINE_METRICS t_line;
-    UINT32 t_count = 0;
-    if (FAILED(t_layout->GetMetrics(&t_metrics)) || FAILED(t_layout->GetLineMetrics(&t_line, 1, &t_count)) ||
-        t_count == 0)
+    if (FAILED(t_layout->GetMetrics(&t_metrics)) || !FirstLine(t_layout, t_line))
     {
         t_layout->Release();
         return false;

@@ -139,6 +139,15 @@ TEST_F(Win32Fonts, MeasuresCountTrailingSpacesAndBoundsSitOnTheBaseline)
     EXPECT_LT(t_bounds.y, -10.0f);
     EXPECT_GT(t_bounds.height, 15.0f);
     EXPECT_NEAR(t_bounds.width, t_width, 1.0f);
+    // A run with a line break is measured by its first line's baseline.
+    const std::u16string t_lines = u"Hello\nthere";
+    TQGRectangle t_first;
+    ASSERT_TRUE(TQGContextMeasurePlatformTextBounds(nullptr, t_lines.data(), uint32_t(t_lines.size() * 2), t_font,
+                                                    TQGAffineTransformMakeIdentity(), t_first));
+    EXPECT_EQ(t_first.y, t_bounds.y);
+    EXPECT_GT(t_first.height, t_bounds.height * 1.5f);
+    EXPECT_TRUE(TQGPlatformTextLayoutLine(t_lines.data(), uint32_t(t_lines.size() * 2), t_font,
+                                          TQGAffineTransformMakeIdentity(), t_first));
 }
 
 TEST_F(Win32Fonts, ARunIsDrawnAsCoverageOfTheFillOnlyWhereItsGlyphsAre)
