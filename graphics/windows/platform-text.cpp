@@ -598,12 +598,7 @@ void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, 
 {
     if (s_layout == nullptr)
         return;
-    RenderPass t_pass = {};
-    t_pass.matrix = matrix;
-    t_pass.render = true;
-    t_pass.grey = grey;
-    t_pass.width = width;
-    t_pass.height = height;
+    RenderPass t_pass = {matrix, true, false, {}, grey, width, height};
     (void)Walk(s_layout, s_layout_baseline, t_pass);
 }
 
