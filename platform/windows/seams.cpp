@@ -16,6 +16,7 @@
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/win32-clipboard.h"
 #include "platform/windows/win32-dialogs.h"
+#include "platform/windows/win32-fonts.h"
 #include "platform/windows/win32-native-layer.h"
 #include "platform/windows/win32-theme.h"
 #include "platform/windows/win32-ui-driver.h"
@@ -36,13 +37,7 @@ const TQPlatformSeam kWindowsSeam = {
     TQNameLookupResolveHostPort,
 };
 
-// Windows has no font table yet: no platform font is found.
-TQFontTable *NoFontTable()
-{
-    return nullptr;
-}
-
-const TQRenderPlatformSeam kRenderSeam = {NoFontTable, TQWin32ThemeCreate};
+const TQRenderPlatformSeam kRenderSeam = {TQWin32FontTableCreate, TQWin32ThemeCreate};
 
 // The user's Windows formats are the system date's names and patterns; the
 // two records share their layout.
