@@ -4,6 +4,7 @@
 // drawing code composites with the fill paint.
 
 #include "graphics/platform-text.h"
+#include "graphics/windows/com-object.h"
 #include "graphics/windows/platform-text-dwrite.h"
 
 #include <windows.h>
@@ -27,39 +28,6 @@ void Release(T *&x_object)
     x_object = nullptr;
 }
 
-// A COM object of the interface (and the interfaces it derives from),
-// counted from 1.
-template <typename Interface, typename... Bases>
-class ComObject : public Interface
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **r_object) override
-    {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Bases)) || ...))
-        {
-            AddRef();
-            *r_object = static_cast<Interface *>(this);
-            return S_OK;
-        }
-        *r_object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        ULONG t_left = --m_references;
-        if (t_left == 0)
-            delete this;
-        return t_left;
-    }
-
-protected:
-    virtual ~ComObject() = default;
-
-private:
-    std::atomic<ULONG> m_references{1};
-};
-
 // The key a custom collection is made from: the list of its files, and a
 // serial of its own, since DirectWrite may keep collections by key.
 struct CollectionKey
@@ -68,7 +36,7 @@ struct CollectionKey
     uint64_t serial;
 };
 
-class FontFileEnumerator final : public ComObject<IDWriteFontFileEnumerator>
+class FontFileEnumerator final : public TQWin32ComObject<IDWriteFontFileEnumerator>
 {
 public:
     FontFileEnumerator(IDWriteFactory *factory, const std::vector<std::wstring> &files)
@@ -115,7 +83,7 @@ private:
     IDWriteFactory *m_factory;
 };
 
-class FontCollectionLoader final : public ComObject<IDWriteFontCollectionLoader>
+class FontCollectionLoader final : public TQWin32ComObject<IDWriteFontCollectionLoader>
 {
 public:
     HRESULT STDMETHODCALLTYPE CreateEnumeratorFromKey(IDWriteFactory *factory, const void *key, UINT32 key_size,
@@ -421,7 +389,7 @@ void RenderCoverage(RenderPass &x_pass, float x, float y, const DWRITE_GLYPH_RUN
     }
 }
 
-class TextRenderer final : public ComObject<IDWriteTextRenderer, IDWritePixelSnapping>
+class TextRenderer final : public TQWin32ComObject<IDWriteTextRenderer, IDWritePixelSnapping>
 {
 public:
     // Positions stay unsnapped: the coverage is made under the whole

@@ -175,7 +175,7 @@ bool ReadFormat(IDataObject *object, FORMATETC format, TQDataRef &r_data)
 
 // ---- The format enumerator ----
 
-class FormatEnumerator : public TQWin32ComObject<IEnumFORMATETC, &IID_IEnumFORMATETC>
+class FormatEnumerator : public TQWin32ComObject<IEnumFORMATETC>
 {
 public:
     FormatEnumerator(TQWin32DataObject *object, ULONG position) : m_object(object), m_position(position)

@@ -9,14 +9,14 @@
 #if defined(_WIN32)
 
 #include "engine/runtime/clipboard.h"
-#include "platform/windows/win32-com-object.h"
+#include "graphics/windows/com-object.h"
 
 #include <ole2.h>
 
 // The data object of a local item: it answers from the item's
 // representations as they are when asked, so data added after publishing is
 // what other programs read.
-class TQWin32DataObject : public TQWin32ComObject<IDataObject, &IID_IDataObject>
+class TQWin32DataObject : public TQWin32ComObject<IDataObject>
 {
 public:
     // One reference, and one on the item.

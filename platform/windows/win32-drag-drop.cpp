@@ -64,7 +64,7 @@ bool OwnDrag()
     return g_dispatch != nullptr && g_dispatch->isDragSource();
 }
 
-class DropSource : public TQWin32ComObject<IDropSource, &IID_IDropSource>
+class DropSource : public TQWin32ComObject<IDropSource>
 {
 public:
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape_pressed, DWORD key_state) override

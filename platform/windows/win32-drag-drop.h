@@ -5,11 +5,11 @@
 #pragma once
 #if defined(_WIN32)
 
-#include "platform/windows/win32-com-object.h"
+#include "graphics/windows/com-object.h"
 
 #include <ole2.h>
 
-class TQWin32DropTarget : public TQWin32ComObject<IDropTarget, &IID_IDropTarget>
+class TQWin32DropTarget : public TQWin32ComObject<IDropTarget>
 {
 public:
     // One reference; serves the stack of the window.

@@ -18,7 +18,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "platform/windows/win32-com-object.h"
+#include "graphics/windows/com-object.h"
 #include "tests/platform/windows/desktop/desktop-run.h"
 #include "tests/platform/windows/html-format-sample.h"
 #include "tests/support/stack-scripts.h"
@@ -188,7 +188,7 @@ TEST(WindowsClipboard, TheXClipboardGetsTheStacksTextThroughWine)
 }
 
 // A file list offered by this program's drag: "CF_HDROP" only.
-class FileDrop : public TQWin32ComObject<IDataObject, &IID_IDataObject>
+class FileDrop : public TQWin32ComObject<IDataObject>
 {
 public:
     explicit FileDrop(const std::wstring &names) : m_names(names) {}
@@ -244,7 +244,7 @@ private:
 
 // Drops once told to, whatever the buttons (the test moves no real
 // pointer button); escape cancels.
-class DropWhenTold : public TQWin32ComObject<IDropSource, &IID_IDropSource>
+class DropWhenTold : public TQWin32ComObject<IDropSource>
 {
 public:
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override
@@ -309,7 +309,7 @@ TEST(WindowsDragAndDrop, FilesDraggedFromAnotherProgramDropOntoAStack)
 
 // A window of this program that takes copies dropped on it, keeping the
 // text they carry.
-class CopyTarget : public TQWin32ComObject<IDropTarget, &IID_IDropTarget>
+class CopyTarget : public TQWin32ComObject<IDropTarget>
 {
 public:
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject *, DWORD, POINTL, DWORD *x_effect) override

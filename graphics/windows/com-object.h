@@ -1,5 +1,6 @@
-// The IUnknown half of the layer's COM objects: an atomic count that frees
-// the object at zero, and the one interface it answers besides IUnknown.
+// The IUnknown half of the Windows layers' COM objects: an atomic count,
+// starting at one, that frees the object at zero, and the interfaces it
+// answers besides IUnknown (its own and those it derives from).
 #pragma once
 #if defined(_WIN32)
 
@@ -7,7 +8,7 @@
 
 #include <atomic>
 
-template <typename Interface, const IID *kInterfaceId>
+template <typename Interface, typename... Bases>
 class TQWin32ComObject : public Interface
 {
 public:
@@ -15,7 +16,7 @@ public:
     {
         if (r_object == nullptr)
             return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, *kInterfaceId))
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Bases)) || ...))
         {
             AddRef();
             *r_object = static_cast<Interface *>(this);
@@ -34,7 +35,6 @@ public:
     }
 
 protected:
-    // With one reference.
     TQWin32ComObject() = default;
     virtual ~TQWin32ComObject() = default;
 
