@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/win32-audio.h"
 #include "tests/support/windows-child.h"
 
 namespace
@@ -192,6 +193,18 @@ TEST_F(WaveOutProgram, WithoutADeviceTheEndStillComesAfterTheClipsDuration)
     EXPECT_EQ(t_outcome.out, "done\ndone\nstopped tone.wav true\ndone\nstopped tone.wav true\ndone 1\n")
         << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
+
+// In this process: wine's sound driver reads the configuration once, so the
+// device stays for the rest of the run. Wine keeps a volume with the device
+// opened for it, so each probe reads full scale whatever was set before.
+TEST(WaveOutVolume, TheSystemVolumeReadsInPercentThroughAProbe)
+{
+    AlsaConfiguration t_alsa("pcm.!default { type null }\n");
+    ASSERT_TRUE(t_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write";
+    EXPECT_EQ(TQPlatformGetSystemVolume(), 100u);
+    TQPlatformSetSystemVolume(50);
+    EXPECT_EQ(TQPlatformGetSystemVolume(), 100u);
 }
 
 }  // namespace
