@@ -66,7 +66,10 @@ public:
             if (t_char == '/')
                 t_char = '\\';
         CreateDirectoryA(m_windows.substr(0, m_windows.find_last_of('\\')).c_str(), nullptr);
-        m_ready = WriteFile(m_windows, text);
+        // Wine's ALSA driver, not whichever sound server the machine has.
+        m_ready = WriteFile(m_windows, text) &&
+                  RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", REG_SZ, "alsa", 5) ==
+                      ERROR_SUCCESS;
     }
     ~AlsaConfiguration() { DeleteFileA(m_windows.c_str()); }
     bool ready() const { return m_ready; }
