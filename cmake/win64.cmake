@@ -4,12 +4,12 @@
 # The Windows system libraries the foundation's system layer calls. Cairo's
 # win32 font code checks its copies (-lssp) and draws through GDI.
 target_link_libraries(foundation PUBLIC advapi32 shell32 ole32 oleaut32 ws2_32)
-target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32)
+target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32 dwrite)
 
 # The Windows layer on the engine, with the built-in modules' byte code.
 runvane_add_library(platform_windows DIRS platform/windows
     DEPS platform_windows_logic engine_boot browser script_vm foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32
-    ws2_32 ole32 oleaut32 uuid winmm imm32 mscms)
+    ws2_32 ole32 oleaut32 uuid winmm imm32 mscms usp10)
 include(cmake/builtin-modules.cmake)
 
 # The layering check reads the archives with the cross nm.
@@ -27,9 +27,9 @@ endif()
 set(RUNVANE_WIN64_TEST_FILTER
     # The POSIX side of the system layer (system_windows_test.cpp is Windows's).
     "tests/foundation/(system|system_file)_test\\.cpp$"
-    # Text on Windows is a stand-in without Pango: these make Pango fonts, or
-    # measure and draw through the Linux font table (Windows has no font
-    # table until its windowed layer).
+    # These make Pango fonts, or measure and draw through the Linux font
+    # table (the Windows font table has its own tests in
+    # tests/platform/windows).
     "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
     "tests/engine/render/(font|custom_printer)_test\\.cpp$"
     "tests/engine/objects/(button/button_drawing|messages/dispatch|object/object_font|scrollbar/scrollbar_theme)_test\\.cpp$"
@@ -146,7 +146,7 @@ target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
 runvane_dialog_stacks_beside(runvane)
 add_dependencies(runvane kwxsecurity)
 if(TARGET platform_windows_tests)
-    add_dependencies(platform_windows_tests runvane)
+    add_dependencies(platform_windows_tests runvane windows_test_font)
     # The sound tests write the ALSA configuration their programs read.
     set_property(TEST platform_windows_tests APPEND PROPERTY ENVIRONMENT
         "ALSA_CONFIG_PATH=${CMAKE_BINARY_DIR}/alsa-test/asoundrc")
@@ -169,6 +169,15 @@ if(BUILD_TESTING)
     target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings uxtheme)
     target_link_options(windows_desktop_tests PRIVATE -Wl,--stack,8388608)
     add_dependencies(windows_desktop_tests runvane)
+    # A font the system does not have, for the tests that load one.
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/runvane-test-sans.ttf
+        COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/rename-font-family
+            /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "Runvane Test Sans" ${CMAKE_BINARY_DIR}/runvane-test-sans.ttf
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/rename-font-family)
+    add_custom_target(windows_test_font DEPENDS ${CMAKE_BINARY_DIR}/runvane-test-sans.ttf)
+    add_dependencies(windows_desktop_tests windows_test_font)
+    # The trainer's stack is built from its sources by the test.
+    target_compile_definitions(windows_desktop_tests PRIVATE RUNVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     foreach(_case IN ITEMS
             WindowsDesktop.AStackOpensInAWindowTitledWithItsNameShowingItsCard
             WindowsDesktop.AClickRunsMouseUpAndTypedKeysReachAField
@@ -195,6 +204,16 @@ if(BUILD_TESTING)
             WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
+            WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
+            WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
+            WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack
+            WindowsDragAndDrop.TextDraggedOutOfAFieldDropsAsACopyIntoAnotherProgram
+            WindowsText.AFieldsTextIsDrawnInsideTheFieldAndNowhereElse
+            WindowsText.AButtonShowsItsName
+            WindowsText.WidthsAgreeWithTheLinuxProgramsWithinTheFontsDifferences
+            WindowsText.FontNamesListTheFamiliesOnlyWithWindows
+            WindowsText.APrivateFontIsListedAndDrawsText
+            WindowsText.TheTrainersStackOpenedFromItsFileShowsItsText
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -1,6 +1,7 @@
-// Text through Pango and its FreeType back end, loaded at run time by soname on
-// first use: without those libraries text draws nothing and measures 0, and the
-// rest of the graphics library works.
+// The system's text layer. On Linux, Pango and its FreeType back end, loaded
+// at run time by soname on first use: without those libraries text draws
+// nothing and measures 0, and the rest of the graphics library works. On
+// Windows, DirectWrite.
 #pragma once
 
 #include "graphics/geometry.h"
@@ -12,7 +13,7 @@ struct TQGContext;
 // The font of every platform text call, built by the engine's font code.
 struct TQGFont
 {
-    void *platform_font;  // a PangoFontDescription, not owned
+    void *platform_font;  // a PangoFontDescription (an HFONT on Windows), not owned
     uint16_t size;
     uint16_t fixed_advance;  // non-zero when every glyph advances alike
     float ascent;

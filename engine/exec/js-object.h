@@ -17,3 +17,9 @@ void TQJSObjectReleaseTypeInfo();
 // last reference goes.
 [[nodiscard]] bool TQJSObjectCreate(uint32_t id, TQJSObjectReleaseCallback release, TQValueRef &r_value);
 uint32_t TQJSObjectGetID(TQValueRef value);
+
+// The type for modules that bind it, made on first request; null when it
+// cannot be made.
+TQTypeInfoRef TQJSObjectTypeInfo();
+// Whether the pointer is a JavaScript object value alive now.
+bool TQJSObjectIsLive(const void *pointer);

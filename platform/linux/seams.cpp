@@ -7,6 +7,7 @@
 #include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
 #include "platform/linux/audio-output.h"
+#include "platform/linux/browser-x11.h"
 #include "platform/linux/font-table.h"
 #include "platform/linux/gdk-driver.h"
 #include "platform/linux/gtk-dialogs.h"
@@ -61,4 +62,5 @@ void TQPlatformRegisterSeams()
     TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
     TQAudioOutputSetFactory(TQLinuxAudioOutputCreate);
     TQPlatformPlayerSetSeam(&TQLinuxPlatformPlayerSeam());
+    TQLinuxRegisterBrowserX11();
 }

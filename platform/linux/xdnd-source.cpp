@@ -1,33 +1,26 @@
 #include "platform/linux/xdnd-source.h"
 
-namespace
-{
-
-constexpr uint32_t kEngineMove = 1;
-constexpr uint32_t kEngineCopy = 2;
-constexpr uint32_t kEngineLink = 4;
-
-}  // namespace
+#include "engine/runtime/drag-actions.h"
 
 uint32_t TQXdndPossibleActions(uint32_t engine_actions)
 {
     uint32_t t_actions = 0;
-    if ((engine_actions & kEngineCopy) != 0)
+    if ((engine_actions & kTQDragActionCopy) != 0)
         t_actions |= kTQGdkActionCopy;
-    if ((engine_actions & kEngineMove) != 0)
+    if ((engine_actions & kTQDragActionMove) != 0)
         t_actions |= kTQGdkActionMove;
-    if ((engine_actions & kEngineLink) != 0)
+    if ((engine_actions & kTQDragActionLink) != 0)
         t_actions |= kTQGdkActionLink;
     return t_actions;
 }
 
 uint32_t TQXdndSuggestedAction(uint32_t engine_actions)
 {
-    if ((engine_actions & kEngineLink) != 0)
+    if ((engine_actions & kTQDragActionLink) != 0)
         return kTQGdkActionLink;
-    if ((engine_actions & kEngineMove) != 0)
+    if ((engine_actions & kTQDragActionMove) != 0)
         return kTQGdkActionMove;
-    if ((engine_actions & kEngineCopy) != 0)
+    if ((engine_actions & kTQDragActionCopy) != 0)
         return kTQGdkActionCopy;
     return 0;
 }
@@ -36,11 +29,11 @@ uint32_t TQXdndStatusFor(uint32_t engine_action)
 {
     switch (engine_action)
     {
-    case kEngineCopy:
+    case kTQDragActionCopy:
         return kTQGdkActionCopy;
-    case kEngineMove:
+    case kTQDragActionMove:
         return kTQGdkActionMove;
-    case kEngineLink:
+    case kTQDragActionLink:
         return kTQGdkActionLink;
     default:
         return 0;
@@ -91,23 +84,23 @@ bool TQXdndSource::handle(const TQXdndEvent &event)
     case TQXdndEventKind::kStatus:
         if (event.action == kTQGdkActionLink)
         {
-            m_result = kEngineLink;
+            m_result = kTQDragActionLink;
             m_peer.setCursor("move");
         }
         else if (event.action == kTQGdkActionMove)
         {
-            m_result = kEngineMove;
+            m_result = kTQDragActionMove;
             m_peer.setCursor("move");
         }
         else if (event.action == kTQGdkActionCopy)
         {
-            m_result = kEngineCopy;
+            m_result = kTQDragActionCopy;
             m_peer.setCursor("copy");
         }
         else
         {
             // A refusal: no drop while it lasts.
-            m_peer.setCursor(m_result == kEngineCopy ? "copy" : "move");
+            m_peer.setCursor(m_result == kTQDragActionCopy ? "copy" : "move");
             m_result = 0;
         }
         break;

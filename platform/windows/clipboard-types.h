@@ -1,6 +1,5 @@
 // The names Windows gives the engine's kinds of clipboard data: the standard
-// clipboard formats and the registered ones. Until the Windows clipboard
-// exists, the engine's local clipboards keep data under these names.
+// clipboard formats and the registered ones.
 #pragma once
 
 #include "engine/runtime/clipboard.h"

@@ -13,11 +13,12 @@
 #include "engine/runtime/platform-seam.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
-#include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/win32-audio.h"
+#include "platform/windows/win32-clipboard.h"
 #include "platform/windows/win32-dialogs.h"
+#include "platform/windows/win32-fonts.h"
 #include "platform/windows/win32-native-layer.h"
 #include "platform/windows/win32-theme.h"
 #include "platform/windows/win32-ui-driver.h"
@@ -38,13 +39,7 @@ const TQPlatformSeam kWindowsSeam = {
     TQNameLookupResolveHostPort,
 };
 
-// Windows has no font table yet: no platform font is found.
-TQFontTable *NoFontTable()
-{
-    return nullptr;
-}
-
-const TQRenderPlatformSeam kRenderSeam = {NoFontTable, TQWin32ThemeCreate};
+const TQRenderPlatformSeam kRenderSeam = {TQWin32FontTableCreate, TQWin32ThemeCreate};
 
 // The user's Windows formats are the system date's names and patterns; the
 // two records share their layout.
@@ -79,9 +74,7 @@ void TQPlatformRegisterSeams()
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
     TQSSLSetPlatformTrust(TQWin32TrustRootStore);
     TQDateTimeSetSystemLocaleSource(FillSystemDateLocale);
-    // Local clipboards, under Windows's names.
-    static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
-    TQClipboardSetPlatformSeam(&s_clipboard);
+    TQClipboardSetPlatformSeam(&TQWin32ClipboardSeam());
     TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
     TQRenderSetPlatformSeam(&kRenderSeam);
     TQGraphicsContextSetThemePainter(TQWin32DrawThemePart);

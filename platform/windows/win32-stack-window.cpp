@@ -11,6 +11,7 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "platform/windows/logic/win32-stack-window-logic.h"
+#include "platform/windows/win32-drag-drop.h"
 #include "platform/windows/win32-regions.h"
 #include "platform/windows/win32-stack-window-surface.h"
 #include "platform/windows/win32-ui-driver.h"
@@ -256,6 +257,7 @@ bool CreateStackWindow(TQStack *stack)
         return false;
     }
     SetWindowLongPtrW(t_window, GWLP_USERDATA, LONG_PTR(stack->getWindowMode()));
+    TQWin32RegisterDropTarget(t_window);
     GreyCloseCommand(stack, t_window);
     stack->setWindow(AsId(t_window));
     stack->setWindowSurface(t_surface);
@@ -275,6 +277,8 @@ void DestroyStackWindow(TQStack *stack)
         stack->setWindowSurface(nullptr);
         delete t_surface;
     }
+    if (stack->hasWindow())
+        TQWin32RevokeDropTarget(WindowOf(stack));
     if (stack->hasWindow() && g_ui_driver != nullptr)
         g_ui_driver->destroyWindow(stack->getWindow());
     stack->setWindow(0);

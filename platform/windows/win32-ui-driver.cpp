@@ -16,6 +16,7 @@
 #include "foundation/bidi.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "graphics/windows/platform-text-dwrite.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/windows-version.h"
@@ -688,6 +689,13 @@ bool TQWin32UIDriver::loadFont(TQStringRef path, bool globally, void *&r_handle)
         if (g_system_interface->pathToNative(t_resolved, t_native) && (t_wide = WideCopy(t_native)) != nullptr)
         {
             t_loaded = AddFontResourceExW(t_wide, globally ? 0 : FR_PRIVATE, nullptr) > 0;
+            // DirectWrite's system collection does not see fonts added
+            // later: text finds them among the engine's own.
+            if (t_loaded && !TQWin32DWriteAddFontFile(t_wide))
+            {
+                RemoveFontResourceExW(t_wide, globally ? 0 : FR_PRIVATE, nullptr);
+                t_loaded = false;
+            }
             if (t_loaded && globally)
                 PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
             TQMemoryDeallocate(t_wide);
@@ -709,6 +717,8 @@ bool TQWin32UIDriver::unloadFont(TQStringRef path, bool globally, void *)
     if (g_system_interface->pathToNative(t_resolved, t_native) && (t_wide = WideCopy(t_native)) != nullptr)
     {
         t_unloaded = RemoveFontResourceExW(t_wide, globally ? 0 : FR_PRIVATE, nullptr) != FALSE;
+        if (t_unloaded)
+            t_unloaded = TQWin32DWriteRemoveFontFile(t_wide);
         if (t_unloaded && globally)
             PostMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
         TQMemoryDeallocate(t_wide);

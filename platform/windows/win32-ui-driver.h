@@ -148,6 +148,9 @@ public:
     // win32-keys.cpp
     [[nodiscard]] bool getKeysDown(TQListRef &r_keys) override;
 
+    // win32-drag-drop.cpp
+    uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *image, const TQPoint *offset) override;
+
     // win32-pointer.cpp
     TQCursor *getStandardCursor(uint32_t index) override;
     void resetCursors() override;

@@ -110,6 +110,7 @@ public:
     }
 
     bool timeLeft() const { return time(nullptr) < m_deadline; }
+    pid_t pid() const { return m_pid; }
     const std::vector<std::string> &lines() const { return m_lines; }
 
 private:

@@ -2,21 +2,28 @@
 #include "engine/objects/widget/widget-events.h"
 
 #include "engine/objects/widget/widget.h"
+#include "engine/script/exec-context.h"
 
 #include "foundation/name.h"
 
 namespace
 {
 
-void SendToRoot(TQWidget *widget, const char *handler, TQValueRef argument)
+// r_result, when not null, receives what the handler returned (a new
+// reference) or stays null.
+void SendToRoot(TQWidget *widget, const char *handler, TQValueRef argument, TQValueRef *r_result = nullptr)
 {
     const TQWidgetTreeOperations *t_tree = TQWidgetGetTreeOperations();
     TQValueRef t_root = widget != nullptr ? widget->getWidgetRoot() : nullptr;
     if (t_tree == nullptr || t_root == nullptr)
         return;
     // A failure has been reported on the widget object by the call.
-    (void)t_tree->call_handler(t_root, TQNAME(handler), argument != nullptr ? &argument : nullptr,
-                               argument != nullptr ? 1 : 0, nullptr);
+    TQValueRef t_result = nullptr;
+    if (!t_tree->call_handler(t_root, TQNAME(handler), argument != nullptr ? &argument : nullptr,
+                              argument != nullptr ? 1 : 0, r_result != nullptr ? &t_result : nullptr))
+        return;
+    if (r_result != nullptr)
+        *r_result = t_result;
 }
 
 }  // namespace
@@ -38,7 +45,16 @@ void TQWidgetExecLaunchUrl(TQExecContext &, TQStringRef url, TQWidget *widget)
     SendToRoot(widget, "OnLaunchUrl", url);
 }
 
-void TQWidgetExecDo(TQExecContext &, TQStringRef script, TQWidget *widget)
+// What the widget's handler returns (a browser: the script's value) becomes
+// the result.
+void TQWidgetExecDo(TQExecContext &ctxt, TQStringRef script, TQWidget *widget)
 {
-    SendToRoot(widget, "OnDo", script);
+    TQValueRef t_value = nullptr;
+    SendToRoot(widget, "OnDo", script, &t_value);
+    if (t_value != nullptr && t_value != kTQNull)
+        TQResultSetValue(ctxt, t_value);
+    else
+        TQResultSetEmpty(ctxt);
+    if (t_value != nullptr)
+        TQValueRelease(t_value);
 }

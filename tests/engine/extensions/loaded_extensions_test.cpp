@@ -176,9 +176,14 @@ TEST_F(LoadedExtensions, OpeningLoadsTheBuiltInLibrariesAlone)
     ASSERT_TRUE(TQScriptInitialize());
     ASSERT_TRUE(TQExtensionsInitialize());
     EXPECT_EQ(TQScriptGetLoadLibraryCallback(), TQExtensionLoadLibraryForModule);
-    ASSERT_EQ(Count(), 1u);
-    EXPECT_EQ(Utf8(TQNameGetString(TQExtensionListFirst()->name)), "com.test.builtin.library");
-    EXPECT_NE(TQExtensionListFirst()->instance, nullptr);
+    // The test's library and the program's own built-in widget (the browser).
+    ASSERT_EQ(Count(), 2u);
+    TQLoadedExtension *t_library = nullptr;
+    for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_entry != nullptr; t_entry = t_entry->next)
+        if (Utf8(TQNameGetString(t_entry->name)) == "com.test.builtin.library")
+            t_library = t_entry;
+    ASSERT_NE(t_library, nullptr);
+    EXPECT_NE(t_library->instance, nullptr);
     EXPECT_EQ(s_descriptors[1].module, nullptr);
     TQExtensionsFinalize();
     EXPECT_EQ(TQScriptGetLoadLibraryCallback(), nullptr);

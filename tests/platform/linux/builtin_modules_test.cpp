@@ -63,8 +63,10 @@ const ModuleExpectation kModules[] = {
     {"com.kestrix.canvas", true, 259},
     {"com.kestrix.widget", true, 70},
     {"com.kestrix.engine", true, 36},
-    {"com.kestrix.emscripten", false, 4},
-    {"com.kestrix.extensions.libbrowser", false, 54},
+    {"com.kestrix.emscripten", true, 4},
+    {"com.kestrix.extensions.libbrowser", true, 54},
+    // The browser widget binds nothing of its own: it calls the library's.
+    {"com.kestrix.widget.browser", true, 0},
 };
 
 class BuiltinModules : public ::testing::Test
@@ -128,7 +130,7 @@ protected:
     }
 };
 
-TEST_F(BuiltinModules, AllThirtyOneLoadAndExactlyTheExpectedOnesAreUsable)
+TEST_F(BuiltinModules, AllThirtyTwoLoadAndAreUsable)
 {
     uint32_t t_usable = 0;
     for (const ModuleExpectation &t_expected : kModules)
@@ -139,28 +141,12 @@ TEST_F(BuiltinModules, AllThirtyOneLoadAndExactlyTheExpectedOnesAreUsable)
         EXPECT_EQ(t_is_usable, t_expected.usable) << t_expected.name;
         t_usable += t_is_usable ? 1 : 0;
     }
-    EXPECT_EQ(t_usable, 29u);
+    EXPECT_EQ(t_usable, 32u);
     uint32_t t_registered = 0;
     for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
          t_descriptor = t_descriptor->link)
         t_registered++;
-    EXPECT_EQ(t_registered, 31u);
-}
-
-TEST_F(BuiltinModules, TheUnusableOnesWaitForUnbuiltSubsystems)
-{
-    // Each fails on a stand-in (an initialiser or a type entry), or on a
-    // dependency that does; a retry fails the same way.
-    for (const ModuleExpectation &t_expected : kModules)
-    {
-        if (t_expected.usable)
-            continue;
-        ASSERT_FALSE(TQScriptEnsureModuleIsUsable(Module(t_expected.name))) << t_expected.name;
-        TQErrorRef t_error = nullptr;
-        ASSERT_TRUE(TQErrorCatch(t_error));
-        EXPECT_EQ(TQErrorGetType(t_error), kTQUnimplementedErrorTypeInfo) << t_expected.name;
-        TQValueRelease(t_error);
-    }
+    EXPECT_EQ(t_registered, 32u);
 }
 
 TEST_F(BuiltinModules, EachBindsItsNativesByIndex)
@@ -201,38 +187,6 @@ TEST_F(BuiltinModules, NoTwoNativesShareAnEntry)
             // One native bound by two modules keeps one entry.
             EXPECT_EQ(t_owner.first->second, t_binding.first) << t_binding.second;
         }
-}
-
-TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
-{
-    // Stand-ins of the modules left for later: each leaves an unimplemented
-    // error and touches nothing.
-    struct Case
-    {
-        const char *module;
-        const char *native;
-    };
-    const Case kCases[] = {
-        {"com.kestrix.emscripten", "TQEmscriptenPointerFromJSObject"},
-        {"com.kestrix.extensions.libbrowser", "TQBrowserGoBack"},
-    };
-    for (const Case &t_case : kCases)
-    {
-        TQScriptModuleRef t_module = Module(t_case.module);
-        int32_t t_index = IndexBindings(t_module)[t_case.native];
-        ASSERT_NE(t_module->native_table[t_index], nullptr) << t_case.native;
-        TQValueRef t_value = kTQNull;
-        TQValueRef t_out = nullptr;
-        TQValueRef *t_out_cell = &t_out;
-        void *t_arguments[] = {&t_value, &t_out_cell};
-        uint8_t t_result[16] = {};
-        t_module->native_table[t_index](t_result, t_arguments);
-        TQErrorRef t_error = nullptr;
-        ASSERT_TRUE(TQErrorCatch(t_error)) << t_case.native;
-        EXPECT_EQ(TQErrorGetType(t_error), kTQUnimplementedErrorTypeInfo) << t_case.native;
-        TQValueRelease(t_error);
-        EXPECT_EQ(t_out, nullptr);
-    }
 }
 
 TEST_F(BuiltinModules, RealEntriesAnswerTheFoundationsTypes)
@@ -289,7 +243,8 @@ std::vector<std::string> ExpectedInterface(const std::string &path)
         }
         size_t t_binds = t_text.find(" binds to");
         if (StartsWith(t_text, "module "))
-            t_lines.push_back("import " + t_text);
+            // The interface names no kind.
+            t_lines.push_back("import " + t_text.substr(0, t_text.find(" kind ")));
         else if (StartsWith(t_text, "use "))
         {
             if (t_text != "use __builtin__")
@@ -354,7 +309,7 @@ TEST(BuiltinModuleSources, StandardFamiliesAndWidgetsHoldNoStandIn)
     for (const char *t_module :
          {"arithmetic", "mathfoundation", "math", "list", "array", "sort", "string", "char", "codeunit", "byte",
           "binary", "bitwise", "logic", "type", "typeconvert", "date", "file", "stream", "system", "assert", "java",
-          "widget"})
+          "widget", "emscripten", "extensions.libbrowser", "widget.browser"})
     {
         std::ifstream t_file(std::string(RUNVANE_SOURCE_DIR) + "/tools/module-writer/modules/com.kestrix." +
                              t_module + ".kxm");

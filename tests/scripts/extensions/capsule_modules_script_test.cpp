@@ -25,7 +25,8 @@ TEST(CapsuleModules, LoadedBeforeTheMainStack)
     script_run::Outcome t_outcome = RunScriptIn(t_scratch.path, "", nullptr, "unused.kwxs", {"-ui"}, t_program);
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.error, "");
-    EXPECT_EQ(t_outcome.out, "3 com.runvane.test.bridge\n");
+    // The built-in browser widget is loaded as well.
+    EXPECT_EQ(t_outcome.out, "3 com.runvane.test.bridge\ncom.kestrix.widget.browser\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 

@@ -62,12 +62,13 @@ TEST_F(Loading, RefusalsReachTheResultAndLoseNothing)
               "[module format not supported]\n"
               "[failed to load modules: support modules' names did not begin with 'com.runvane.test.plain']\n"
               "[cyclic module dependency]\n"
-              "[]\n"
+              // The built-in browser widget is loaded from the start.
+              "[com.kestrix.widget.browser]\n"
               // A support module named in other letters is accepted.
               "[]\n"
               "[]\n"
               "[module already loaded]\n"
-              "com.runvane.test.bridge\ncom.runvane.test.plain\n");
+              "com.runvane.test.bridge\ncom.runvane.test.plain\ncom.kestrix.widget.browser\n");
 }
 
 TEST_F(Loading, UnloadAndReload)
@@ -89,9 +90,9 @@ TEST_F(Loading, UnloadAndReload)
               // Unloading leaves the result as it was.
               "[later] x\n"
               "module not loaded\n"
-              "[]\n"
+              "[com.kestrix.widget.browser]\n"
               "no handler\n"
-              "[]\n3 com.runvane.test.bridge\n");
+              "[]\n3 com.runvane.test.bridge\ncom.kestrix.widget.browser\n");
 }
 
 TEST_F(Loading, FromData)
@@ -113,7 +114,7 @@ TEST_F(Loading, SecureModeRefusesEveryModule)
                                         "  put \"[\" & the loadedExtensions & \"]\"\n");
     EXPECT_FALSE(t_outcome.timed_out);
     EXPECT_EQ(t_outcome.error, "");
-    EXPECT_EQ(t_outcome.out, "[no permission to load module]\n[]\n");
+    EXPECT_EQ(t_outcome.out, "[no permission to load module]\n[com.kestrix.widget.browser]\n");
 }
 
 }  // namespace
