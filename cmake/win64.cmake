@@ -147,6 +147,9 @@ runvane_dialog_stacks_beside(runvane)
 add_dependencies(runvane kwxsecurity)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane windows_test_font)
+    # The sound tests write the ALSA configuration their programs read.
+    set_property(TEST platform_windows_tests APPEND PROPERTY ENVIRONMENT
+        "ALSA_CONFIG_PATH=${CMAKE_BINARY_DIR}/alsa-test/asoundrc")
 endif()
 foreach(_program engine_runtime_tests engine_exec_tests)
     if(TARGET ${_program})

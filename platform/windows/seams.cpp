@@ -3,6 +3,7 @@
 #include "engine/exec/dialogs.h"
 #include "engine/exec/system-environment.h"
 #include "engine/objects/control/native-layer.h"
+#include "engine/objects/media/audio-output.h"
 #include "engine/objects/stack/stack-platform.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/pixel-scale.h"
@@ -14,6 +15,7 @@
 #include "foundation/rtf-charset.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-audio.h"
 #include "platform/windows/win32-clipboard.h"
 #include "platform/windows/win32-dialogs.h"
 #include "platform/windows/win32-fonts.h"
@@ -78,4 +80,5 @@ void TQPlatformRegisterSeams()
     TQGraphicsContextSetThemePainter(TQWin32DrawThemePart);
     TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQWin32NativeChoosers());
+    TQAudioOutputSetFactory(TQWin32AudioOutputCreate);
 }

@@ -1,0 +1,213 @@
+// Audio clips played by runvane.exe -u through the wave output: with an ALSA
+// device that takes and drops what it is given (wine's sound driver plays
+// into it), and with no device at all.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <windows.h>
+
+#include "platform/windows/win32-audio.h"
+#include "tests/support/windows-child.h"
+
+namespace
+{
+
+std::wstring Wide(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+bool WriteFile(const std::string &path, const std::string &bytes)
+{
+    FILE *t_stream = fopen(path.c_str(), "wb");
+    if (t_stream == nullptr)
+        return false;
+    bool t_written = fwrite(bytes.data(), 1, bytes.size(), t_stream) == bytes.size();
+    return fclose(t_stream) == 0 && t_written;
+}
+
+std::string Little(uint32_t value, int bytes)
+{
+    std::string t_out;
+    for (int i = 0; i < bytes; i++)
+        t_out += char((value >> (8 * i)) & 0xFF);
+    return t_out;
+}
+
+// A WAVE file of 8-bit mono samples at 8000 per second: 0.3 seconds.
+std::string ToneWave()
+{
+    const uint32_t t_count = 2400;
+    std::string t_samples;
+    for (uint32_t i = 0; i < t_count; i++)
+        t_samples += char(i % 16 < 8 ? 0xC0 : 0x40);
+    return "RIFF" + Little(36 + t_count, 4) + "WAVEfmt " + Little(16, 4) + Little(1, 2) + Little(1, 2) +
+           Little(8000, 4) + Little(8000, 4) + Little(1, 2) + Little(8, 2) + "data" + Little(t_count, 4) + t_samples;
+}
+
+// The ALSA configuration wine's sound driver reads in the program. Wine
+// hands a child the Unix environment it started with, not the Windows one,
+// so the file is the one the test's environment names (a Unix path, reached
+// through the drive of the root folder), rewritten for each run.
+class AlsaConfiguration
+{
+public:
+    explicit AlsaConfiguration(const std::string &text)
+    {
+        const char *t_unix = getenv("ALSA_CONFIG_PATH");
+        if (t_unix == nullptr || t_unix[0] != '/')
+            return;
+        m_windows = std::string("Z:") + t_unix;
+        for (char &t_char : m_windows)
+            if (t_char == '/')
+                t_char = '\\';
+        CreateDirectoryA(m_windows.substr(0, m_windows.find_last_of('\\')).c_str(), nullptr);
+        // Wine's ALSA driver, not whichever sound server the machine has.
+        m_ready = WriteFile(m_windows, text) &&
+                  RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", REG_SZ, "alsa", 5) ==
+                      ERROR_SUCCESS;
+    }
+    ~AlsaConfiguration() { DeleteFileA(m_windows.c_str()); }
+    bool ready() const { return m_ready; }
+
+private:
+    std::string m_windows;
+    bool m_ready = false;
+};
+
+struct Outcome
+{
+    long long status = -1;
+    std::string out;
+    std::string error;
+};
+
+std::string TempFolder()
+{
+    char t_folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, t_folder);
+    std::string t_path(t_folder);
+    for (char &t_char : t_path)
+        if (t_char == '\\')
+            t_char = '/';
+    return t_path + "runvane-sound-" + std::to_string(GetCurrentProcessId());
+}
+
+// Runs the body as the start-up handler of a script beside tone.wav; the
+// card of stack "Klang" (holding the clip) prints each "playStopped" with
+// the clip's name and, when asked, whether it came a clip's length (less a
+// little) after the last play.
+Outcome PlayScript(const std::string &folder, const std::string &body, bool timed)
+{
+    std::string t_script =
+        "script \"Main\"\n"
+        "global gStarted\n"
+        "on startUp\n"
+        "  create stack \"Klang\"\n"
+        "  set the defaultStack to \"Klang\"\n"
+        "  import audioClip from file \"" + folder + "/tone.wav\"\n"
+        "  set the script of card 1 of stack \"Klang\" to \"global gStarted\" & return & "
+        "\"on playStopped pName\" & return & "
+        "\"put \" & quote & \"stopped \" & quote && \"& pName" + std::string(timed ? " && (the milliseconds - gStarted >= 250)" : "") +
+        "\" & return & "
+        "\"end playStopped\"\n"
+        "  go stack \"Klang\"\n" +
+        body + "  quit 0\nend startUp\n";
+    std::string t_file = folder + "/main.kwxs";
+    if (!WriteFile(t_file, t_script))
+        return Outcome();
+    windows_child::Child t_child(L"\"" + windows_child::ProgramFolder() + L"\\runvane.exe\" -ui \"" + Wide(t_file) +
+                                 L"\"");
+    Outcome t_outcome;
+    t_outcome.status = t_child.finish();
+    t_outcome.out = t_child.out();
+    t_outcome.error = t_child.error();
+    return t_outcome;
+}
+
+class WaveOutProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = TempFolder();
+        CreateDirectoryA(m_folder.c_str(), nullptr);
+        ASSERT_TRUE(WriteFile(m_folder + "/tone.wav", ToneWave()));
+    }
+    void TearDown() override
+    {
+        DeleteFileA((m_folder + "/tone.wav").c_str());
+        DeleteFileA((m_folder + "/main.kwxs").c_str());
+        RemoveDirectoryA(m_folder.c_str());
+    }
+
+    // Plays the stack's clip, then the file itself, each until it is done.
+    std::string playBoth() const
+    {
+        return "  put the milliseconds into gStarted\n"
+               "  play audioClip \"tone.wav\"\n"
+               "  put the sound\n"
+               "  wait until the sound is \"done\" with messages\n"
+               "  put the sound\n"
+               "  wait 1 second with messages\n"
+               "  put the milliseconds into gStarted\n"
+               "  play \"" + m_folder + "/tone.wav\"\n"
+               "  put the sound\n"
+               "  wait until the sound is \"done\" with messages\n"
+               "  wait 1 second with messages\n"
+               "  put the sound && the number of audioClips of stack \"Klang\"\n";
+    }
+
+    std::string m_folder;
+};
+
+TEST_F(WaveOutProgram, ClipsPlayThroughTheDeviceAndReportTheirEnd)
+{
+    AlsaConfiguration t_alsa("pcm.!default { type null }\n");
+    ASSERT_TRUE(t_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write";
+    Outcome t_outcome = PlayScript(m_folder,
+                                   playBoth() + "  play audioClip \"tone.wav\"\n"
+                                                "  play stop\n"
+                                                "  put the sound\n"
+                                                "  play audioClip \"tone.wav\"\n"
+                                                "  put the sound\n"
+                                                "  wait until the sound is \"done\" with messages\n",
+                                   false);
+    // Each clip plays while the script goes on, and the card hears the end
+    // as it comes; the file's clip goes when it has played. A stopped clip
+    // gives the device back for the next.
+    EXPECT_EQ(t_outcome.out, "tone.wav\nstopped tone.wav\ndone\ntone.wav\nstopped tone.wav\ndone 1\n"
+                             "stopped tone.wav\ndone\ntone.wav\nstopped tone.wav\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
+
+TEST_F(WaveOutProgram, WithoutADeviceTheEndStillComesAfterTheClipsDuration)
+{
+    AlsaConfiguration t_alsa("");
+    ASSERT_TRUE(t_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write";
+    Outcome t_outcome = PlayScript(m_folder, playBoth(), true);
+    // Nothing plays: the sound is done at once, and "playStopped" comes when
+    // the clip would have ended.
+    EXPECT_EQ(t_outcome.out, "done\ndone\nstopped tone.wav true\ndone\nstopped tone.wav true\ndone 1\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
+
+// In this process: wine's sound driver reads the configuration once, so the
+// device stays for the rest of the run. Wine keeps a volume with the device
+// opened for it, so each probe reads full scale whatever was set before.
+TEST(WaveOutVolume, TheSystemVolumeReadsInPercentThroughAProbe)
+{
+    AlsaConfiguration t_alsa("pcm.!default { type null }\n");
+    ASSERT_TRUE(t_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write";
+    EXPECT_EQ(TQPlatformGetSystemVolume(), 100u);
+    TQPlatformSetSystemVolume(50);
+    EXPECT_EQ(TQPlatformGetSystemVolume(), 100u);
+}
+
+}  // namespace
