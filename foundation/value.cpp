@@ -495,11 +495,6 @@ void ValueFinalize()
 
 ////////////////////////////////////////////////////////////////////////////////
 
-TQValueTypeCode TQValueGetTypeCode(TQValueRef value)
-{
-    return TypeCodeOf(value);
-}
-
 TQTypeInfoRef TQValueGetTypeInfo(TQValueRef value)
 {
     switch (TypeCodeOf(value))

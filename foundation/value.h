@@ -96,7 +96,11 @@ extern TQValueRef kTQNull;
 extern TQBooleanRef kTQTrue;
 extern TQBooleanRef kTQFalse;
 
-TQValueTypeCode TQValueGetTypeCode(TQValueRef value);
+// Asked on nearly every value passed around, so it is inline.
+inline TQValueTypeCode TQValueGetTypeCode(TQValueRef value)
+{
+    return TQValueTypeCode(value->flags >> kTQValueFlagsTypeCodeShift);
+}
 TQTypeInfoRef TQValueGetTypeInfo(TQValueRef value);
 uint32_t TQValueGetRetainCount(TQValueRef value);
 // Counting happens on every value passed around, so it is inline; only the

@@ -18,6 +18,10 @@ bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy)
 
 void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value)
 {
+    // The exec type of each value type code; the rest are plain values.
+    static constexpr uint8_t kTypes[] = {kTQExecTypeNone,  kTQExecTypeBoolean, kTQExecTypeNumber,
+                                         kTQExecTypeName,  kTQExecTypeString,  kTQExecTypeData,
+                                         kTQExecTypeArray};
     r_value.payload.bits = 0;
     r_value.payload.valueref = value;
     if (value == nullptr)
@@ -25,31 +29,6 @@ void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value)
         r_value.type = kTQExecTypeNone;
         return;
     }
-    switch (TQValueGetTypeCode(value))
-    {
-    case kTQValueTypeCodeNull:
-        r_value.type = kTQExecTypeNone;
-        break;
-    case kTQValueTypeCodeBoolean:
-        r_value.type = kTQExecTypeBoolean;
-        break;
-    case kTQValueTypeCodeNumber:
-        r_value.type = kTQExecTypeNumber;
-        break;
-    case kTQValueTypeCodeName:
-        r_value.type = kTQExecTypeName;
-        break;
-    case kTQValueTypeCodeString:
-        r_value.type = kTQExecTypeString;
-        break;
-    case kTQValueTypeCodeData:
-        r_value.type = kTQExecTypeData;
-        break;
-    case kTQValueTypeCodeArray:
-        r_value.type = kTQExecTypeArray;
-        break;
-    default:
-        r_value.type = kTQExecTypeValue;
-        break;
-    }
+    uint32_t t_code = TQValueGetTypeCode(value);
+    r_value.type = t_code < sizeof(kTypes) ? TQExecType(kTypes[t_code]) : kTQExecTypeValue;
 }

@@ -463,7 +463,10 @@ void TQSetCommand::exec(TQExecContext &ctxt)
     TQExecValue t_value = TQExecValueMakeNone();
     if (!ctxt.evalToExecValue(m_value, kTQExecErrorSetBadValue, t_value))
         return;
-    if (!TQEngineSetValueOf(ctxt, t_value))
+    // A plain number stays unboxed when the setter converts it anyway.
+    bool t_number = t_value.type == kTQExecTypeUInt || t_value.type == kTQExecTypeInt ||
+                    t_value.type == kTQExecTypeDouble;
+    if (!(t_number && m_property->takesPlainNumbers()) && !TQEngineSetValueOf(ctxt, t_value))
     {
         ctxt.throwError(kTQExecErrorSetBadValue);
         return;

@@ -633,6 +633,12 @@ void TQProperty::failedWrite(TQExecContext &ctxt, bool ok)
     ctxt.status = kTQExecStatusError;
 }
 
+bool TQProperty::takesPlainNumbers() const
+{
+    return m_object != nullptr && m_custom == nullptr && m_key == nullptr && m_variable == nullptr &&
+           m_count_type == 0 && m_form_word == 0 && (m_this_card || !m_object->isTextChunk());
+}
+
 bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
 {
     r_key = nullptr;

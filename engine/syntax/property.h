@@ -32,6 +32,9 @@ public:
     bool isEffective() const { return m_effective; }
     bool hasVariable() const { return m_variable != nullptr; }
     bool hasObject() const { return m_object != nullptr; }
+    // A built-in property of an object, without a key: its setter converts
+    // whatever form the value takes, so a number need not be boxed first.
+    bool takesPlainNumbers() const;
     // The error the last failed parse stopped at (0 none).
     uint16_t getParseFailure() const { return m_failure; }
 

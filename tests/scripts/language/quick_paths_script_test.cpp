@@ -68,6 +68,38 @@ TEST(QuickPathsScript, IndexKeys)
     ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
 }
 
+// A number a script computes (a counter, a sum, a quotient) reaches a built-in
+// property unboxed: objects, a field's text and a custom property take it as
+// they take its text, rounding as they do, and a value out of range still
+// fails the set and leaves the property as it was.
+TEST(QuickPathsScript, ComputedNumbersSetProperties)
+{
+    Outcome t_outcome = RunScript(StartUp("  create button \"B\"\n"
+                                          "  create field \"F\"\n"
+                                          "  put \"abcdef\" into field \"F\"\n"
+                                          "  repeat with i = 10 to 12\n"
+                                          "    set the textSize of this card to i\n"
+                                          "    set the width of button \"B\" to i * 10 + 0.4\n"
+                                          "    set the cN of this card to i\n"
+                                          "  end repeat\n"
+                                          "  put 2.5 into z\n"
+                                          "  set the textSize of char 1 to 3 of field \"F\" to z * 6\n"
+                                          "  set the top of button \"B\" to 7 / 2\n"
+                                          "  set the textSize of button \"B\" to i + 0.6\n"
+                                          "  put the textSize of this card && the width of button \"B\" && the cN of this card "
+                                          "&& the textSize of char 2 of field \"F\" && the top of button \"B\" && "
+                                          "the textSize of button \"B\" into tOut\n"
+                                          "  try\n"
+                                          "    set the textSize of this card to 70000 + i\n"
+                                          "  catch tError\n"
+                                          "    put \" caught\" after tOut\n"
+                                          "  end try\n"
+                                          "  put tOut && the textSize of this card\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "12 120 12 15 4 13 caught 12\n");
+}
+
 // 'this card' is found afresh at every use: after going to another card, after
 // the card it was is deleted, after a new card and after the default stack
 // changes, it names the card the long form of the reference names.
