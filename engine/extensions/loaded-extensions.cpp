@@ -57,11 +57,16 @@ void CatchIntoResult(const char *otherwise)
     TQValueRelease(t_message);
 }
 
+// A listed built-in widget module takes its module when first asked for.
 TQLoadedExtension *FindEntry(TQScriptModuleRef module)
 {
     for (TQLoadedExtension *t_entry = s_extensions; t_entry != nullptr; t_entry = t_entry->next)
+    {
+        if (t_entry->module == nullptr && TQNameIsEqualToCaseless(t_entry->name, TQScriptGetNameOfModule(module)))
+            t_entry->module = TQScriptRetainModule(module);
         if (t_entry->module == module)
             return t_entry;
+    }
     return nullptr;
 }
 
@@ -69,15 +74,32 @@ void FreeEntry(TQLoadedExtension *entry)
 {
     if (entry->instance != nullptr)
         TQScriptReleaseInstance(entry->instance);
-    TQScriptReleaseModule(entry->module);
+    if (entry->module != nullptr)
+        TQScriptReleaseModule(entry->module);
     TQValueRelease(entry->name);
     if (entry->resource_path != nullptr)
         TQValueRelease(entry->resource_path);
     delete entry;
 }
 
-// Built-in modules are read on their first lookup: only a library or a
-// widget module, known by the head of its byte code, is read here.
+// A built-in widget module listed by name; its module is read on first use.
+bool ListBuiltinWidget(TQNameRef name)
+{
+    TQLoadedExtension *t_entry = new (std::nothrow) TQLoadedExtension;
+    if (t_entry == nullptr)
+        return false;
+    t_entry->next = s_extensions;
+    t_entry->name = TQValueRetain(name);
+    t_entry->resource_path = nullptr;
+    t_entry->module = nullptr;
+    t_entry->instance = nullptr;
+    s_extensions = t_entry;
+    s_changed = true;
+    return true;
+}
+
+// Built-in modules are read on their first lookup: only a library, known by
+// the head of its byte code, is read here; a widget module is only listed.
 bool LoadBuiltinModules()
 {
     for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
@@ -88,8 +110,11 @@ bool LoadBuiltinModules()
         if (!TQScriptReadModuleHeadFromBytes(t_descriptor->byte_code, t_descriptor->byte_code_length, t_kind, t_name))
             return false;
         TQScriptModuleRef t_module = nullptr;
-        bool t_ok = (t_kind != kTQScriptModuleKindLibrary && t_kind != kTQScriptModuleKindWidget) ||
-                    (TQScriptLookupModule(t_name, t_module) && TQExtensionLoadBuiltin(t_module));
+        bool t_ok = true;
+        if (t_kind == kTQScriptModuleKindWidget)
+            t_ok = ListBuiltinWidget(t_name);
+        else if (t_kind == kTQScriptModuleKindLibrary)
+            t_ok = TQScriptLookupModule(t_name, t_module) && TQExtensionLoadBuiltin(t_module);
         TQValueRelease(t_name);
         if (!t_ok)
             return false;
@@ -271,8 +296,8 @@ void TQExtensionUnload(TQExecContext &ctxt, TQStringRef name)
         return;
     }
     // Only the list (and a library's own instance) may still hold it.
-    uint32_t t_expected = TQScriptIsModuleALibrary(t_entry->module) ? 2 : 1;
-    if (TQScriptGetRetainCountOfModule(t_entry->module) != t_expected)
+    uint32_t t_expected = t_entry->module != nullptr && TQScriptIsModuleALibrary(t_entry->module) ? 2 : 1;
+    if (t_entry->module != nullptr && TQScriptGetRetainCountOfModule(t_entry->module) != t_expected)
     {
         SetResult("module in use");
         return;

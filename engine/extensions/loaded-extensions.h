@@ -19,13 +19,15 @@ struct TQLoadedExtension
     TQLoadedExtension *next;  // older
     TQNameRef name;
     TQStringRef resource_path;  // null when none
+    // Null for a built-in widget module until something asks for it by
+    // module: reading one reads everything it imports.
     TQScriptModuleRef module;
     TQScriptInstanceRef instance;  // a library module's; null otherwise
 };
 
-// Empties the list, installs the virtual machine's library loader and loads
-// every built-in library or widget module; false at the first that fails.
-// Needs the virtual machine started.
+// Empties the list, installs the virtual machine's library loader, loads
+// every built-in library module and lists every built-in widget module;
+// false at the first that fails. Needs the virtual machine started.
 [[nodiscard]] bool TQExtensionsInitialize();
 // Unloads every entry and removes the library loader.
 void TQExtensionsFinalize();

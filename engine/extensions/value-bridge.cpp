@@ -471,7 +471,7 @@ bool RebuildHandlerMap()
     bool t_ok = true;
     for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_ok && t_entry != nullptr; t_entry = t_entry->next)
     {
-        if (!TQScriptIsModuleALibrary(t_entry->module))
+        if (t_entry->module == nullptr || !TQScriptIsModuleALibrary(t_entry->module))
             continue;
         TQProperListRef t_names = nullptr;
         if (!TQScriptListHandlerNamesOfModule(t_entry->module, t_names))

@@ -178,13 +178,22 @@ TEST_F(LoadedExtensions, OpeningLoadsTheBuiltInLibrariesAlone)
     EXPECT_EQ(TQScriptGetLoadLibraryCallback(), TQExtensionLoadLibraryForModule);
     // The test's library and the program's own built-in widget (the browser).
     ASSERT_EQ(Count(), 2u);
-    TQLoadedExtension *t_library = nullptr;
+    TQLoadedExtension *t_library = nullptr, *t_widget = nullptr;
     for (TQLoadedExtension *t_entry = TQExtensionListFirst(); t_entry != nullptr; t_entry = t_entry->next)
-        if (Utf8(TQNameGetString(t_entry->name)) == "com.test.builtin.library")
-            t_library = t_entry;
+        (Utf8(TQNameGetString(t_entry->name)) == "com.test.builtin.library" ? t_library : t_widget) = t_entry;
     ASSERT_NE(t_library, nullptr);
     EXPECT_NE(t_library->instance, nullptr);
     EXPECT_EQ(s_descriptors[1].module, nullptr);
+    // A widget module is listed unread (reading it reads all it imports) and
+    // takes its module when asked for by module.
+    ASSERT_NE(t_widget, nullptr);
+    EXPECT_EQ(t_widget->module, nullptr);
+    TQScriptModuleRef t_module = nullptr;
+    ASSERT_TRUE(TQScriptLookupModule(t_widget->name, t_module));
+    TQStringRef t_path = nullptr;
+    ASSERT_TRUE(TQExtensionGetResourcePath(t_module, t_path));
+    TQValueRelease(t_path);
+    EXPECT_EQ(t_widget->module, t_module);
     TQExtensionsFinalize();
     EXPECT_EQ(TQScriptGetLoadLibraryCallback(), nullptr);
     TQScriptFinalize();
