@@ -1,12 +1,11 @@
-// The DirectShow player in this process, over wine's DirectShow: a WAVE
-// tone played into ALSA's null device and an uncompressed AVI through the
-// mixing renderer, files made by the test.
+// The DirectShow player in this process, over wine's DirectShow, with a
+// WAVE tone made by the test and played into ALSA's null device. (Video
+// needs a display: the desktop tests play an AVI.)
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,82 +13,14 @@
 #include "foundation/value.h"
 #include "platform/windows/logic/win32-movie-player.h"
 #include "tests/support/windows-media-files.h"
+#include "tests/support/windows-movie-player.h"
 
 namespace
 {
 
 using windows_media::AlsaConfiguration;
 using windows_media::WriteFile;
-
-constexpr uint64_t kSecond = 10000000;
-
-std::string TempFolder()
-{
-    char t_folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, t_folder);
-    return std::string(t_folder) + "runvane-movie-" + std::to_string(GetCurrentProcessId());
-}
-
-// Dispatches this thread's messages (the player's graph events and ticks)
-// until the condition holds; false after 30 seconds.
-bool PumpUntil(const std::function<bool()> &condition)
-{
-    DWORD t_start = GetTickCount();
-    while (!condition())
-    {
-        if (GetTickCount() - t_start > 30000)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG t_message;
-        while (PeekMessageA(&t_message, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&t_message);
-            DispatchMessageA(&t_message);
-        }
-    }
-    return true;
-}
-
-uint64_t Time(TQPlatformMoviePlayer *player, TQPlatformMoviePlayerProperty property)
-{
-    uint64_t t_value = 0;
-    TQPlatformMoviePlayerGetProperty(player, property, kTQPlatformPropertyTypeUInt64, &t_value);
-    return t_value;
-}
-
-void SetTime(TQPlatformMoviePlayer *player, TQPlatformMoviePlayerProperty property, uint64_t value)
-{
-    TQPlatformMoviePlayerSetProperty(player, property, kTQPlatformPropertyTypeUInt64, &value);
-}
-
-bool Flag(TQPlatformMoviePlayer *player, TQPlatformMoviePlayerProperty property)
-{
-    bool t_value = false;
-    TQPlatformMoviePlayerGetProperty(player, property, kTQPlatformPropertyTypeBool, &t_value);
-    return t_value;
-}
-
-void SetFlag(TQPlatformMoviePlayer *player, TQPlatformMoviePlayerProperty property, bool value)
-{
-    TQPlatformMoviePlayerSetProperty(player, property, kTQPlatformPropertyTypeBool, &value);
-}
-
-uint32_t MediaTypes(TQPlatformMoviePlayer *player)
-{
-    uint32_t t_types = 0xFF;
-    TQPlatformMoviePlayerGetProperty(player, kTQPlatformMoviePlayerPropertyMediaTypes,
-                                     kTQPlatformPropertyTypeMediaTypes, &t_types);
-    return t_types;
-}
-
-TQRectangle MovieRect(TQPlatformMoviePlayer *player)
-{
-    // Filled, so that a rectangle left alone shows.
-    TQRectangle t_rect{7, 7, 7, 7};
-    TQPlatformMoviePlayerGetProperty(player, kTQPlatformMoviePlayerPropertyMovieRect,
-                                     kTQPlatformPropertyTypeRectangle, &t_rect);
-    return t_rect;
-}
+using namespace windows_movie;
 
 class DirectShowPlayer : public testing::Test
 {
@@ -110,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(s_alsa->ready()) << "ALSA_CONFIG_PATH names no file to write";
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        m_folder = TempFolder();
+        m_folder = MovieFolder();
         CreateDirectoryA(m_folder.c_str(), nullptr);
         ASSERT_TRUE(TQPlatformMoviePlayerCreate(false, m_player));
         ASSERT_NE(m_player, nullptr);
@@ -131,11 +62,7 @@ protected:
         std::string t_path = m_folder + "\\" + name;
         ASSERT_TRUE(WriteFile(t_path, bytes));
         m_files.push_back(t_path);
-        TQStringRef t_name = nullptr;
-        ASSERT_TRUE(TQStringCreateWithCString(t_path.c_str(), t_name));
-        TQPlatformMoviePlayerSetProperty(m_player, kTQPlatformMoviePlayerPropertyFilename,
-                                         kTQPlatformPropertyTypeString, &t_name);
-        TQValueRelease(t_name);
+        ASSERT_TRUE(SetFileName(m_player, t_path));
     }
 
     static AlsaConfiguration *s_alsa;
