@@ -122,9 +122,15 @@ TEST_F(DirectShowPlayer, ALoopingMovieRunsAgainAtItsEnd)
     SetFlag(m_player, kTQPlatformMoviePlayerPropertyLoop, true);
     EXPECT_TRUE(Flag(m_player, kTQPlatformMoviePlayerPropertyLoop));
     TQPlatformMoviePlayerStart(m_player, 1.0);
-    // Past the end of a tenth of a second, three times over, it still plays.
-    DWORD t_started = GetTickCount();
-    EXPECT_TRUE(PumpUntil([&] { return GetTickCount() - t_started > 400 || !TQPlatformMoviePlayerIsPlaying(m_player); }));
+    // Each run ends with events of the graph's, posted to the player's event
+    // window; a movie that did not loop would stop after the first run's.
+    // (The position does not show it: wine's reader answers the end.)
+    int t_graph_messages = 0;
+    EXPECT_TRUE(PumpUntil([&] { return t_graph_messages >= 8 || !TQPlatformMoviePlayerIsPlaying(m_player); },
+                          [&](const MSG &message) {
+                              if (message.message == 0x8001)
+                                  t_graph_messages += 1;
+                          }));
     EXPECT_TRUE(TQPlatformMoviePlayerIsPlaying(m_player));
     TQPlatformMoviePlayerStop(m_player);
 }
