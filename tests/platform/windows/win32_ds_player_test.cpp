@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,17 @@ TEST_F(DirectShowPlayer, AFileThatIsNoMovieFailsToLoad)
     // Mirroring without a graph leaves the flag.
     SetFlag(m_player, kTQPlatformMoviePlayerPropertyMirrored, true);
     EXPECT_FALSE(Flag(m_player, kTQPlatformMoviePlayerPropertyMirrored));
+}
+
+// Wine's mixing renderer draws through the display, and no other renderer
+// takes the video without one: the load fails as any other.
+TEST_F(DirectShowPlayer, WithoutADisplayAMovieWithVideoDoesNotLoad)
+{
+    if (getenv("DISPLAY") != nullptr)
+        GTEST_SKIP() << "a display is open; the desktop tests play video";
+    open("film.avi", windows_media::UncompressedAvi(32, 24, 4, 4));
+    EXPECT_TRUE(Flag(m_player, kTQPlatformMoviePlayerPropertyInvalidFilename));
+    EXPECT_EQ(MediaTypes(m_player), 0u);
 }
 
 TEST_F(DirectShowPlayer, AValueOfAnotherFormIsNotRead)
