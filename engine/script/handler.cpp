@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 bool TQHandlerPassed = false;
@@ -303,11 +304,25 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
             return false;
         }
     }
-    // Slots past the run's count are never read.
-    for (uint16_t i = 0; i < count; i++)
+    // Slots past the run's count are never read. Most handlers take a
+    // parameter or two: cleared one by one, not through memset calls.
+    if (count <= 2)
     {
-        t_frame->slots[i] = nullptr;
-        t_frame->borrowed[i] = false;
+        if (count > 0)
+        {
+            t_frame->slots[0] = nullptr;
+            t_frame->borrowed[0] = false;
+        }
+        if (count > 1)
+        {
+            t_frame->slots[1] = nullptr;
+            t_frame->borrowed[1] = false;
+        }
+    }
+    else
+    {
+        std::memset(static_cast<void *>(t_frame->slots), 0, count * sizeof(t_frame->slots[0]));
+        std::memset(static_cast<void *>(t_frame->borrowed), 0, count * sizeof(t_frame->borrowed[0]));
     }
     x_run.frame = t_frame;
     x_run.slots = t_frame->slots;
