@@ -206,21 +206,26 @@ void TQHandlerCallSite::finishParse()
         flags |= kFlagResolved | kFlagProvider;
 }
 
-void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function)
+namespace
 {
-    if ((flags & kFlagResolved) == 0)
+
+// A call site's call, in the frame of the call or command that makes it.
+[[gnu::always_inline]] inline void Invoke(TQHandlerCallSite &site, TQExecContext &ctxt, uint16_t line, uint16_t column,
+                                          bool is_function)
+{
+    if ((site.flags & kFlagResolved) == 0)
     {
-        handler = TQExecResolveHandler(ctxt, name, is_function);
-        flags |= kFlagResolved;
+        site.handler = TQExecResolveHandler(ctxt, site.name, is_function);
+        site.flags |= kFlagResolved;
     }
     // The containers of by-reference candidates: a few on the stack, more
     // from the heap.
     constexpr uint16_t kLocalContainers = 4;
     alignas(TQContainer) unsigned char t_local[kLocalContainers * sizeof(TQContainer)];
     TQContainer *t_containers = nullptr;
-    if (container_count > kLocalContainers)
+    if (site.container_count > kLocalContainers)
     {
-        t_containers = new (std::nothrow) TQContainer[container_count];
+        t_containers = new (std::nothrow) TQContainer[site.container_count];
         if (t_containers == nullptr)
         {
             Record(kTQExecErrorOutOfMemory, line, column, nullptr);
@@ -228,23 +233,31 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
             return;
         }
     }
-    else if (container_count > 0)
+    else if (site.container_count > 0)
     {
         t_containers = reinterpret_cast<TQContainer *>(t_local);
-        for (uint16_t i = 0; i < container_count; i++)
+        for (uint16_t i = 0; i < site.container_count; i++)
             new (&t_containers[i]) TQContainer;
     }
     ctxt.status = kTQExecStatusNormal;
-    if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function, literal_parameters))
-        CallHandler(ctxt, handler, parameters, name, line, column, (flags & kFlagProvider) != 0, is_function);
+    if (TQExecBindParameters(ctxt, site.parameters, t_containers, line, column, is_function, site.literal_parameters))
+        CallHandler(ctxt, site.handler, site.parameters, site.name, line, column, (site.flags & kFlagProvider) != 0,
+                    is_function);
     else
         ctxt.status = kTQExecStatusError;
-    TQExecClearParameters(parameters);
-    if (container_count > kLocalContainers)
+    TQExecClearParameters(site.parameters);
+    if (site.container_count > kLocalContainers)
         delete[] t_containers;
     else
-        for (uint16_t i = 0; i < container_count; i++)
+        for (uint16_t i = 0; i < site.container_count; i++)
             t_containers[i].~TQContainer();
+}
+
+}  // namespace
+
+void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function)
+{
+    Invoke(*this, ctxt, line, column, is_function);
 }
 
 TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function)
@@ -406,7 +419,7 @@ uint32_t TQCommandCall::parse(TQScriptLexer &lexer)
 
 void TQCommandCall::exec(TQExecContext &ctxt)
 {
-    m_site.invoke(ctxt, line, column, false);
+    Invoke(m_site, ctxt, line, column, false);
     uint32_t t_status = ctxt.status;
     if (TQExecStatusIsFailed(t_status))
         return;
@@ -447,7 +460,7 @@ uint32_t TQFunctionCall::parse(TQScriptLexer &lexer, bool)
 void TQFunctionCall::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
     r_value = TQExecValueMakeNone();
-    m_site.invoke(ctxt, line, column, true);
+    Invoke(m_site, ctxt, line, column, true);
     if (TQExecStatusIsFailed(ctxt.status))
         return;
     // A number returned is read as it is held.
