@@ -304,25 +304,32 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
             return false;
         }
     }
-    // Slots past the run's count are never read. Most handlers take a
-    // parameter or two: cleared one by one, not through memset calls.
-    if (count <= 2)
+    // Slots past the run's count are never read. Most handlers take a few
+    // parameters: cleared one by one, not through memset calls.
+    switch (count)
     {
-        if (count > 0)
-        {
-            t_frame->slots[0] = nullptr;
-            t_frame->borrowed[0] = false;
-        }
-        if (count > 1)
-        {
-            t_frame->slots[1] = nullptr;
-            t_frame->borrowed[1] = false;
-        }
-    }
-    else
-    {
+    case 4:
+        t_frame->slots[3] = nullptr;
+        t_frame->borrowed[3] = false;
+        [[fallthrough]];
+    case 3:
+        t_frame->slots[2] = nullptr;
+        t_frame->borrowed[2] = false;
+        [[fallthrough]];
+    case 2:
+        t_frame->slots[1] = nullptr;
+        t_frame->borrowed[1] = false;
+        [[fallthrough]];
+    case 1:
+        t_frame->slots[0] = nullptr;
+        t_frame->borrowed[0] = false;
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
         std::memset(static_cast<void *>(t_frame->slots), 0, count * sizeof(t_frame->slots[0]));
         std::memset(static_cast<void *>(t_frame->borrowed), 0, count * sizeof(t_frame->borrowed[0]));
+        break;
     }
     x_run.frame = t_frame;
     x_run.slots = t_frame->slots;
