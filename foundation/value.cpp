@@ -78,7 +78,15 @@ struct TQValuePool
 
 TQValuePool s_pools[kPooledKindCount];
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+#define TQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(TQ_ADDRESS_SANITIZER)
 // Records of the pooled kinds are carved from blocks of many: growing an
 // array by thousands of keys would otherwise cost a trip through the
 // system allocator per string, name and number. A carved record never goes

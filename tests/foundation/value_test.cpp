@@ -128,7 +128,12 @@ TEST_F(ValueTest, PoolKeepsAtMost32RecordsAndReusesTheLast)
     TQValueRelease(t_reused);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(TQ_TEST_ADDRESS_SANITIZER)
 // Records past the pool's capacity are kept for later records of their kind;
 // each comes back cleared, with no flag of its last life.
 TEST_F(ValueTest, RecordsPastThePoolAreReusedCleared)
