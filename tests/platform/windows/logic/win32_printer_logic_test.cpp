@@ -199,10 +199,14 @@ TEST(WindowsPrinterSettingsBlock, BlocksThatCouldMisleadTheDriverAreRefused)
         TQChunkStore t_store;
         TQChunkStoreInit(t_store);
         if (t_case.name)
+        {
             ASSERT_TRUE(TQChunkStoreSet(t_store, kTQChunkStoreTagPrinterName, "P", 1));
+        }
         if (t_case.devmode != nullptr)
+        {
             ASSERT_TRUE(TQChunkStoreSet(t_store, TQChunkStoreMakeTag("W32A"), t_case.devmode->data(),
                                         uint32_t(t_case.devmode->size())));
+        }
         uint8_t *t_blob = nullptr;
         uint32_t t_size = 0;
         ASSERT_TRUE(TQChunkStoreWrite(t_store, t_blob, t_size));
