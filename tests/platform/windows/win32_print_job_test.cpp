@@ -85,8 +85,9 @@ TEST(Win32PrintJob, AFilledRectangleIsDrawnThroughGdiInPoints)
 
 TEST(Win32PrintJob, TransparentImagePixelsPrintWhite)
 {
-    // Left half clear, right half opaque green: all-or-nothing alpha, the
-    // kind that would reach the printer as black unflattened.
+    // Left half clear, right half opaque green. The page records it in a
+    // group of its own, which is drawn over white paper: clear pixels would
+    // reach the printer as black otherwise.
     std::vector<uint32_t> t_pixels(40 * 20);
     for (int32_t y = 0; y < 20; y++)
         for (int32_t x = 0; x < 40; x++)
