@@ -706,11 +706,20 @@ TQPrinterResult TQWin32Printer::createDevice(const char *p_title, TQPrinterDevic
         m_in_job = false;
         return kTQPrinterResultDeviceError;
     }
-    r_device = t_device;
     std::wstring t_output;
     if (m_output_kind == kTQPrinterOutputFile)
         t_output = NativePath(m_output_path);
-    return t_device->startJob(t_dc, WideFromUtf8(p_title != nullptr ? p_title : ""), t_output);
+    TQPrinterResult t_result = t_device->startJob(t_dc, WideFromUtf8(p_title != nullptr ? p_title : ""), t_output);
+    // The engine keeps only a device whose job started: any other is ours
+    // to end, and so is the job mark.
+    if (t_result != kTQPrinterResultSuccess)
+    {
+        delete t_device;
+        m_in_job = false;
+        return t_result;
+    }
+    r_device = t_device;
+    return t_result;
 }
 
 TQPrinterResult TQWin32Printer::releaseDevice(TQPrinterDevice *p_device)
