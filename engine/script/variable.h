@@ -10,6 +10,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-value.h"
 #include "engine/script/expression.h"
+#include "foundation/editable-text.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
@@ -62,9 +63,13 @@ public:
     bool never_set;
 
     TQNameRef getName() const { return m_name; }
-    const TQExecValue &getExecValue() const { return m_value; }
+    const TQExecValue &getExecValue() const
+    {
+        settle();
+        return m_value;
+    }
 
-    [[nodiscard]] bool isUndefined() const { return m_value.type == kTQExecTypeNone; }
+    [[nodiscard]] bool isUndefined() const { return m_editable == nullptr && m_value.type == kTQExecTypeNone; }
     [[nodiscard]] bool isArray() const { return m_value.type == kTQExecTypeArray; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] bool holdsOwnName() const { return never_set; }
@@ -84,7 +89,7 @@ public:
     void setReal(double real)
     {
         // Over a number (or nothing) there is nothing to release.
-        if (m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone)
+        if ((m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone) && m_editable == nullptr)
         {
             m_value.payload.bits = 0;
             m_value.payload.real = real;
@@ -98,6 +103,7 @@ public:
     void setEmptyString();
     [[nodiscard]] bool holdsEmptyString() const
     {
+        settle();
         return m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
     }
     // Takes the execution value over as it is (unboxed stays unboxed).
@@ -137,6 +143,7 @@ public:
     // The variable's own text, lent: null unless it holds a string.
     TQStringRef peekString() const
     {
+        settle();
         return m_value.type == kTQExecTypeString && !never_set ? m_value.payload.stringref : nullptr;
     }
     // The cursor of the chunk type and delimiter on the text the variable
@@ -165,6 +172,16 @@ public:
     // a cursor found (its text set) at or before the range holds afterwards.
     [[nodiscard]] bool replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                                      const TQTextCursor &cursor);
+    // The text that puts into its chunks change in place: made from the
+    // variable's string when that is long enough to be worth it; null when
+    // it holds none, or while another holder (a put under way) holds it.
+    TQEditableTextRef editableText();
+    // Lent; null when the variable holds its value as anything else.
+    TQEditableTextRef peekEditableText() const { return m_editable; }
+    // Set once any variable has made an editable text: until then no read asks.
+    static inline bool s_editable_texts_made = false;
+    // Replaces the range of the variable's editable text in place (notifying).
+    [[nodiscard]] bool replaceEditableTextRange(TQExecContext &ctxt, TQRange range, TQStringRef text);
     // "delete variable": does not notify.
     [[nodiscard]] bool removeOnPath(TQExecContext &ctxt, TQVariablePath path);
     // Stores a copy at the path; an empty path replaces the whole value.
@@ -191,6 +208,15 @@ public:
 private:
     void notifyChangedOutward(TQExecContext &ctxt);
     void setRealOverValue(double real);
+    // An editable text becomes the string value again before anything else
+    // reads or changes the value; the text is dropped.
+    void settle() const
+    {
+        if (m_editable != nullptr)
+            settleEditableText();
+    }
+    void settleEditableText() const;
+    void dropEditableText();
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
@@ -205,7 +231,9 @@ private:
     bool environmentName(TQStringRef &r_name) const;
 
     TQNameRef m_name;
-    TQExecValue m_value;
+    // No value (none) while the editable text holds it.
+    mutable TQExecValue m_value;
+    mutable TQEditableTextRef m_editable = nullptr;
     TQTextCursor m_cursor;
 };
 

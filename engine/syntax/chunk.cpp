@@ -1620,19 +1620,295 @@ bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark
 
 }  // namespace
 
+namespace
+{
+
+uint32_t OutermostTextType(const TQChunkTextParts &parts)
+{
+    uint32_t t_type = kTQChunkLine;
+    while (t_type < kTQChunkByte && parts.get(t_type) == nullptr)
+        t_type++;
+    return t_type;
+}
+
+TQStringRef DelimiterFor(const TQExecContext &ctxt, uint32_t chunk_type)
+{
+    return chunk_type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+}
+
+// The unit of a delimiter of one unit up to 0x40, which every comparison
+// option compares exactly.
+bool DelimiterUnit(TQStringRef delimiter, unichar_t &r_unit)
+{
+    if (delimiter == nullptr || TQStringGetLength(delimiter) != 1 || TQStringGetCharAtIndex(delimiter, 0) > 0x40)
+        return false;
+    r_unit = TQStringGetCharAtIndex(delimiter, 0);
+    return true;
+}
+
+// Numbers known without looking at the text ("middle" and "any" count it).
+bool IsNumberedPart(const TQChunkPart &part)
+{
+    return (part.mode >= kTQChunkFirst && part.mode <= kTQChunkTenth) || part.mode == kTQChunkLast ||
+           part.mode == kTQChunkModeExpression || part.mode == kTQChunkModeRange;
+}
+
+// Chunks first to last (1 <= first <= last) of the text, delimited by the
+// unit, as the walks over a string find them: [r_start, r_finish), and for a
+// put the delimiters missing before the first, which go at the end.
+void LocateInEditableText(TQEditableTextRef text, unichar_t unit, uindex_t first, uindex_t last, uindex_t &r_start,
+                          uindex_t &r_finish, uindex_t &r_missing)
+{
+    uindex_t t_length = TQEditableTextGetLength(text);
+    r_missing = 0;
+    r_start = 0;
+    uindex_t t_offset;
+    if (first > 1)
+    {
+        if (TQEditableTextFindNthUnit(text, unit, first - 2, t_offset))
+            r_start = t_offset + 1;
+        else
+        {
+            r_missing = first - 1 - t_offset;
+            r_start = t_length;
+        }
+    }
+    r_finish = t_length;
+    if (r_start < t_length && TQEditableTextFindNthUnit(text, unit, last - 1, t_offset))
+        r_finish = t_offset;
+}
+
+// The parts inside the outermost one.
+void InnerParts(const TQChunkTextParts &parts, uint32_t outermost, TQChunkTextParts &r_inner)
+{
+    for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
+        if (t_type != outermost)
+            r_inner.parts[t_type - kTQChunkLine] = parts.get(t_type);
+}
+
+}  // namespace
+
+bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
+                               TQExecValue &r_value, bool &r_ok)
+{
+    uint32_t t_outermost = OutermostTextType(parts);
+    unichar_t t_unit;
+    if ((t_outermost != kTQChunkLine && t_outermost != kTQChunkItem) || !IsNumberedPart(*parts.get(t_outermost)) ||
+        !DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+        return false;
+    // Held: evaluating the numbers may change the variable, while the read
+    // is of the text as it was.
+    TQEditableTextRef t_text = TQEditableTextRetain(variable->peekEditableText());
+    TQTextMark t_none;
+    int32_t t_first, t_last;
+    bool t_empty;
+    r_ok = partNumbers(ctxt, *parts.get(t_outermost), t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    TQChunkTextParts t_inner;
+    InnerParts(parts, t_outermost, t_inner);
+    TQTextMark t_mark;
+    if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+    {
+        uindex_t t_start, t_finish, t_missing;
+        LocateInEditableText(t_text, t_unit, uindex_t(t_first), uindex_t(t_last), t_start, t_finish, t_missing);
+        TQStringRef t_chunk;
+        r_ok = TQEditableTextCopySubstring(t_text, TQRangeMake(t_start, t_finish - t_start), t_chunk);
+        if (r_ok)
+        {
+            t_mark.text = t_chunk;
+            t_mark.finish = TQStringGetLength(t_chunk);
+        }
+    }
+    else if (r_ok)
+    {
+        // Chunks counted from the end, or another delimiter: the whole text.
+        TQStringRef t_whole;
+        r_ok = TQEditableTextCopyString(t_text, t_whole);
+        if (r_ok)
+        {
+            t_mark.text = t_whole;
+            t_mark.finish = TQStringGetLength(t_whole);
+            r_ok = narrowMark(ctxt, t_outermost, t_first, t_last, t_mark);
+        }
+    }
+    TQEditableTextRelease(t_text);
+    r_ok = r_ok && (!t_inner.any() || markText(ctxt, t_inner, t_mark)) && !ctxt.isFailed();
+    if (r_ok)
+    {
+        TQStringRef t_chunk;
+        TQChunksCopyMarkedText(ctxt, static_cast<TQStringRef>(t_mark.text), t_mark.start, t_mark.finish, t_chunk);
+        r_ok = t_chunk != nullptr;
+        if (r_ok)
+        {
+            r_value.payload.bits = 0;
+            r_value.payload.stringref = t_chunk;
+            r_value.type = kTQExecTypeString;
+        }
+    }
+    TQTextMarkClear(t_mark);
+    return true;
+}
+
+bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uint32_t preposition, TQValueRef value,
+                                  bool &r_ok)
+{
+    // Whoever is told of each change reads the whole text.
+    if (variable->is_environment || variable->is_message_box || g_watched_variable_count != 0)
+        return false;
+    TQChunkTextParts t_parts;
+    initTextParts(t_parts);
+    uint32_t t_outermost = OutermostTextType(t_parts);
+    unichar_t t_unit;
+    if ((t_outermost != kTQChunkLine && t_outermost != kTQChunkItem) ||
+        !IsNumberedPart(*t_parts.get(t_outermost)) || !DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+        return false;
+    TQEditableTextRef t_text = variable->editableText();
+    if (t_text == nullptr)
+        return false;
+    // Held, as a mark holds a string: a change the numbers make to the
+    // variable leaves this text as it is.
+    t_text = TQEditableTextRetain(t_text);
+    TQTextMark t_none;
+    int32_t t_first, t_last;
+    bool t_empty;
+    bool t_ok = partNumbers(ctxt, *t_parts.get(t_outermost), t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    TQChunkTextParts t_inner;
+    InnerParts(t_parts, t_outermost, t_inner);
+    // The put replaces t_range of the text with the padding, then the
+    // value, or the chunk the inner parts padded when they did.
+    TQRange t_range = TQRangeMake(0, 0);
+    uindex_t t_missing = 0;
+    TQTextMark t_mark;
+    bool t_whole = false;
+    if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit) &&
+        TQEditableTextGetLength(t_text) != 0)
+    {
+        uindex_t t_start, t_finish;
+        LocateInEditableText(t_text, t_unit, uindex_t(t_first), uindex_t(t_last), t_start, t_finish, t_missing);
+        t_range = TQRangeMake(t_start, t_finish - t_start);
+        if (t_inner.any())
+        {
+            TQStringRef t_chunk;
+            t_ok = TQEditableTextCopySubstring(t_text, t_range, t_chunk);
+            if (t_ok)
+            {
+                t_mark.text = t_chunk;
+                t_mark.finish = TQStringGetLength(t_chunk);
+                markTextForChange(ctxt, t_inner, true, false, t_mark);
+                t_ok = !ctxt.isFailed();
+            }
+        }
+    }
+    else if (t_ok)
+    {
+        // Chunks counted from the end, another delimiter, an empty text:
+        // marked on the whole text, as a string's are.
+        TQStringRef t_whole_text;
+        t_ok = TQEditableTextCopyString(t_text, t_whole_text);
+        if (t_ok)
+        {
+            t_whole = true;
+            t_mark.text = t_whole_text;
+            t_mark.finish = TQStringGetLength(t_whole_text);
+            TQChunksNarrowMarkByRange(ctxt, t_outermost, t_first, t_last, true, false, t_inner.any(), t_mark);
+            if (!ctxt.isFailed() && t_inner.any())
+                markTextForChange(ctxt, t_inner, true, false, t_mark);
+            t_ok = !ctxt.isFailed();
+        }
+    }
+    if (!t_ok)
+    {
+        TQTextMarkClear(t_mark);
+        TQEditableTextRelease(t_text);
+        if (ctxt.isFailed())
+            ctxt.throwError(kTQExecErrorChunkMarkFailed);
+        else
+            ctxt.status = kTQExecStatusError;
+        r_ok = false;
+        return true;
+    }
+    if (t_whole)
+    {
+        TQEditableTextRelease(t_text);
+        r_ok = PutComposed(ctxt, container, t_mark, preposition, value);
+        return true;
+    }
+    // The text the range takes.
+    TQStringRef t_put = nullptr;
+    if (t_mark.text != nullptr && t_mark.added != 0)
+    {
+        // The inner parts padded the chunk: it goes in whole.
+        TQValueRef t_composed = nullptr;
+        t_ok = ComposeText(ctxt, t_mark, preposition, value, t_composed);
+        t_put = static_cast<TQStringRef>(t_composed);
+    }
+    else
+    {
+        TQRange t_marked = TQRangeMake(0, t_range.count);
+        if (t_mark.text != nullptr)
+            t_marked = MarkedRange(t_mark, preposition);
+        else if (preposition == kTQPrepositionBefore)
+            t_marked.count = 0;
+        else if (preposition == kTQPrepositionAfter)
+            t_marked = TQRangeMake(t_range.count, 0);
+        t_range = TQRangeMake(t_range.start + t_marked.start, t_marked.count);
+        t_ok = ctxt.convertToString(value, t_put);
+        if (!t_ok)
+            ctxt.throwError(kTQExecErrorNotText);
+    }
+    TQTextMarkClear(t_mark);
+    if (t_ok && t_missing != 0)
+    {
+        // The delimiters before a chunk past the end come first.
+        TQStringRef t_padded;
+        t_ok = TQStringCreateMutable(t_missing + TQStringGetLength(t_put), t_padded);
+        for (uindex_t i = 0; t_ok && i < t_missing; i++)
+            t_ok = TQStringAppendChar(t_padded, t_unit);
+        t_ok = t_ok && TQStringAppend(t_padded, t_put) && TQStringCopyAndRelease(t_padded, t_padded);
+        TQValueRelease(t_put);
+        t_put = t_ok ? t_padded : nullptr;
+    }
+    if (t_ok)
+    {
+        if (variable->peekEditableText() == t_text && TQVariableReferencePlain(*container, ctxt) == variable)
+            t_ok = variable->replaceEditableTextRange(ctxt, t_range, t_put);
+        else
+        {
+            // The numbers changed the variable: the put goes to the text
+            // they were taken on, as a whole new value.
+            TQStringRef t_old = nullptr, t_new = nullptr;
+            t_ok = TQEditableTextCopyString(t_text, t_old) && TQStringMutableCopyAndRelease(t_old, t_new) &&
+                   TQStringReplace(t_new, t_range, t_put);
+            if (t_ok)
+                t_ok = container->setWithMode(ctxt, t_new, kTQVariableModeInto);
+            if (t_new != nullptr)
+                TQValueRelease(t_new);
+        }
+    }
+    if (t_put != nullptr)
+        TQValueRelease(t_put);
+    TQEditableTextRelease(t_text);
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    r_ok = t_ok && !ctxt.isFailed();
+    return true;
+}
+
 bool TQChunk::readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok)
 {
-    if (!TQVariable::s_cursors_kept)
+    if (!TQVariable::s_cursors_kept && !TQVariable::s_editable_texts_made)
         return false;
     // The variable a destination names, or the one the source is.
     TQVariableReference *t_reference = source == nullptr ? container : source->getRootVariable();
     if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source) ||
         url != nullptr)
         return false;
-    // Most reads are of variables without a cursor: asked first.
     TQVariable *t_variable = TQVariableReferencePlain(*t_reference, ctxt);
-    if (t_variable == nullptr || !t_variable->hasTextCursor() || hasObjectParts() || !parts.any() ||
-        parts.get(kTQChunkByte) != nullptr)
+    if (t_variable == nullptr || hasObjectParts() || !parts.any() || parts.get(kTQChunkByte) != nullptr)
+        return false;
+    if (t_variable->peekEditableText() != nullptr)
+        return readEditableText(ctxt, t_variable, parts, r_value, r_ok);
+    // Most reads are of variables without a cursor: asked first.
+    if (!t_variable->hasTextCursor())
         return false;
     TQStringRef t_string = t_variable->peekString();
     if (t_string == nullptr)
@@ -1682,6 +1958,8 @@ bool TQChunk::putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQV
         return false;
     container->dropOwnName(ctxt);
     TQVariable *t_variable = TQVariableReferencePlain(*container, ctxt);
+    if (t_variable != nullptr && putIntoEditableText(ctxt, t_variable, preposition, value, r_ok))
+        return true;
     TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
     if (t_string == nullptr)
         return false;

@@ -179,6 +179,14 @@ public:
     // nothing done, when the text must be copied (other holders, padding,
     // bytes, an element of an array).
     bool putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok);
+    // The same for a variable whose text is (or becomes) editable: its
+    // outermost line or item part found through the text's delimiter
+    // offsets, the parts inside it marked on a copy of that chunk alone.
+    // False, nothing evaluated, for other chunks or texts.
+    bool putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uint32_t preposition, TQValueRef value,
+                             bool &r_ok);
+    bool readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
+                          TQExecValue &r_value, bool &r_ok);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
     // What "delete" does to a chunk of a variable: it goes with its delimiter.
     bool deleteText(TQExecContext &ctxt);
