@@ -170,12 +170,6 @@ bool EnsureGap(TQEditableText *x_text, uindex_t size)
     return true;
 }
 
-// The unit at an offset of the text.
-inline unichar_t UnitAt(const TQEditableText *text, uindex_t offset)
-{
-    return text->chars[offset < text->gap_start ? offset : offset + (text->gap_end - text->gap_start)];
-}
-
 bool Build(TQEditableText *x_text, UnitOffsets &x_offsets, unichar_t unit)
 {
     Drop(x_offsets);
@@ -323,34 +317,94 @@ bool TQEditableTextCopyString(TQEditableTextRef text, TQStringRef &r_string)
     return TQEditableTextCopySubstring(text, TQRangeMake(0, text->length), r_string);
 }
 
-bool TQEditableTextFindNthUnit(TQEditableTextRef text, unichar_t unit, uindex_t n, uindex_t &r_offset)
+namespace
 {
-    UnitOffsets *t_offsets = OffsetsOf(text, unit);
-    if (t_offsets == nullptr)
-    {
-        // No room for the offsets: walked.
-        uindex_t t_seen = 0;
-        for (uindex_t i = 0; i < text->length; i++)
-            if (UnitAt(text, i) == unit && t_seen++ == n)
-            {
-                r_offset = i;
-                return true;
-            }
-        r_offset = t_seen;
-        return false;
-    }
-    uindex_t t_front = t_offsets->front.count;
+
+// Calls found(offset) for each occurrence in [from, end) until it answers
+// false; the number of occurrences it was called for.
+template <typename Found>
+uindex_t Walk(const TQEditableText *text, unichar_t unit, uindex_t from, uindex_t end, Found found)
+{
+    uindex_t t_seen = 0;
+    uindex_t t_gap = text->gap_end - text->gap_start;
+    for (uindex_t i = from; i < end && i < text->gap_start; i++)
+        if (text->chars[i] == unit)
+        {
+            t_seen++;
+            if (!found(i))
+                return t_seen;
+        }
+    const unichar_t *t_after = text->chars + t_gap;
+    for (uindex_t i = from > text->gap_start ? from : text->gap_start; i < end; i++)
+        if (t_after[i] == unit)
+        {
+            t_seen++;
+            if (!found(i))
+                return t_seen;
+        }
+    return t_seen;
+}
+
+// The n-th occurrence in the offsets, or their count.
+inline bool NthOffset(const TQEditableText *text, const UnitOffsets &offsets, uindex_t n, uindex_t &r_offset)
+{
+    uindex_t t_front = offsets.front.count;
     if (n < t_front)
     {
-        r_offset = t_offsets->front.data[n];
+        r_offset = offsets.front.data[n];
         return true;
     }
-    uindex_t t_back = t_offsets->back.count;
+    uindex_t t_back = offsets.back.count;
     if (n - t_front < t_back)
     {
-        r_offset = text->length - t_offsets->back.data[t_back - 1 - (n - t_front)];
+        r_offset = text->length - offsets.back.data[t_back - 1 - (n - t_front)];
         return true;
     }
     r_offset = t_front + t_back;
     return false;
+}
+
+}  // namespace
+
+uindex_t TQEditableTextFindUnitPair(TQEditableTextRef text, unichar_t unit, TQRange range, uindex_t n, uindex_t extra,
+                                    uindex_t &r_first, uindex_t &r_second)
+{
+    uindex_t t_from = range.start < text->length ? range.start : text->length;
+    uindex_t t_end = range.count < text->length - t_from ? t_from + range.count : text->length;
+    uindex_t t_second = extra > UINT32_MAX - n ? UINT32_MAX : n + extra;
+    if (t_from == 0 && t_end == text->length)
+    {
+        UnitOffsets *t_offsets = OffsetsOf(text, unit);
+        if (t_offsets != nullptr)
+        {
+            if (!NthOffset(text, *t_offsets, n, r_first))
+                return 0;
+            return NthOffset(text, *t_offsets, t_second, r_second) ? 2 : 1;
+        }
+    }
+    uindex_t t_number = 0;
+    uindex_t t_found = 0;
+    uindex_t t_seen = Walk(text, unit, t_from, t_end, [&](uindex_t offset) {
+        if (t_number == n)
+        {
+            r_first = offset;
+            t_found = 1;
+        }
+        if (t_number++ == t_second)
+        {
+            r_second = offset;
+            t_found = 2;
+            return false;
+        }
+        return true;
+    });
+    if (t_found == 0)
+        r_first = t_seen;
+    return t_found;
+}
+
+bool TQEditableTextFindNthUnit(TQEditableTextRef text, unichar_t unit, uindex_t n, uindex_t &r_offset)
+{
+    uindex_t t_unused;
+    return TQEditableTextFindUnitPair(text, unit, TQRangeMake(0, text->length), n, 0, r_offset, t_unused) != 0;
 }

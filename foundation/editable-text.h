@@ -36,3 +36,10 @@ uindex_t TQEditableTextGetLength(TQEditableTextRef text);
 // text, or false with r_offset the number of occurrences; as
 // TQStringFindNthUnit for a unit up to 0x40 over the whole text.
 [[nodiscard]] bool TQEditableTextFindNthUnit(TQEditableTextRef text, unichar_t unit, uindex_t n, uindex_t &r_offset);
+// Occurrences n and n + extra (counting from 0) of the unit within the range
+// (clamped), as TQStringFindUnitPair finds them: how many of the two there
+// are (0, 1 or 2), with their offsets; with none, r_first is the number of
+// occurrences in the range. The whole text is looked up in its offsets, a
+// part of it walked.
+uindex_t TQEditableTextFindUnitPair(TQEditableTextRef text, unichar_t unit, TQRange range, uindex_t n, uindex_t extra,
+                                    uindex_t &r_first, uindex_t &r_second);

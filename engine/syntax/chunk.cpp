@@ -1623,14 +1623,6 @@ bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark
 namespace
 {
 
-uint32_t OutermostTextType(const TQChunkTextParts &parts)
-{
-    uint32_t t_type = kTQChunkLine;
-    while (t_type < kTQChunkByte && parts.get(t_type) == nullptr)
-        t_type++;
-    return t_type;
-}
-
 TQStringRef DelimiterFor(const TQExecContext &ctxt, uint32_t chunk_type)
 {
     return chunk_type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
@@ -1653,37 +1645,95 @@ bool IsNumberedPart(const TQChunkPart &part)
            part.mode == kTQChunkModeExpression || part.mode == kTQChunkModeRange;
 }
 
-// Chunks first to last (1 <= first <= last) of the text, delimited by the
-// unit, as the walks over a string find them: [r_start, r_finish), and for a
-// put the delimiters missing before the first, which go at the end.
-void LocateInEditableText(TQEditableTextRef text, unichar_t unit, uindex_t first, uindex_t last, uindex_t &r_start,
-                          uindex_t &r_finish, uindex_t &r_missing)
+// The text parts of a chunk as an editable text takes them: the outermost,
+// lines or items, numbered; inside it an item part alone, found in place, or
+// other parts, marked on a copy of the outer chunk.
+struct EditableShape
 {
-    uindex_t t_length = TQEditableTextGetLength(text);
-    r_missing = 0;
-    r_start = 0;
-    uindex_t t_offset;
-    if (first > 1)
-    {
-        if (TQEditableTextFindNthUnit(text, unit, first - 2, t_offset))
-            r_start = t_offset + 1;
-        else
+    uint32_t outer_type = 0;
+    const TQChunkPart *outer = nullptr;
+    const TQChunkPart *item = nullptr;
+    bool other_inner = false;
+};
+
+bool ShapeOf(const TQChunkPart *const *parts, EditableShape &r_shape)
+{
+    uint32_t t_type = kTQChunkLine;
+    while (t_type < kTQChunkByte && parts[t_type - kTQChunkLine] == nullptr)
+        t_type++;
+    if ((t_type != kTQChunkLine && t_type != kTQChunkItem) || !IsNumberedPart(*parts[t_type - kTQChunkLine]) ||
+        parts[kTQChunkByte - kTQChunkLine] != nullptr)
+        return false;
+    r_shape.outer_type = t_type;
+    r_shape.outer = parts[t_type - kTQChunkLine];
+    for (uint32_t t_inner = t_type + 1; t_inner < kTQChunkByte; t_inner++)
+        if (parts[t_inner - kTQChunkLine] != nullptr)
         {
-            r_missing = first - 1 - t_offset;
-            r_start = t_length;
+            if (t_inner == kTQChunkItem && r_shape.item == nullptr && !r_shape.other_inner &&
+                IsNumberedPart(*parts[t_inner - kTQChunkLine]))
+                r_shape.item = parts[t_inner - kTQChunkLine];
+            else
+                r_shape.other_inner = true;
         }
-    }
-    r_finish = t_length;
-    if (r_start < t_length && TQEditableTextFindNthUnit(text, unit, last - 1, t_offset))
-        r_finish = t_offset;
+    if (r_shape.other_inner)
+        r_shape.item = nullptr;
+    return true;
 }
 
 // The parts inside the outermost one.
-void InnerParts(const TQChunkTextParts &parts, uint32_t outermost, TQChunkTextParts &r_inner)
+void InnerParts(const TQChunkPart *const *parts, uint32_t outermost, TQChunkTextParts &r_inner)
 {
-    for (uint32_t t_type = kTQChunkLine; t_type <= kTQChunkByte; t_type++)
-        if (t_type != outermost)
-            r_inner.parts[t_type - kTQChunkLine] = parts.get(t_type);
+    for (uint32_t t_type = outermost + 1; t_type <= kTQChunkByte; t_type++)
+        r_inner.parts[t_type - kTQChunkLine] = parts[t_type - kTQChunkLine];
+}
+
+// Chunks first to last (1 <= first <= last) of the range of the text,
+// delimited by the unit, as the walks over a string find them: [r_start,
+// r_finish), and for a put the delimiters missing before the first, which
+// go at the range's end.
+void LocateInEditableText(TQEditableTextRef text, unichar_t unit, TQRange range, uindex_t first, uindex_t last,
+                          uindex_t &r_start, uindex_t &r_finish, uindex_t &r_missing)
+{
+    uindex_t t_end = range.start + range.count;
+    uindex_t t_one = 0, t_two = 0;
+    r_missing = 0;
+    if (first == 1)
+    {
+        r_start = range.start;
+        r_finish = TQEditableTextFindUnitPair(text, unit, range, last - 1, 0, t_one, t_two) != 0 ? t_one : t_end;
+        return;
+    }
+    uindex_t t_found = TQEditableTextFindUnitPair(text, unit, range, first - 2, last - first + 1, t_one, t_two);
+    if (t_found == 0)
+    {
+        r_missing = first - 1 - t_one;
+        r_start = r_finish = t_end;
+        return;
+    }
+    r_start = t_one + 1;
+    r_finish = t_found == 2 ? t_two : t_end;
+}
+
+// A copy of the range of the text, marked whole.
+bool MarkCopyOf(TQEditableTextRef text, TQRange range, TQTextMark &r_mark)
+{
+    TQStringRef t_copy;
+    if (!TQEditableTextCopySubstring(text, range, t_copy))
+        return false;
+    r_mark.text = t_copy;
+    r_mark.start = 0;
+    r_mark.finish = TQStringGetLength(t_copy);
+    return true;
+}
+
+// The range a put into, before or after the chunk replaces.
+TQRange PrepositionedRange(TQRange range, uint32_t preposition)
+{
+    if (preposition == kTQPrepositionBefore)
+        return TQRangeMake(range.start, 0);
+    if (preposition == kTQPrepositionAfter)
+        return TQRangeMake(range.start + range.count, 0);
+    return range;
 }
 
 }  // namespace
@@ -1691,10 +1741,9 @@ void InnerParts(const TQChunkTextParts &parts, uint32_t outermost, TQChunkTextPa
 bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
                                TQExecValue &r_value, bool &r_ok)
 {
-    uint32_t t_outermost = OutermostTextType(parts);
+    EditableShape t_shape;
     unichar_t t_unit;
-    if ((t_outermost != kTQChunkLine && t_outermost != kTQChunkItem) || !IsNumberedPart(*parts.get(t_outermost)) ||
-        !DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+    if (!ShapeOf(parts.parts, t_shape) || !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
         return false;
     // Held: evaluating the numbers may change the variable, while the read
     // is of the text as it was.
@@ -1702,40 +1751,50 @@ bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const 
     TQTextMark t_none;
     int32_t t_first, t_last;
     bool t_empty;
-    r_ok = partNumbers(ctxt, *parts.get(t_outermost), t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    r_ok = partNumbers(ctxt, *t_shape.outer, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
     TQChunkTextParts t_inner;
-    InnerParts(parts, t_outermost, t_inner);
+    InnerParts(parts.parts, t_shape.outer_type, t_inner);
+    // The chunk is t_range of the text, or the mark when it was marked on a
+    // copy.
+    TQRange t_range = TQRangeMake(0, 0);
     TQTextMark t_mark;
-    if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+    if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
     {
         uindex_t t_start, t_finish, t_missing;
-        LocateInEditableText(t_text, t_unit, uindex_t(t_first), uindex_t(t_last), t_start, t_finish, t_missing);
-        TQStringRef t_chunk;
-        r_ok = TQEditableTextCopySubstring(t_text, TQRangeMake(t_start, t_finish - t_start), t_chunk);
-        if (r_ok)
+        LocateInEditableText(t_text, t_unit, TQRangeMake(0, TQEditableTextGetLength(t_text)), uindex_t(t_first),
+                             uindex_t(t_last), t_start, t_finish, t_missing);
+        t_range = TQRangeMake(t_start, t_finish - t_start);
+        unichar_t t_item_unit;
+        if (t_shape.item != nullptr)
         {
-            t_mark.text = t_chunk;
-            t_mark.finish = TQStringGetLength(t_chunk);
+            r_ok = partNumbers(ctxt, *t_shape.item, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+            if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(ctxt.item_delimiter, t_item_unit))
+            {
+                LocateInEditableText(t_text, t_item_unit, t_range, uindex_t(t_first), uindex_t(t_last), t_start,
+                                     t_finish, t_missing);
+                t_range = TQRangeMake(t_start, t_finish - t_start);
+            }
+            else if (r_ok)
+                r_ok = MarkCopyOf(t_text, t_range, t_mark) && narrowMark(ctxt, kTQChunkItem, t_first, t_last, t_mark);
         }
+        else if (t_shape.other_inner)
+            r_ok = MarkCopyOf(t_text, t_range, t_mark) && markText(ctxt, t_inner, t_mark);
     }
     else if (r_ok)
     {
-        // Chunks counted from the end, or another delimiter: the whole text.
-        TQStringRef t_whole;
-        r_ok = TQEditableTextCopyString(t_text, t_whole);
-        if (r_ok)
-        {
-            t_mark.text = t_whole;
-            t_mark.finish = TQStringGetLength(t_whole);
-            r_ok = narrowMark(ctxt, t_outermost, t_first, t_last, t_mark);
-        }
+        // Chunks counted from the end, or another delimiter: on the whole text.
+        r_ok = MarkCopyOf(t_text, TQRangeMake(0, TQEditableTextGetLength(t_text)), t_mark) &&
+               narrowMark(ctxt, t_shape.outer_type, t_first, t_last, t_mark) &&
+               (!t_inner.any() || markText(ctxt, t_inner, t_mark));
     }
-    TQEditableTextRelease(t_text);
-    r_ok = r_ok && (!t_inner.any() || markText(ctxt, t_inner, t_mark)) && !ctxt.isFailed();
+    r_ok = r_ok && !ctxt.isFailed();
     if (r_ok)
     {
-        TQStringRef t_chunk;
-        TQChunksCopyMarkedText(ctxt, static_cast<TQStringRef>(t_mark.text), t_mark.start, t_mark.finish, t_chunk);
+        TQStringRef t_chunk = nullptr;
+        if (t_mark.text != nullptr)
+            TQChunksCopyMarkedText(ctxt, static_cast<TQStringRef>(t_mark.text), t_mark.start, t_mark.finish, t_chunk);
+        else if (!TQEditableTextCopySubstring(t_text, t_range, t_chunk))
+            t_chunk = nullptr;
         r_ok = t_chunk != nullptr;
         if (r_ok)
         {
@@ -1745,6 +1804,7 @@ bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const 
         }
     }
     TQTextMarkClear(t_mark);
+    TQEditableTextRelease(t_text);
     return true;
 }
 
@@ -1754,12 +1814,9 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     // Whoever is told of each change reads the whole text.
     if (variable->is_environment || variable->is_message_box || g_watched_variable_count != 0)
         return false;
-    TQChunkTextParts t_parts;
-    initTextParts(t_parts);
-    uint32_t t_outermost = OutermostTextType(t_parts);
+    EditableShape t_shape;
     unichar_t t_unit;
-    if ((t_outermost != kTQChunkLine && t_outermost != kTQChunkItem) ||
-        !IsNumberedPart(*t_parts.get(t_outermost)) || !DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit))
+    if (!ShapeOf(text_parts, t_shape) || !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
         return false;
     TQEditableTextRef t_text = variable->editableText();
     if (t_text == nullptr)
@@ -1770,52 +1827,56 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     TQTextMark t_none;
     int32_t t_first, t_last;
     bool t_empty;
-    bool t_ok = partNumbers(ctxt, *t_parts.get(t_outermost), t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    bool t_ok = partNumbers(ctxt, *t_shape.outer, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
     TQChunkTextParts t_inner;
-    InnerParts(t_parts, t_outermost, t_inner);
-    // The put replaces t_range of the text with the padding, then the
-    // value, or the chunk the inner parts padded when they did.
+    InnerParts(text_parts, t_shape.outer_type, t_inner);
+    // The put replaces t_range of the text, after the lines (t_missing) and
+    // items (t_items_missing) that padding adds at its start; when marked
+    // on a copy, the range is the copy's and the mark tells the rest.
     TQRange t_range = TQRangeMake(0, 0);
-    uindex_t t_missing = 0;
+    uindex_t t_missing = 0, t_items_missing = 0;
+    unichar_t t_item_unit = 0;
     TQTextMark t_mark;
     bool t_whole = false;
-    if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_outermost), t_unit) &&
-        TQEditableTextGetLength(t_text) != 0)
+    if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
     {
         uindex_t t_start, t_finish;
-        LocateInEditableText(t_text, t_unit, uindex_t(t_first), uindex_t(t_last), t_start, t_finish, t_missing);
+        LocateInEditableText(t_text, t_unit, TQRangeMake(0, TQEditableTextGetLength(t_text)), uindex_t(t_first),
+                             uindex_t(t_last), t_start, t_finish, t_missing);
         t_range = TQRangeMake(t_start, t_finish - t_start);
-        if (t_inner.any())
+        if (t_shape.item != nullptr)
         {
-            TQStringRef t_chunk;
-            t_ok = TQEditableTextCopySubstring(t_text, t_range, t_chunk);
-            if (t_ok)
+            t_ok = partNumbers(ctxt, *t_shape.item, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+            if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(ctxt.item_delimiter, t_item_unit))
             {
-                t_mark.text = t_chunk;
-                t_mark.finish = TQStringGetLength(t_chunk);
-                markTextForChange(ctxt, t_inner, true, false, t_mark);
-                t_ok = !ctxt.isFailed();
+                LocateInEditableText(t_text, t_item_unit, t_range, uindex_t(t_first), uindex_t(t_last), t_start,
+                                     t_finish, t_items_missing);
+                t_range = TQRangeMake(t_start, t_finish - t_start);
+            }
+            else if (t_ok)
+            {
+                t_ok = MarkCopyOf(t_text, t_range, t_mark);
+                if (t_ok)
+                    TQChunksNarrowMarkByRange(ctxt, kTQChunkItem, t_first, t_last, true, false, false, t_mark);
             }
         }
+        else if (t_shape.other_inner && MarkCopyOf(t_text, t_range, t_mark))
+            markTextForChange(ctxt, t_inner, true, false, t_mark);
+        else if (t_shape.other_inner)
+            t_ok = false;
     }
     else if (t_ok)
     {
-        // Chunks counted from the end, another delimiter, an empty text:
-        // marked on the whole text, as a string's are.
-        TQStringRef t_whole_text;
-        t_ok = TQEditableTextCopyString(t_text, t_whole_text);
+        // Chunks counted from the end, or another delimiter: marked on the
+        // whole text, as a string's are.
+        t_whole = true;
+        t_ok = MarkCopyOf(t_text, TQRangeMake(0, TQEditableTextGetLength(t_text)), t_mark);
         if (t_ok)
-        {
-            t_whole = true;
-            t_mark.text = t_whole_text;
-            t_mark.finish = TQStringGetLength(t_whole_text);
-            TQChunksNarrowMarkByRange(ctxt, t_outermost, t_first, t_last, true, false, t_inner.any(), t_mark);
-            if (!ctxt.isFailed() && t_inner.any())
-                markTextForChange(ctxt, t_inner, true, false, t_mark);
-            t_ok = !ctxt.isFailed();
-        }
+            TQChunksNarrowMarkByRange(ctxt, t_shape.outer_type, t_first, t_last, true, false, t_inner.any(), t_mark);
+        if (t_ok && !ctxt.isFailed() && t_inner.any())
+            markTextForChange(ctxt, t_inner, true, false, t_mark);
     }
-    if (!t_ok)
+    if (!t_ok || ctxt.isFailed())
     {
         TQTextMarkClear(t_mark);
         TQEditableTextRelease(t_text);
@@ -1832,7 +1893,7 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
         r_ok = PutComposed(ctxt, container, t_mark, preposition, value);
         return true;
     }
-    // The text the range takes.
+    // What goes into the range.
     TQStringRef t_put = nullptr;
     if (t_mark.text != nullptr && t_mark.added != 0)
     {
@@ -1843,26 +1904,27 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     }
     else
     {
-        TQRange t_marked = TQRangeMake(0, t_range.count);
         if (t_mark.text != nullptr)
-            t_marked = MarkedRange(t_mark, preposition);
-        else if (preposition == kTQPrepositionBefore)
-            t_marked.count = 0;
-        else if (preposition == kTQPrepositionAfter)
-            t_marked = TQRangeMake(t_range.count, 0);
-        t_range = TQRangeMake(t_range.start + t_marked.start, t_marked.count);
+        {
+            TQRange t_marked = MarkedRange(t_mark, preposition);
+            t_range = TQRangeMake(t_range.start + t_marked.start, t_marked.count);
+        }
+        else
+            t_range = PrepositionedRange(t_range, preposition);
         t_ok = ctxt.convertToString(value, t_put);
         if (!t_ok)
             ctxt.throwError(kTQExecErrorNotText);
     }
     TQTextMarkClear(t_mark);
-    if (t_ok && t_missing != 0)
+    if (t_ok && t_missing + t_items_missing != 0)
     {
         // The delimiters before a chunk past the end come first.
         TQStringRef t_padded;
-        t_ok = TQStringCreateMutable(t_missing + TQStringGetLength(t_put), t_padded);
+        t_ok = TQStringCreateMutable(t_missing + t_items_missing + TQStringGetLength(t_put), t_padded);
         for (uindex_t i = 0; t_ok && i < t_missing; i++)
             t_ok = TQStringAppendChar(t_padded, t_unit);
+        for (uindex_t i = 0; t_ok && i < t_items_missing; i++)
+            t_ok = TQStringAppendChar(t_padded, t_item_unit);
         t_ok = t_ok && TQStringAppend(t_padded, t_put) && TQStringCopyAndRelease(t_padded, t_padded);
         TQValueRelease(t_put);
         t_put = t_ok ? t_padded : nullptr;
