@@ -5,6 +5,7 @@
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/string-private.h"
 
 #include <cstring>
 #include <new>
@@ -287,7 +288,13 @@ bool TQEditableTextReplace(TQEditableTextRef text, TQRange range, TQStringRef re
     if (t_inserted != 0)
     {
         unichar_t *t_at = text->chars + text->gap_start;
-        (void)TQStringGetChars(replacement, TQRangeMake(0, t_inserted), t_at);
+        uindex_t t_native_length;
+        const char_t *t_native = TQStringPeekNativeChars(replacement, t_native_length);
+        if (t_native != nullptr)
+            for (uindex_t i = 0; i < t_inserted; i++)
+                t_at[i] = TQStringNativeToUnit(t_native[i]);
+        else
+            (void)TQStringGetChars(replacement, TQRangeMake(0, t_inserted), t_at);
         for (UnitOffsets &t_offsets : text->offsets)
             for (uindex_t i = 0; t_offsets.built && i < t_inserted; i++)
                 if (t_at[i] == t_offsets.unit && !Push(t_offsets.front, t_start + i))

@@ -1632,10 +1632,15 @@ TQStringRef DelimiterFor(const TQExecContext &ctxt, uint32_t chunk_type)
 // option compares exactly.
 bool DelimiterUnit(TQStringRef delimiter, unichar_t &r_unit)
 {
-    if (delimiter == nullptr || TQStringGetLength(delimiter) != 1 || TQStringGetCharAtIndex(delimiter, 0) > 0x40)
+    if (delimiter == nullptr)
         return false;
-    r_unit = TQStringGetCharAtIndex(delimiter, 0);
-    return true;
+    uindex_t t_length;
+    const char_t *t_native = TQStringPeekNativeChars(delimiter, t_length);
+    if (t_native != nullptr)
+        r_unit = t_length == 1 ? t_native[0] : 0xFFFF;
+    else
+        r_unit = TQStringGetLength(delimiter) == 1 ? TQStringGetCharAtIndex(delimiter, 0) : 0xFFFF;
+    return r_unit <= 0x40;
 }
 
 // Numbers known without looking at the text ("middle" and "any" count it).
@@ -1814,9 +1819,23 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     // Whoever is told of each change reads the whole text.
     if (variable->is_environment || variable->is_message_box || g_watched_variable_count != 0)
         return false;
+    if (editable_shape == 0)
+    {
+        EditableShape t_found;
+        editable_shape = ShapeOf(text_parts, t_found) ? 2 : 1;
+        editable_outer_type = uint8_t(t_found.outer_type);
+        editable_other_inner = t_found.other_inner;
+        editable_item = t_found.item;
+    }
+    if (editable_shape != 2)
+        return false;
     EditableShape t_shape;
+    t_shape.outer_type = editable_outer_type;
+    t_shape.outer = text_parts[t_shape.outer_type - kTQChunkLine];
+    t_shape.item = editable_item;
+    t_shape.other_inner = editable_other_inner;
     unichar_t t_unit;
-    if (!ShapeOf(text_parts, t_shape) || !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+    if (!DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
         return false;
     TQEditableTextRef t_text = variable->editableText();
     if (t_text == nullptr)

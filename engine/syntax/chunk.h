@@ -234,6 +234,12 @@ public:
     TQChunkPart *text_parts[kTQChunkTextTypeCount] = {};
     // Set with the first text part: the question is asked of every put and property.
     bool has_text_parts = false;
+    // How a put into an editable text takes the text parts, worked out on
+    // the first: 0 not yet, 1 it cannot, 2 it can.
+    uint8_t editable_shape = 0;
+    uint8_t editable_outer_type = 0;
+    bool editable_other_inner = false;
+    const TQChunkPart *editable_item = nullptr;
     TQExpression *source = nullptr;
     TQVariableReference *container = nullptr;
     TQObjectHandle *me_object = nullptr;
