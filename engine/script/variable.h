@@ -103,8 +103,7 @@ public:
     void setEmptyString();
     [[nodiscard]] bool holdsEmptyString() const
     {
-        settle();
-        return m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
+        return m_editable == nullptr && m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
     }
     // Takes the execution value over as it is (unboxed stays unboxed).
     void takeExecValue(TQExecValue &x_value)
