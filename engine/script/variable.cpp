@@ -149,6 +149,7 @@ bool TQVariable::setCString(const char *cstring)
 
 bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
 {
+    dropEditableText();
     // A string only this variable holds takes the new text in place.
     if (m_value.type == kTQExecTypeString && TQStringReuseWithNativeChars(m_value.payload.stringref, chars, count))
     {
@@ -253,12 +254,6 @@ TQValueRef TQVariable::fetchOnPath(bool case_sensitive, TQVariablePath path)
 bool TQVariable::copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value)
 {
     return TQValueCopy(fetchOnPath(ctxt.getCaseSensitive(), path), r_value);
-}
-
-bool TQVariable::copyExecValue(TQExecValue &r_value)
-{
-    settle();
-    return TQExecValueCopy(m_value, r_value);
 }
 
 // ---- storing ----
@@ -694,6 +689,7 @@ TQEditableTextRef TQVariable::editableText()
         return nullptr;
     }
     TQExecValueFree(m_value);
+    m_value.type = kTQExecTypeString;
     m_editable = t_text;
     m_cursor.text = nullptr;
     s_editable_texts_made = true;
@@ -710,6 +706,8 @@ bool TQVariable::replaceEditableTextRange(TQExecContext &ctxt, TQRange range, TQ
 
 void TQVariable::settleEditableText() const
 {
+    if (m_editable == nullptr)
+        return;
     TQStringRef t_string;
     if (!TQEditableTextCopyString(m_editable, t_string))
     {
@@ -724,12 +722,11 @@ void TQVariable::settleEditableText() const
     m_value.type = kTQExecTypeString;
 }
 
-void TQVariable::dropEditableText()
+void TQVariable::releaseEditableText()
 {
-    if (m_editable == nullptr)
-        return;
     TQEditableTextRelease(m_editable);
     m_editable = nullptr;
+    m_value = TQExecValueMakeNone();
 }
 
 // ---- notification ----

@@ -69,7 +69,15 @@ public:
         return m_value;
     }
 
-    [[nodiscard]] bool isUndefined() const { return m_editable == nullptr && m_value.type == kTQExecTypeNone; }
+    [[nodiscard]] bool isUndefined() const { return m_value.type == kTQExecTypeNone; }
+    // The number held as a double, read without the value's other forms.
+    [[nodiscard]] bool peekReal(double &r_real) const
+    {
+        if (m_value.type != kTQExecTypeDouble)
+            return false;
+        r_real = m_value.payload.real;
+        return true;
+    }
     [[nodiscard]] bool isArray() const { return m_value.type == kTQExecTypeArray; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] bool holdsOwnName() const { return never_set; }
@@ -89,7 +97,7 @@ public:
     void setReal(double real)
     {
         // Over a number (or nothing) there is nothing to release.
-        if ((m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone) && m_editable == nullptr)
+        if (m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone)
         {
             m_value.payload.bits = 0;
             m_value.payload.real = real;
@@ -103,7 +111,7 @@ public:
     void setEmptyString();
     [[nodiscard]] bool holdsEmptyString() const
     {
-        return m_editable == nullptr && m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
+        return m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
     }
     // Takes the execution value over as it is (unboxed stays unboxed).
     void takeExecValue(TQExecValue &x_value)
@@ -124,7 +132,11 @@ public:
     [[nodiscard]] bool copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value);
     // Lent; keys compared as the case flag says.
     TQValueRef fetchOnPath(bool case_sensitive, TQVariablePath path);
-    [[nodiscard]] bool copyExecValue(TQExecValue &r_value);
+    [[nodiscard]] bool copyExecValue(TQExecValue &r_value)
+    {
+        settle();
+        return TQExecValueCopy(m_value, r_value);
+    }
 
     // ---- changing, then notifying ----
     [[nodiscard]] bool setOnPath(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
@@ -209,13 +221,20 @@ private:
     void setRealOverValue(double real);
     // An editable text becomes the string value again before anything else
     // reads or changes the value; the text is dropped.
+    // A string type without a string is the editable text's mark: callers
+    // read the type next, so the test costs them almost nothing.
     void settle() const
     {
-        if (m_editable != nullptr)
+        if (m_value.type == kTQExecTypeString && m_value.payload.stringref == nullptr)
             settleEditableText();
     }
     void settleEditableText() const;
-    void dropEditableText();
+    void dropEditableText()
+    {
+        if (m_editable != nullptr)
+            releaseEditableText();
+    }
+    void releaseEditableText();
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
@@ -230,7 +249,8 @@ private:
     bool environmentName(TQStringRef &r_name) const;
 
     TQNameRef m_name;
-    // No value (none) while the editable text holds it.
+    // While the editable text holds the value: a string type without a
+    // string, which no fast path takes for a number or for nothing.
     mutable TQExecValue m_value;
     mutable TQEditableTextRef m_editable = nullptr;
     TQTextCursor m_cursor;

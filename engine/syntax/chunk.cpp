@@ -1743,13 +1743,32 @@ TQRange PrepositionedRange(TQRange range, uint32_t preposition)
 
 }  // namespace
 
+bool TQChunk::editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner)
+{
+    if (editable_shape == 0)
+    {
+        EditableShape t_found;
+        editable_shape = ShapeOf(text_parts, t_found) ? 2 : 1;
+        editable_outer_type = uint8_t(t_found.outer_type);
+        editable_other_inner = t_found.other_inner;
+        editable_item = t_found.item;
+    }
+    r_outer_type = editable_outer_type;
+    r_item = editable_item;
+    r_other_inner = editable_other_inner;
+    return editable_shape == 2;
+}
+
 bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
                                TQExecValue &r_value, bool &r_ok)
 {
+    // The parts are the chunk's own.
     EditableShape t_shape;
     unichar_t t_unit;
-    if (!ShapeOf(parts.parts, t_shape) || !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+    if (!editableShape(t_shape.outer_type, t_shape.item, t_shape.other_inner) ||
+        !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
         return false;
+    t_shape.outer = parts.get(t_shape.outer_type);
     // Held: evaluating the numbers may change the variable, while the read
     // is of the text as it was.
     TQEditableTextRef t_text = TQEditableTextRetain(variable->peekEditableText());
@@ -1819,24 +1838,12 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     // Whoever is told of each change reads the whole text.
     if (variable->is_environment || variable->is_message_box || g_watched_variable_count != 0)
         return false;
-    if (editable_shape == 0)
-    {
-        EditableShape t_found;
-        editable_shape = ShapeOf(text_parts, t_found) ? 2 : 1;
-        editable_outer_type = uint8_t(t_found.outer_type);
-        editable_other_inner = t_found.other_inner;
-        editable_item = t_found.item;
-    }
-    if (editable_shape != 2)
-        return false;
     EditableShape t_shape;
-    t_shape.outer_type = editable_outer_type;
-    t_shape.outer = text_parts[t_shape.outer_type - kTQChunkLine];
-    t_shape.item = editable_item;
-    t_shape.other_inner = editable_other_inner;
     unichar_t t_unit;
-    if (!DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+    if (!editableShape(t_shape.outer_type, t_shape.item, t_shape.other_inner) ||
+        !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
         return false;
+    t_shape.outer = text_parts[t_shape.outer_type - kTQChunkLine];
     TQEditableTextRef t_text = variable->editableText();
     if (t_text == nullptr)
         return false;
@@ -1930,7 +1937,10 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
         }
         else
             t_range = PrepositionedRange(t_range, preposition);
-        t_ok = ctxt.convertToString(value, t_put);
+        if (TQValueGetTypeCode(value) == kTQValueTypeCodeString)
+            t_put = static_cast<TQStringRef>(TQValueRetain(value));
+        else
+            t_ok = ctxt.convertToString(value, t_put);
         if (!t_ok)
             ctxt.throwError(kTQExecErrorNotText);
     }

@@ -187,6 +187,9 @@ public:
                              bool &r_ok);
     bool readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
                           TQExecValue &r_value, bool &r_ok);
+    // The text parts as an editable text takes them (see editable_shape);
+    // false when it cannot.
+    bool editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
     // What "delete" does to a chunk of a variable: it goes with its delimiter.
     bool deleteText(TQExecContext &ctxt);
