@@ -1743,6 +1743,51 @@ TQRange PrepositionedRange(TQRange range, uint32_t preposition)
 
 }  // namespace
 
+bool TQChunk::locateInEditableText(TQExecContext &ctxt, TQEditableTextRef text, unichar_t unit, int32_t first,
+                                   int32_t last, bool for_change, TQRange &r_range, uindex_t &r_missing,
+                                   uindex_t &r_items_missing, unichar_t &r_item_unit, TQTextMark &x_mark)
+{
+    uint32_t t_outer_type;
+    const TQChunkPart *t_item;
+    bool t_other_inner;
+    (void)editableShape(t_outer_type, t_item, t_other_inner);
+    uindex_t t_start, t_finish;
+    LocateInEditableText(text, unit, TQRangeMake(0, TQEditableTextGetLength(text)), uindex_t(first), uindex_t(last),
+                         t_start, t_finish, r_missing);
+    r_range = TQRangeMake(t_start, t_finish - t_start);
+    r_items_missing = 0;
+    if (t_item != nullptr)
+    {
+        TQTextMark t_none;
+        bool t_empty;
+        if (!partNumbers(ctxt, *t_item, t_none, first, last, t_empty) || ctxt.isFailed())
+            return false;
+        if (first >= 1 && last >= first && DelimiterUnit(ctxt.item_delimiter, r_item_unit))
+        {
+            LocateInEditableText(text, r_item_unit, r_range, uindex_t(first), uindex_t(last), t_start, t_finish,
+                                 r_items_missing);
+            r_range = TQRangeMake(t_start, t_finish - t_start);
+            return true;
+        }
+        if (!MarkCopyOf(text, r_range, x_mark))
+            return false;
+        if (!for_change)
+            return narrowMark(ctxt, kTQChunkItem, first, last, x_mark);
+        TQChunksNarrowMarkByRange(ctxt, kTQChunkItem, first, last, true, false, false, x_mark);
+        return !ctxt.isFailed();
+    }
+    if (!t_other_inner)
+        return true;
+    TQChunkTextParts t_inner;
+    InnerParts(text_parts, t_outer_type, t_inner);
+    if (!MarkCopyOf(text, r_range, x_mark))
+        return false;
+    if (!for_change)
+        return markText(ctxt, t_inner, x_mark);
+    markTextForChange(ctxt, t_inner, true, false, x_mark);
+    return !ctxt.isFailed();
+}
+
 bool TQChunk::editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner)
 {
     if (editable_shape == 0)
@@ -1784,25 +1829,10 @@ bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const 
     TQTextMark t_mark;
     if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
     {
-        uindex_t t_start, t_finish, t_missing;
-        LocateInEditableText(t_text, t_unit, TQRangeMake(0, TQEditableTextGetLength(t_text)), uindex_t(t_first),
-                             uindex_t(t_last), t_start, t_finish, t_missing);
-        t_range = TQRangeMake(t_start, t_finish - t_start);
+        uindex_t t_missing, t_items_missing;
         unichar_t t_item_unit;
-        if (t_shape.item != nullptr)
-        {
-            r_ok = partNumbers(ctxt, *t_shape.item, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
-            if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(ctxt.item_delimiter, t_item_unit))
-            {
-                LocateInEditableText(t_text, t_item_unit, t_range, uindex_t(t_first), uindex_t(t_last), t_start,
-                                     t_finish, t_missing);
-                t_range = TQRangeMake(t_start, t_finish - t_start);
-            }
-            else if (r_ok)
-                r_ok = MarkCopyOf(t_text, t_range, t_mark) && narrowMark(ctxt, kTQChunkItem, t_first, t_last, t_mark);
-        }
-        else if (t_shape.other_inner)
-            r_ok = MarkCopyOf(t_text, t_range, t_mark) && markText(ctxt, t_inner, t_mark);
+        r_ok = locateInEditableText(ctxt, t_text, t_unit, t_first, t_last, false, t_range, t_missing, t_items_missing,
+                                    t_item_unit, t_mark);
     }
     else if (r_ok)
     {
@@ -1865,32 +1895,8 @@ bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uin
     TQTextMark t_mark;
     bool t_whole = false;
     if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
-    {
-        uindex_t t_start, t_finish;
-        LocateInEditableText(t_text, t_unit, TQRangeMake(0, TQEditableTextGetLength(t_text)), uindex_t(t_first),
-                             uindex_t(t_last), t_start, t_finish, t_missing);
-        t_range = TQRangeMake(t_start, t_finish - t_start);
-        if (t_shape.item != nullptr)
-        {
-            t_ok = partNumbers(ctxt, *t_shape.item, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
-            if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(ctxt.item_delimiter, t_item_unit))
-            {
-                LocateInEditableText(t_text, t_item_unit, t_range, uindex_t(t_first), uindex_t(t_last), t_start,
-                                     t_finish, t_items_missing);
-                t_range = TQRangeMake(t_start, t_finish - t_start);
-            }
-            else if (t_ok)
-            {
-                t_ok = MarkCopyOf(t_text, t_range, t_mark);
-                if (t_ok)
-                    TQChunksNarrowMarkByRange(ctxt, kTQChunkItem, t_first, t_last, true, false, false, t_mark);
-            }
-        }
-        else if (t_shape.other_inner && MarkCopyOf(t_text, t_range, t_mark))
-            markTextForChange(ctxt, t_inner, true, false, t_mark);
-        else if (t_shape.other_inner)
-            t_ok = false;
-    }
+        t_ok = locateInEditableText(ctxt, t_text, t_unit, t_first, t_last, true, t_range, t_missing, t_items_missing,
+                                    t_item_unit, t_mark);
     else if (t_ok)
     {
         // Chunks counted from the end, or another delimiter: marked on the

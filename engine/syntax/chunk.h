@@ -9,6 +9,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/expression.h"
+#include "foundation/editable-text.h"
 #include "foundation/properlist.h"
 
 #include <cstdint>
@@ -187,6 +188,14 @@ public:
                              bool &r_ok);
     bool readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
                           TQExecValue &r_value, bool &r_ok);
+    // Chunks first to last (from 1, in order) of the outer type in an
+    // editable text, then the parts inside them: r_range of the text, or
+    // x_mark when they were marked on a copy of the outer chunk. A change
+    // pads as a put does: r_missing outer delimiters, r_items_missing of
+    // r_item_unit, go before what is put.
+    bool locateInEditableText(TQExecContext &ctxt, TQEditableTextRef text, unichar_t unit, int32_t first,
+                              int32_t last, bool for_change, TQRange &r_range, uindex_t &r_missing,
+                              uindex_t &r_items_missing, unichar_t &r_item_unit, TQTextMark &x_mark);
     // The text parts as an editable text takes them (see editable_shape);
     // false when it cannot.
     bool editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner);
