@@ -261,8 +261,10 @@ public:
     // Redraws the region of the card (card coordinates) at once.
     void redrawCardRegion(TQRegionRef region);
     // The tile cache's frame: the card's layers over the stack's black
-    // scenery layer. Nothing without a tile cache.
+    // scenery layer. Nothing without a tile cache. With a device area, only
+    // the tiles it touches are visited and made again.
     void rebuildSceneryLayer();
+    void rebuildSceneryLayer(const TQGIntegerRectangle &area);
     // The tile cache's picture of the card rectangle as the window shows
     // it; false without a tile cache or when its compositor keeps none.
     bool snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image);
