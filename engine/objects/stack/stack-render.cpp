@@ -156,6 +156,33 @@ void TQStack::dirtyAll()
     addToUpdateRegion(getWindowDeviceArea());
 }
 
+bool TQStack::holdWindowUpdate(TQRegionRef &r_held)
+{
+    r_held = nullptr;
+    if (m_surface == nullptr)
+        return false;
+    if (m_update_region == nullptr || TQRegionIsEmpty(m_update_region))
+        return true;
+    return TQRegionCopyWithTransform(m_update_region, TQGAffineTransformMakeIdentity(), r_held);
+}
+
+void TQStack::restoreWindowUpdate(TQRegionRef held)
+{
+    if (m_update_region != nullptr)
+        TQRegionSetEmpty(m_update_region);
+    if (held != nullptr)
+    {
+        if (m_update_region != nullptr)
+            TQRegionAddRegion(m_update_region, held);
+        else
+            m_update_region = held, held = nullptr;
+        TQRegionDestroy(held);
+    }
+    m_update_pending = m_update_region != nullptr && !TQRegionIsEmpty(m_update_region);
+    // The visit flushed the cache and renumbered the card's layers.
+    m_frame_stale = true;
+}
+
 void TQStack::update()
 {
     applyPendingGeometry();

@@ -254,6 +254,14 @@ public:
     void dirtyRect(const TQRectangle &rect);
     // Everything on the current card is laid out and drawn again.
     void dirtyAll();
+    // Around a visit to other cards that only draws them elsewhere (printing)
+    // and comes back: the window still shows what it showed, so what the
+    // next update redraws goes back to what it was before the visit. False,
+    // nothing held, when the stack has no window surface or memory runs out.
+    [[nodiscard]] bool holdWindowUpdate(TQRegionRef &r_held);
+    // The held region (null for none) is taken over; the tile cache's frame
+    // is made again where the window next needs it.
+    void restoreWindowUpdate(TQRegionRef held);
     // The update pass for this stack alone (applyPendingGeometry).
     void update();
     // Redraws the update region at once, leaving it as it is.

@@ -122,6 +122,12 @@ TEST_F(LayerRedrawWindowProgram, SteppedUpdatesEndAsTheWholeRedraw)
              "  repeat with i = 1 to 10\n    set the loc of graphic \"o\" to (331 - i * 20) & \",150\"\n" +
              "    wait 1 millisecond\n  end repeat\n",
          "  set the loc of graphic \"o\" to 131,150\n"},
+        // Printing goes to the other card and back; the change made just
+        // before, still waiting under the lock, must reach the window.
+        {"cards printed after a change",
+         "  lock screen\n  set the backColor of button \"b\" to \"0,160,0\"\n  set the printerOutput to \"file:" + m_folder.path +
+             "/cards.pdf\"\n  open printing\n  print card 2\n  print card 1\n  close printing\n  unlock screen\n",
+         "  set the backColor of button \"b\" to \"0,160,0\"\n"},
         // A field's scroll is applied once its stack is open: the other side
         // scrolls in one step.
         {"a field scrolled step by step",
