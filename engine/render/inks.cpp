@@ -127,7 +127,8 @@ void Combine(uint32_t *dst, int32_t dst_stride, const uint32_t *src, uint32_t sr
     }
 }
 
-// Source over builds the opacity in; an all-zero source word is skipped.
+// Source over builds the opacity in; an all-zero source word is skipped and,
+// at full opacity, an opaque one copied.
 void CombineSourceOver(uint32_t *dst, int32_t dst_stride, const uint32_t *src, uint32_t src_stride, uint32_t width,
                        uint32_t height, uint8_t opacity)
 {
@@ -140,6 +141,11 @@ void CombineSourceOver(uint32_t *dst, int32_t dst_stride, const uint32_t *src, u
             uint32_t s = src[x];
             if (s == 0)
                 continue;
+            if (s >= 0xFF000000u && opacity == 255)
+            {
+                dst[x] = s;
+                continue;
+            }
             if (opacity != 255)
                 s = MulPixel(s, opacity);
             uint32_t d = dst[x];

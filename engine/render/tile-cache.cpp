@@ -267,6 +267,8 @@ struct TQTileCache
     std::vector<uint32_t> opened_cells;
     // The tiles made in the last frame: only they are fresh.
     std::vector<uint16_t> fresh_tiles;
+    // The cells the last frame visited, whole cells in device pixels.
+    TQGIntegerRectangle frame_area = {0, 0, 0, 0};
     bool in_frame = false;
 };
 
@@ -816,6 +818,7 @@ void TQTileCacheFlush(TQTileCache *cache)
     c.opened_cells.clear();
     c.fresh_tiles.clear();
     c.bytes_used = 0;
+    c.frame_area = TQGIntegerRectangle{0, 0, 0, 0};
     c.valid = !c.oversized;
     c.flushed = true;
 }
@@ -859,6 +862,7 @@ void TQTileCacheSetViewport(TQTileCache *cache, const TQGIntegerRectangle &viewp
     bool t_same_origin = o.x == viewport.x && o.y == viewport.y;
     int32_t t_keep_columns = t_same_origin ? o.width / T : 0, t_keep_rows = t_same_origin ? o.height / T : 0;
     int32_t t_old_columns = c.columns;
+    c.frame_area = TQGIntegerRectangle{0, 0, 0, 0};
     std::vector<std::vector<uint16_t>> t_old = std::move(c.cells);
     c.cells.clear();
     c.viewport = viewport;
@@ -899,7 +903,13 @@ void TQTileCacheCompact(TQTileCache *cache)
 
 void TQTileCacheBeginFrame(TQTileCache *cache)
 {
+    TQTileCacheBeginFrameInArea(cache, cache->viewport);
+}
+
+void TQTileCacheBeginFrameInArea(TQTileCache *cache, const TQGIntegerRectangle &area)
+{
     TQTileCache &c = *cache;
+    c.frame_area = TQGIntegerRectangle{0, 0, 0, 0};
     if (c.oversized)
     {
         c.valid = false;
@@ -930,7 +940,24 @@ void TQTileCacheBeginFrame(TQTileCache *cache)
             c.tiles[t_id].fresh = false;
     c.fresh_tiles.clear();
     c.eviction_mark = c.lru_head;
+    int32_t c0, r0, c1, r1;
+    CellRange(c, Intersect(area, c.viewport), c0, r0, c1, r1);
+    if (c1 > c0 && r1 > r0)
+    {
+        TQGIntegerRectangle t_first = CellRect(c, c0, r0), t_last = CellRect(c, c1 - 1, r1 - 1);
+        c.frame_area = TQGIntegerRectangle{t_first.x, t_first.y, t_last.x + t_last.width - t_first.x,
+                                           t_last.y + t_last.height - t_first.y};
+    }
     c.in_frame = true;
+}
+
+bool TQTileCacheFrameCovers(TQTileCache *cache, const TQGIntegerRectangle &area)
+{
+    const TQTileCache &c = *cache;
+    if (!c.valid || c.in_frame)
+        return false;
+    TQGIntegerRectangle t_needed = Intersect(area, c.viewport);
+    return IsEmpty(t_needed) || Covers(c.frame_area, t_needed);
 }
 
 void TQTileCacheRenderScenery(TQTileCache *cache, TQTileCacheLayer &x_layer)
@@ -952,7 +979,7 @@ void TQTileCacheRenderScenery(TQTileCache *cache, TQTileCacheLayer &x_layer)
         t_old = 0;
     x_layer.id = t_new;
     int32_t c0, r0, c1, r1;
-    CellRange(c, x_layer.region, c0, r0, c1, r1);
+    CellRange(c, Intersect(x_layer.region, c.frame_area), c0, r0, c1, r1);
     for (int32_t row = r0; row < r1 && c.valid; row++)
         for (int32_t column = c0; column < c1 && c.valid; column++)
         {
@@ -996,7 +1023,8 @@ void TQTileCacheRenderSprite(TQTileCache *cache, TQTileCacheLayer &x_layer)
     s.context = x_layer.context;
     x_layer.id = t_id;
 
-    TQGIntegerRectangle t_visible = Intersect(Intersect(x_layer.region, x_layer.clip), c.viewport);
+    TQGIntegerRectangle t_visible =
+        Intersect(Intersect(Intersect(x_layer.region, x_layer.clip), c.viewport), c.frame_area);
     if (IsEmpty(t_visible))
         return;
     // Scenery in front of the sprite composites above it.
@@ -1197,7 +1225,8 @@ void TQTileCacheScrollSprite(TQTileCache *cache, uint32_t id, int32_t dx, int32_
 bool TQTileCacheComposite(TQTileCache *cache, TQWindowSurface *target, const TQGIntegerRectangle &region)
 {
     TQTileCache &c = *cache;
-    if (!c.valid || c.compositor == nullptr || c.in_frame || !c.compositor->beginComposite(target, region))
+    if (!TQTileCacheFrameCovers(cache, region) || c.compositor == nullptr ||
+        !c.compositor->beginComposite(target, region))
         return false;
     int32_t T = int32_t(c.tile_size);
     const Marker *t_marker = nullptr;

@@ -65,6 +65,11 @@ void TQTileCacheSetViewport(TQTileCache *cache, const TQGIntegerRectangle &viewp
 void TQTileCacheCompact(TQTileCache *cache);
 
 void TQTileCacheBeginFrame(TQTileCache *cache);
+// A frame over only the cells the device area touches: the cells outside keep
+// their tiles untouched, and the frame composites nothing outside them.
+void TQTileCacheBeginFrameInArea(TQTileCache *cache, const TQGIntegerRectangle &area);
+// Whether the last frame holds every tile the device area needs.
+[[nodiscard]] bool TQTileCacheFrameCovers(TQTileCache *cache, const TQGIntegerRectangle &area);
 void TQTileCacheRenderScenery(TQTileCache *cache, TQTileCacheLayer &x_layer);
 void TQTileCacheRenderSprite(TQTileCache *cache, TQTileCacheLayer &x_layer);
 void TQTileCacheEndFrame(TQTileCache *cache);
@@ -78,8 +83,9 @@ void TQTileCacheUpdateSprite(TQTileCache *cache, uint32_t id, const TQGIntegerRe
 void TQTileCacheRemoveSprite(TQTileCache *cache, uint32_t id);
 void TQTileCacheScrollSprite(TQTileCache *cache, uint32_t id, int32_t dx, int32_t dy);
 
-// False when the cache is invalid (the frame left tiles missing) or the
-// target cannot be locked: the caller draws the update directly.
+// False when the cache is invalid (the frame left tiles missing), the frame
+// does not cover the region or the target cannot be locked: the caller draws
+// the update directly.
 [[nodiscard]] bool TQTileCacheComposite(TQTileCache *cache, TQWindowSurface *target,
                                         const TQGIntegerRectangle &region);
 // The frame's pixels in the device rectangle as a new picture of width by

@@ -45,6 +45,40 @@ void GoQuietly(TQStack *stack, TQObject *card)
     g_lockmessages = t_old;
 }
 
+// Printing goes to the cards it draws and back with the window unchanged:
+// the card switches' redraw of the whole window is dropped on the way back.
+class QuietVisit
+{
+public:
+    QuietVisit(TQStack *stack, TQObject *home) : m_stack(stack), m_home(home)
+    {
+        m_holding = stack != nullptr && home != nullptr && stack->holdWindowUpdate(m_held);
+    }
+    ~QuietVisit()
+    {
+        if (m_holding && m_visited && m_stack->getCurrentCard() == m_home && m_stack->getOpenCount() != 0)
+            m_stack->restoreWindowUpdate(m_held);
+        else if (m_held != nullptr)
+            TQRegionDestroy(m_held);
+    }
+    QuietVisit(const QuietVisit &) = delete;
+    QuietVisit &operator=(const QuietVisit &) = delete;
+
+    void go(TQObject *card)
+    {
+        if (m_stack != nullptr && card != nullptr && card != m_stack->getCurrentCard())
+            m_visited = true;
+        GoQuietly(m_stack, card);
+    }
+
+private:
+    TQStack *m_stack;
+    TQObject *m_home;
+    TQRegionRef m_held = nullptr;
+    bool m_holding = false;
+    bool m_visited = false;
+};
+
 TQRectangle ScrolledCardArea(TQCard *card)
 {
     TQRectangle t_area = card->getRect();
@@ -72,7 +106,8 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
         return;
     TQStack *t_stack = card->getStackObject();
     TQObject *t_was = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
-    GoQuietly(t_stack, card);
+    QuietVisit t_visit(t_stack, t_was);
+    t_visit.go(card);
 
     double t_source[4], t_destination[4];
     ToDoubles(source, t_source);
@@ -89,7 +124,7 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
         printer.handleDeviceResult(printer.m_job_device->endRegion(t_context));
     }
     TQPlayerListUpdateForStack(t_stack, nullptr);
-    GoQuietly(t_stack, t_was);
+    t_visit.go(t_was);
 }
 
 void TQPrinterPrintCardsInLayout(TQPrinter &printer, TQCard *start, uint32_t count, const TQRectangle &area,
@@ -99,12 +134,13 @@ void TQPrinterPrintCardsInLayout(TQPrinter &printer, TQCard *start, uint32_t cou
         return;
     TQStack *t_stack = start->getStackObject();
     TQObject *t_was = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    QuietVisit t_visit(t_stack, t_was);
     bool t_old_lock = g_lockmessages;
     g_lockmessages = true;
     TQCard *t_card = start;
     while (count > 0 && printer.m_job_status == kTQPrinterJobStatusOk)
     {
-        GoQuietly(t_stack, t_card);
+        t_visit.go(t_card);
         TQRectangle t_cell;
         if (printer.layoutNextCell(area.width, area.height, t_cell) && printer.isJobRunning())
             printer.endPage();
@@ -112,7 +148,7 @@ void TQPrinterPrintCardsInLayout(TQPrinter &printer, TQCard *start, uint32_t cou
         t_card = NextCard(t_card, marked_only, start);
         count -= 1;
     }
-    GoQuietly(t_stack, t_was);
+    t_visit.go(t_was);
     g_lockmessages = t_old_lock;
 }
 

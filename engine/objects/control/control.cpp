@@ -87,6 +87,7 @@ void TQControl::layerResetAttributes()
     m_layer_state = uint8_t((m_layer_state & 0x8E) | 1);
     m_layer_flags &= 0xF0;
     m_layer_id = 0;
+    m_layer_moves = 0;
 }
 
 uint8_t TQControl::layerComputeAttributes(bool store, bool force)
@@ -131,7 +132,10 @@ uint8_t TQControl::layerComputeAttributes(bool store, bool force)
         t_flags |= kTQControlLayerOpaque;
     if (t_unobstructed)
         t_flags |= kTQControlLayerUnobstructed;
-    if (t_effective == kTQLayerModeDynamic || t_effective == kTQLayerModeScrolling)
+    // A plain moving control looks the same drawn alone and composited.
+    bool t_moving = t_effective == kTQLayerModeStatic && isLayerMoving() && !t_group && m_bitmap_effects == nullptr &&
+                    getOpacity() >= 100;
+    if (t_effective == kTQLayerModeDynamic || t_effective == kTQLayerModeScrolling || t_moving)
     {
         t_flags |= kTQControlLayerSprite;
         if (t_unobstructed && (getType() == kTQObjectTypeImage || getType() == kTQObjectTypeButton))

@@ -249,6 +249,8 @@ public:
     // invalidated window area; nothing draws until the update pass. Each does
     // nothing while the control is closed.
     bool isLayerSprite() const { return (m_layer_flags & 0x08) != 0; }
+    // Moved often enough to be drawn as a sprite (its layer mode unchanged).
+    bool isLayerMoving() const { return m_layer_moves >= kLayerMovesForSprite; }
     bool isLayerScrolling() const { return getEffectiveLayerMode() == kTQLayerModeScrolling; }
     // The area a scrolling layer's content covers: the children's bounds,
     // with the group's rectangle when it is opaque.
@@ -333,6 +335,8 @@ protected:
     bool deleteControl(bool ask);
 
 private:
+    static constexpr uint8_t kLayerMovesForSprite = 2;
+
     int16_t m_last_mouse_x = 0;
     int16_t m_last_mouse_y = 0;
     int16_t m_left_margin;
@@ -344,6 +348,10 @@ private:
     TQRectangle m_layer_clip_rect{};
     uint8_t m_layer_state = 1;
     uint8_t m_layer_flags = 0;
+    // Moves in a row without a change of size: a static control moved again
+    // and again is drawn as a sprite, so a move composites its pixels
+    // instead of drawing it afresh.
+    uint8_t m_layer_moves = 0;
 };
 
 constexpr uint8_t kTQControlLayerClipRectSet = 0x10;

@@ -340,6 +340,13 @@ void TQControl::layerRectChanged(const TQRectangle &old_effective, bool redraw_a
     }
     TQTileCacheReshapeScenery(t_cache, m_layer_id, TQLayerDeviceRect(t_device, old_effective),
                               TQLayerDeviceRect(t_device, t_new));
+    // The next frame takes the control out of the scenery once it keeps
+    // moving; a change of size or a redraw starts the count again.
+    bool t_moved = !redraw_all && !IsEmpty(old_effective) && !IsEmpty(t_new) &&
+                   old_effective.width == t_new.width && old_effective.height == t_new.height;
+    m_layer_moves = t_moved ? uint8_t(std::min(m_layer_moves + 1, 255)) : 0;
+    if (isLayerMoving())
+        m_layer_state |= 1;
 }
 
 void TQControl::layerDirtyRect(const TQRectangle &rect, bool invalidate)

@@ -156,6 +156,33 @@ void TQStack::dirtyAll()
     addToUpdateRegion(getWindowDeviceArea());
 }
 
+bool TQStack::holdWindowUpdate(TQRegionRef &r_held)
+{
+    r_held = nullptr;
+    if (m_surface == nullptr)
+        return false;
+    if (m_update_region == nullptr || TQRegionIsEmpty(m_update_region))
+        return true;
+    return TQRegionCopyWithTransform(m_update_region, TQGAffineTransformMakeIdentity(), r_held);
+}
+
+void TQStack::restoreWindowUpdate(TQRegionRef held)
+{
+    if (m_update_region != nullptr)
+        TQRegionSetEmpty(m_update_region);
+    if (held != nullptr)
+    {
+        if (m_update_region != nullptr)
+            TQRegionAddRegion(m_update_region, held);
+        else
+            m_update_region = held, held = nullptr;
+        TQRegionDestroy(held);
+    }
+    m_update_pending = m_update_region != nullptr && !TQRegionIsEmpty(m_update_region);
+    // The visit flushed the cache and renumbered the card's layers.
+    m_frame_stale = true;
+}
+
 void TQStack::update()
 {
     applyPendingGeometry();
@@ -216,6 +243,11 @@ bool RenderSceneryBlack(void *, TQGContext *target, const TQGIntegerRectangle &r
 
 void TQStack::rebuildSceneryLayer()
 {
+    rebuildSceneryLayer(getWindowDeviceArea());
+}
+
+void TQStack::rebuildSceneryLayer(const TQGIntegerRectangle &area)
+{
     TQCard *t_card = CardOf(m_current_card);
     if (m_tile_cache == nullptr || t_card == nullptr || !composesCardLayers())
         return;
@@ -227,7 +259,7 @@ void TQStack::rebuildSceneryLayer()
         t_card->resetLayers();
         m_scenery_layer_id = 0;
     }
-    TQTileCacheBeginFrame(m_tile_cache);
+    TQTileCacheBeginFrameInArea(m_tile_cache, area);
     t_card->submitLayers(this, m_tile_cache);
     constexpr uint32_t kInkSrcCopy = 29;
     const TQGIntegerRectangle kEverywhere{0, 0, 8192, 8192};
@@ -257,6 +289,9 @@ bool TQStack::snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image)
     TQGIntegerRectangle t_device = TQGRectGetIntegerBound(TQGRectApplyAffineTransform(
         TQGRectangle{float(t_window.x), float(t_window.y), float(t_window.width), float(t_window.height)},
         TQGAffineTransformMakeScale(t_scale, t_scale)));
+    // The card is as the frame shows it, though the frame may reach less.
+    if (!TQTileCacheFrameCovers(m_tile_cache, t_device))
+        rebuildSceneryLayer(t_device);
     return TQTileCacheSnapshot(m_tile_cache, t_device, uint32_t(t_device.width), uint32_t(t_device.height), r_image);
 }
 
@@ -273,9 +308,10 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
     TQGAffineTransform t_device = getDeviceTransform();
     if (m_tile_cache != nullptr && composesCardLayers())
     {
-        // An exposure with nothing changed composites the last frame.
-        if (m_frame_stale)
-            rebuildSceneryLayer();
+        // An exposure with nothing changed composites the last frame when
+        // that frame reached the area.
+        if (m_frame_stale || !TQTileCacheFrameCovers(m_tile_cache, area))
+            rebuildSceneryLayer(area);
         if (TQTileCacheComposite(m_tile_cache, surface, area))
         {
             drawViewBars(surface, area);

@@ -303,7 +303,9 @@ void TQStack::applyPendingGeometry()
     m_update_pending = false;
     if (m_surface == nullptr)
         return;
-    rebuildSceneryLayer();
+    // The frame over what changed; an exposure gathered with it that
+    // reaches further makes the frame again over both.
+    rebuildSceneryLayer(getUpdateArea());
     redrawUpdateRegion();
     if (m_update_region != nullptr)
         TQRegionSetEmpty(m_update_region);

@@ -254,6 +254,14 @@ public:
     void dirtyRect(const TQRectangle &rect);
     // Everything on the current card is laid out and drawn again.
     void dirtyAll();
+    // Around a visit to other cards that only draws them elsewhere (printing)
+    // and comes back: the window still shows what it showed, so what the
+    // next update redraws goes back to what it was before the visit. False,
+    // nothing held, when the stack has no window surface or memory runs out.
+    [[nodiscard]] bool holdWindowUpdate(TQRegionRef &r_held);
+    // The held region (null for none) is taken over; the tile cache's frame
+    // is made again where the window next needs it.
+    void restoreWindowUpdate(TQRegionRef held);
     // The update pass for this stack alone (applyPendingGeometry).
     void update();
     // Redraws the update region at once, leaving it as it is.
@@ -261,8 +269,10 @@ public:
     // Redraws the region of the card (card coordinates) at once.
     void redrawCardRegion(TQRegionRef region);
     // The tile cache's frame: the card's layers over the stack's black
-    // scenery layer. Nothing without a tile cache.
+    // scenery layer. Nothing without a tile cache. With a device area, only
+    // the tiles it touches are visited and made again.
     void rebuildSceneryLayer();
+    void rebuildSceneryLayer(const TQGIntegerRectangle &area);
     // The tile cache's picture of the card rectangle as the window shows
     // it; false without a tile cache or when its compositor keeps none.
     bool snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image);

@@ -121,11 +121,15 @@ protected:
     void TearDown() override { TQTileCacheDestroy(cache); }
 
     // One update as the stack runs it; answers whether the cache drew it.
-    bool Frame()
+    // With an area, only that area is visited and composited.
+    bool Frame(const TQGIntegerRectangle *area = nullptr)
     {
         if (!TQTileCacheIsValid(cache))
             TQTileCacheFlush(cache);
-        TQTileCacheBeginFrame(cache);
+        if (area != nullptr)
+            TQTileCacheBeginFrameInArea(cache, *area);
+        else
+            TQTileCacheBeginFrame(cache);
         for (TestLayer &l : layers)
         {
             if (!l.visible)
@@ -141,7 +145,7 @@ protected:
         }
         TQTileCacheEndFrame(cache);
         TQGIntegerRectangle t_all = {0, 0, window->width, window->height};
-        if (TQTileCacheComposite(cache, window.get(), t_all))
+        if (TQTileCacheComposite(cache, window.get(), area != nullptr ? *area : t_all))
             return true;
         DrawDirectly(layers, *window);
         return false;
@@ -182,6 +186,57 @@ protected:
     std::unique_ptr<PixelSurface> window;
     std::vector<TestLayer> layers;
 };
+
+TEST_F(TileCacheOracle, FramesOverTheChangedAreaAlone)
+{
+    Start(32, 32u << 20, 230, 190);
+    Card();
+    ASSERT_TRUE(Frame());
+    auto t_union = [](TQGIntegerRectangle a, TQGIntegerRectangle b) {
+        int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        int32_t x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+        return TQGIntegerRectangle{x0, y0, x1 - x0, y1 - y0};
+    };
+    // Each change is drawn over the area it touched only; the rest of the
+    // window keeps what earlier frames put there.
+    struct Step
+    {
+        const char *what;
+        size_t layer;
+        int32_t dx, dy;
+        bool hide;
+    } const kSteps[] = {
+        {"a static control moved", 3, 40, 0, false},
+        {"a static control moved back, under a sprite", 3, -25, 10, false},
+        {"a sprite moved", 0, 17, -9, false},
+        {"a translucent sprite moved over static controls", 2, 30, -40, false},
+        {"a static control hidden", 1, 0, 0, true},
+    };
+    for (const Step &t_step : kSteps)
+    {
+        TestLayer &l = layers[t_step.layer];
+        TQGIntegerRectangle t_old = l.rect;
+        if (t_step.hide)
+            Hide(t_step.layer);
+        else
+        {
+            l.rect.x += t_step.dx, l.rect.y += t_step.dy;
+            if (!l.sprite)
+                TQTileCacheReshapeScenery(cache, l.id, t_old, l.rect);
+        }
+        TQGIntegerRectangle t_area = t_union(t_old, l.rect);
+        ASSERT_TRUE(Frame(&t_area)) << t_step.what;
+        ExpectSameAsDirect(t_step.what);
+        EXPECT_TRUE(TQTileCacheFrameCovers(cache, t_area)) << t_step.what;
+    }
+    // The last frame holds no tiles far from its area: compositing there is
+    // refused, and a frame over the whole window draws it right again.
+    TQGIntegerRectangle t_corner = {200, 160, 30, 30};
+    EXPECT_FALSE(TQTileCacheFrameCovers(cache, t_corner));
+    EXPECT_FALSE(TQTileCacheComposite(cache, window.get(), t_corner));
+    ASSERT_TRUE(Frame());
+    ExpectSameAsDirect("the whole window after area frames");
+}
 
 TEST_F(TileCacheOracle, FrameAfterFrame)
 {
