@@ -840,3 +840,59 @@ TEST_F(ArrayTest, TextKeysAnswerAsTheirNames)
             TQValueRelease(t_array);
         }
 }
+
+// A text key the table lacks goes where the store of its name would put it:
+// into the slot of a removed key met on the way, through the table's growth,
+// and beside keys that differ only in case.
+TEST_F(ArrayTest, NewTextKeysTakeTheSlotsTheirNamesWould)
+{
+    auto Ascii16 = [](const std::string &text) { return std::u16string(text.begin(), text.end()); };
+    auto ExpectSameSlots = [](TQArrayRef array, TQArrayRef other) {
+        ASSERT_EQ(TQArrayGetCount(array), TQArrayGetCount(other));
+        uindex_t t_cursor = 0, t_other_cursor = 0;
+        TQNameRef t_key, t_other_key;
+        TQValueRef t_value, t_other_value;
+        while (TQArrayIterate(array, t_cursor, t_key, t_value))
+        {
+            ASSERT_TRUE(TQArrayIterate(other, t_other_cursor, t_other_key, t_other_value));
+            EXPECT_EQ(t_cursor, t_other_cursor);
+            EXPECT_EQ(t_key, t_other_key);
+            EXPECT_EQ(t_value, t_other_value);
+        }
+        EXPECT_FALSE(TQArrayIterate(other, t_other_cursor, t_other_key, t_other_value));
+    };
+    for (bool t_case_sensitive : {false, true})
+    {
+        SCOPED_TRACE(t_case_sensitive ? "case-sensitive" : "caseless");
+        TQArrayRef t_array = MakeMutable();
+        for (int32_t i = 0; i < 40; i++)
+            StoreUnderText(t_array, Ascii16("k" + std::to_string(i)), i);
+        for (int32_t i = 0; i < 40; i += 3)
+            EXPECT_TRUE(TQArrayRemoveValue(t_array, true, Key("k" + std::to_string(i))));
+        TQArrayRef t_by_text = nullptr, t_by_name = nullptr;
+        ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_text));
+        ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_name));
+        // First within the table's size, past the removed keys' slots; then
+        // through its growth.
+        for (int32_t t_end : {20, 300})
+        {
+            for (int32_t i = t_end == 20 ? 0 : 20; i < t_end; i++)
+            {
+                std::string t_text = (i % 2 == 0 ? "K" : "k") + std::to_string(i % 150);
+                TQStringRef t_string = tq_test::MakeText(Ascii16(t_text));
+                TQNumberRef t_number = MakeNumber(1000 + i);
+                TQNameRef t_name = nullptr;
+                EXPECT_TRUE(TQArrayStoreValueWithText(t_by_text, t_case_sensitive, t_string, t_number));
+                EXPECT_TRUE(TQNameCreate(t_string, t_name));
+                EXPECT_TRUE(TQArrayStoreValue(t_by_name, t_case_sensitive, t_name, t_number));
+                TQValueRelease(t_name);
+                TQValueRelease(t_number);
+                TQValueRelease(t_string);
+            }
+            ExpectSameSlots(t_by_text, t_by_name);
+        }
+        TQValueRelease(t_by_text);
+        TQValueRelease(t_by_name);
+        TQValueRelease(t_array);
+    }
+}
