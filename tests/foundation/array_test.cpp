@@ -783,6 +783,22 @@ void StoreUnderText(TQArrayRef array, const std::u16string &text, int32_t value)
     TQValueRelease(t_text);
 }
 
+// Stores the value under the text into one array and under the text's name
+// into the other.
+void StoreBothWays(TQArrayRef by_text, TQArrayRef by_name, bool case_sensitive, const std::u16string &text,
+                   int32_t value)
+{
+    TQStringRef t_string = tq_test::MakeText(text);
+    TQNumberRef t_number = MakeNumber(value);
+    TQNameRef t_name = nullptr;
+    EXPECT_TRUE(TQArrayStoreValueWithText(by_text, case_sensitive, t_string, t_number));
+    EXPECT_TRUE(TQNameCreate(t_string, t_name));
+    EXPECT_TRUE(TQArrayStoreValue(by_name, case_sensitive, t_name, t_number));
+    TQValueRelease(t_name);
+    TQValueRelease(t_number);
+    TQValueRelease(t_string);
+}
+
 }  // namespace
 
 // Reached by its text, a key finds and replaces what its name would, in a
@@ -820,17 +836,7 @@ TEST_F(ArrayTest, TextKeysAnswerAsTheirNames)
             ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_name));
             int32_t t_value = 100;
             for (const std::u16string &t_text : t_texts)
-            {
-                TQStringRef t_string = tq_test::MakeText(t_text);
-                TQNumberRef t_number = MakeNumber(t_value++);
-                TQNameRef t_name = nullptr;
-                EXPECT_TRUE(TQArrayStoreValueWithText(t_by_text, t_case_sensitive, t_string, t_number));
-                EXPECT_TRUE(TQNameCreate(t_string, t_name));
-                EXPECT_TRUE(TQArrayStoreValue(t_by_name, t_case_sensitive, t_name, t_number));
-                TQValueRelease(t_name);
-                TQValueRelease(t_number);
-                TQValueRelease(t_string);
-            }
+                StoreBothWays(t_by_text, t_by_name, t_case_sensitive, t_text, t_value++);
             EXPECT_EQ(TQArrayGetCount(t_by_text), TQArrayGetCount(t_by_name));
             EXPECT_TRUE(TQValueIsEqualTo(t_by_text, t_by_name));
             EXPECT_EQ(Describe(t_by_text), Describe(t_by_name));
@@ -877,18 +883,8 @@ TEST_F(ArrayTest, NewTextKeysTakeTheSlotsTheirNamesWould)
         for (int32_t t_end : {20, 300})
         {
             for (int32_t i = t_end == 20 ? 0 : 20; i < t_end; i++)
-            {
-                std::string t_text = (i % 2 == 0 ? "K" : "k") + std::to_string(i % 150);
-                TQStringRef t_string = tq_test::MakeText(Ascii16(t_text));
-                TQNumberRef t_number = MakeNumber(1000 + i);
-                TQNameRef t_name = nullptr;
-                EXPECT_TRUE(TQArrayStoreValueWithText(t_by_text, t_case_sensitive, t_string, t_number));
-                EXPECT_TRUE(TQNameCreate(t_string, t_name));
-                EXPECT_TRUE(TQArrayStoreValue(t_by_name, t_case_sensitive, t_name, t_number));
-                TQValueRelease(t_name);
-                TQValueRelease(t_number);
-                TQValueRelease(t_string);
-            }
+                StoreBothWays(t_by_text, t_by_name, t_case_sensitive,
+                              Ascii16((i % 2 == 0 ? "K" : "k") + std::to_string(i % 150)), 1000 + i);
             ExpectSameSlots(t_by_text, t_by_name);
         }
         TQValueRelease(t_by_text);
