@@ -65,8 +65,9 @@ const Workload kWorkloads[] = {
      "  repeat 10000 times\n    put \"abcdefghi,\" after t\n  end repeat\n"
      "  repeat with i = 1 to 10000\n    put item i of t into x\n  end repeat\n",
      "",
-     TCL_MAIN("set t [string repeat \"abcdefghi,\" 10000]\n"
-              "for {set i 0} {$i < 10000} {incr i} { set x [lindex [split $t ,] $i] }\n")},
+     // A Tcl user splits the text into a list once and indexes the list.
+     TCL_MAIN("set t [string repeat \"abcdefghi,\" 10000]\nset l [split $t ,]\n"
+              "for {set i 0} {$i < 10000} {incr i} { set x [lindex $l $i] }\n")},
     {"OffsetContains1MB",
      KWX_MAKE_LINES "  repeat 100 times\n    put offset(\"zz\", t) into o\n    put t contains \"zz\" into c\n"
                     "  end repeat\n",

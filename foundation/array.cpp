@@ -157,25 +157,41 @@ uindex_t Probe(const TQArrayRecord *array, bool case_sensitive, TQNameRef key, u
 
 // Probes a direct table (no sequence) for the key whose name the text would
 // be: names hash their text caselessly, and a name matches caselessly when
-// its text does. Returns the hit slot or kNoSlot.
-uindex_t ProbeText(const TQArrayRecord *array, bool case_sensitive, TQStringRef key)
+// its text does. Returns the hit slot or kNoSlot, with the text's hash; on a
+// miss r_insert (when given) receives the slot Probe would give the name.
+uindex_t ProbeText(const TQArrayRecord *array, bool case_sensitive, TQStringRef key, uint32_t &r_hash,
+                   uindex_t *r_insert = nullptr)
 {
     uindex_t t_capacity = Capacity(array);
+    r_hash = TQStringHash(key, kTQStringCompareCaselessNormalized);
+    if (r_insert != nullptr)
+        *r_insert = kNoSlot;
     if (t_capacity == 0 || array->table == nullptr)
         return kNoSlot;
-    uint32_t t_hash = TQStringHash(key, kTQStringCompareCaselessNormalized);
+    uint32_t t_hash = r_hash;
     TQStringCompareOption t_option = case_sensitive ? kTQStringCompareExact : kTQStringCompareCaselessNormalized;
     uindex_t t_slot = t_hash % t_capacity;
+    uindex_t t_tombstone = kNoSlot;
     for (uindex_t t_probes = 0; t_probes < t_capacity; t_probes++)
     {
         const Slot &t_entry = array->table[t_slot];
         if (IsEmptySlot(t_entry))
-            break;
-        if (t_entry.hash == t_hash && IsLive(t_entry) &&
-            TQStringIsEqualTo(TQNameGetString(t_entry.key), key, t_option))
+        {
+            if (r_insert != nullptr)
+                *r_insert = t_slot;
+            return kNoSlot;
+        }
+        if (!IsLive(t_entry))
+        {
+            if (t_tombstone == kNoSlot)
+                t_tombstone = t_slot;
+        }
+        else if (t_entry.hash == t_hash && TQStringIsEqualTo(TQNameGetString(t_entry.key), key, t_option))
             return t_slot;
         t_slot = t_slot + 1 == t_capacity ? 0 : t_slot + 1;
     }
+    if (r_insert != nullptr)
+        *r_insert = t_tombstone;
     return kNoSlot;
 }
 
@@ -857,7 +873,8 @@ bool TQArrayFetchValueWithText(TQArrayRef array, bool case_sensitive, TQStringRe
     TQArrayRecord *t_contents = Contents(array);
     if (!IsSequence(t_contents))
     {
-        uindex_t t_slot = ProbeText(t_contents, case_sensitive, key);
+        uint32_t t_hash;
+        uindex_t t_slot = ProbeText(t_contents, case_sensitive, key, t_hash);
         if (t_slot == kNoSlot)
             return false;
         r_value = t_contents->table[t_slot].value;
@@ -879,7 +896,9 @@ bool TQArrayStoreValueWithText(TQArrayRef array, bool case_sensitive, TQStringRe
         return false;
     if (!TakesPositions(t_array))
     {
-        uindex_t t_slot = ProbeText(t_array, case_sensitive, key);
+        uint32_t t_hash;
+        uindex_t t_insert;
+        uindex_t t_slot = ProbeText(t_array, case_sensitive, key, t_hash, &t_insert);
         if (t_slot != kNoSlot)
         {
             Slot &t_entry = t_array->table[t_slot];
@@ -888,6 +907,25 @@ bool TQArrayStoreValueWithText(TQArrayRef array, bool case_sensitive, TQStringRe
             t_entry.value = value;
             return true;
         }
+        // A new key: its name is made with the hash at hand and goes where
+        // the probe stopped, as a store of the name would put it.
+        TQNameRef t_key;
+        if (!TQNameCreateWithHash(key, t_hash, t_key))
+            return false;
+        bool t_full = t_insert == kNoSlot || t_array->count >= kTQHashTableFillLimits[CapacityIndex(t_array)];
+        if (t_full && !Rehash(t_array, true))
+        {
+            TQValueRelease(t_key);
+            return false;
+        }
+        if (t_full || TQNameGetHash(t_key) != t_hash)
+            Probe(t_array, case_sensitive, t_key, &t_insert);
+        Slot &t_entry = t_array->table[t_insert];
+        t_entry.key = t_key;
+        t_entry.value = TQValueRetain(value);
+        t_entry.hash = TQNameGetHash(t_key);
+        t_array->count++;
+        return true;
     }
     TQNameRef t_key;
     if (!TQNameCreate(key, t_key))

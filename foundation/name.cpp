@@ -355,27 +355,19 @@ const TQValueKindOps kTQNameKindOps = {
     TQNameKindDescribe,
 };
 
-bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
+namespace
 {
-    if (kTQEmptyName != nullptr && TQStringGetLength(string) == 0)
-    {
-        r_name = TQValueRetain(kTQEmptyName);
-        return true;
-    }
 
-    index_t t_index;
-    if (TQNameListableIndexOfText(string, t_index))
-        return TQNameCreateWithIndex(t_index, r_name);
-
-    uint32_t t_hash = TQStringHash(string, kTQStringCompareCaselessNormalized);
-
-    if (TQNameRecord *t_existing = TQNameTableFindExact(string, t_hash))
+// The table's part of TQNameCreate: the text is no listable index.
+bool TQNameCreateInTable(TQStringRef string, uint32_t hash, TQNameRef &r_name)
+{
+    if (TQNameRecord *t_existing = TQNameTableFindExact(string, hash))
     {
         r_name = TQValueRetain(t_existing);
         return true;
     }
 
-    TQNameRecord *t_key = TQNameTableFindGroup(string, t_hash);
+    TQNameRecord *t_key = TQNameTableFindGroup(string, hash);
     if (t_key != nullptr)
     {
         for (TQNameRecord *t_member = t_key; t_member != nullptr && t_member->key == t_key; t_member = t_member->next)
@@ -399,7 +391,7 @@ bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
         return false;
     }
     t_name->string = t_copy;
-    t_name->hash = t_hash;
+    t_name->hash = hash;
 
     if (t_key != nullptr)
     {
@@ -412,6 +404,34 @@ bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
 
     r_name = t_name;
     return true;
+}
+
+// The empty name and the names of listable indexes live outside the table;
+// hash gives the text's hash only for a name the table holds.
+template <typename Hash> bool TQNameCreateWith(TQStringRef string, Hash hash, TQNameRef &r_name)
+{
+    if (kTQEmptyName != nullptr && TQStringGetLength(string) == 0)
+    {
+        r_name = TQValueRetain(kTQEmptyName);
+        return true;
+    }
+    index_t t_index;
+    if (TQNameListableIndexOfText(string, t_index))
+        return TQNameCreateWithIndex(t_index, r_name);
+    return TQNameCreateInTable(string, hash(), r_name);
+}
+
+}  // namespace
+
+bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
+{
+    return TQNameCreateWith(
+        string, [string] { return TQStringHash(string, kTQStringCompareCaselessNormalized); }, r_name);
+}
+
+bool TQNameCreateWithHash(TQStringRef string, uint32_t hash, TQNameRef &r_name)
+{
+    return TQNameCreateWith(string, [hash] { return hash; }, r_name);
 }
 
 bool TQNameCreateAndRelease(TQStringRef string, TQNameRef &r_name)

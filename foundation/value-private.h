@@ -80,3 +80,6 @@ void TQJavaFinalize();
 
 // Internal accessors other units need.
 uint32_t TQNameGetHash(TQNameRef name);
+// TQNameCreate for a caller that hashed the text already (caselessly and
+// normalised, as names hash theirs).
+[[nodiscard]] bool TQNameCreateWithHash(TQStringRef string, uint32_t hash, TQNameRef &r_name);

@@ -783,6 +783,22 @@ void StoreUnderText(TQArrayRef array, const std::u16string &text, int32_t value)
     TQValueRelease(t_text);
 }
 
+// Stores the value under the text into one array and under the text's name
+// into the other.
+void StoreBothWays(TQArrayRef by_text, TQArrayRef by_name, bool case_sensitive, const std::u16string &text,
+                   int32_t value)
+{
+    TQStringRef t_string = tq_test::MakeText(text);
+    TQNumberRef t_number = MakeNumber(value);
+    TQNameRef t_name = nullptr;
+    EXPECT_TRUE(TQArrayStoreValueWithText(by_text, case_sensitive, t_string, t_number));
+    EXPECT_TRUE(TQNameCreate(t_string, t_name));
+    EXPECT_TRUE(TQArrayStoreValue(by_name, case_sensitive, t_name, t_number));
+    TQValueRelease(t_name);
+    TQValueRelease(t_number);
+    TQValueRelease(t_string);
+}
+
 }  // namespace
 
 // Reached by its text, a key finds and replaces what its name would, in a
@@ -820,17 +836,7 @@ TEST_F(ArrayTest, TextKeysAnswerAsTheirNames)
             ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_name));
             int32_t t_value = 100;
             for (const std::u16string &t_text : t_texts)
-            {
-                TQStringRef t_string = tq_test::MakeText(t_text);
-                TQNumberRef t_number = MakeNumber(t_value++);
-                TQNameRef t_name = nullptr;
-                EXPECT_TRUE(TQArrayStoreValueWithText(t_by_text, t_case_sensitive, t_string, t_number));
-                EXPECT_TRUE(TQNameCreate(t_string, t_name));
-                EXPECT_TRUE(TQArrayStoreValue(t_by_name, t_case_sensitive, t_name, t_number));
-                TQValueRelease(t_name);
-                TQValueRelease(t_number);
-                TQValueRelease(t_string);
-            }
+                StoreBothWays(t_by_text, t_by_name, t_case_sensitive, t_text, t_value++);
             EXPECT_EQ(TQArrayGetCount(t_by_text), TQArrayGetCount(t_by_name));
             EXPECT_TRUE(TQValueIsEqualTo(t_by_text, t_by_name));
             EXPECT_EQ(Describe(t_by_text), Describe(t_by_name));
@@ -839,4 +845,50 @@ TEST_F(ArrayTest, TextKeysAnswerAsTheirNames)
             TQValueRelease(t_by_name);
             TQValueRelease(t_array);
         }
+}
+
+// A text key the table lacks goes where the store of its name would put it:
+// into the slot of a removed key met on the way, through the table's growth,
+// and beside keys that differ only in case.
+TEST_F(ArrayTest, NewTextKeysTakeTheSlotsTheirNamesWould)
+{
+    auto Ascii16 = [](const std::string &text) { return std::u16string(text.begin(), text.end()); };
+    auto ExpectSameSlots = [](TQArrayRef array, TQArrayRef other) {
+        ASSERT_EQ(TQArrayGetCount(array), TQArrayGetCount(other));
+        uindex_t t_cursor = 0, t_other_cursor = 0;
+        TQNameRef t_key, t_other_key;
+        TQValueRef t_value, t_other_value;
+        while (TQArrayIterate(array, t_cursor, t_key, t_value))
+        {
+            ASSERT_TRUE(TQArrayIterate(other, t_other_cursor, t_other_key, t_other_value));
+            EXPECT_EQ(t_cursor, t_other_cursor);
+            EXPECT_EQ(t_key, t_other_key);
+            EXPECT_EQ(t_value, t_other_value);
+        }
+        EXPECT_FALSE(TQArrayIterate(other, t_other_cursor, t_other_key, t_other_value));
+    };
+    for (bool t_case_sensitive : {false, true})
+    {
+        SCOPED_TRACE(t_case_sensitive ? "case-sensitive" : "caseless");
+        TQArrayRef t_array = MakeMutable();
+        for (int32_t i = 0; i < 40; i++)
+            StoreUnderText(t_array, Ascii16("k" + std::to_string(i)), i);
+        for (int32_t i = 0; i < 40; i += 3)
+            EXPECT_TRUE(TQArrayRemoveValue(t_array, true, Key("k" + std::to_string(i))));
+        TQArrayRef t_by_text = nullptr, t_by_name = nullptr;
+        ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_text));
+        ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_name));
+        // First within the table's size, past the removed keys' slots; then
+        // through its growth.
+        for (int32_t t_end : {20, 300})
+        {
+            for (int32_t i = t_end == 20 ? 0 : 20; i < t_end; i++)
+                StoreBothWays(t_by_text, t_by_name, t_case_sensitive,
+                              Ascii16((i % 2 == 0 ? "K" : "k") + std::to_string(i % 150)), 1000 + i);
+            ExpectSameSlots(t_by_text, t_by_name);
+        }
+        TQValueRelease(t_by_text);
+        TQValueRelease(t_by_name);
+        TQValueRelease(t_array);
+    }
 }

@@ -53,6 +53,8 @@ TEST(HandlerLookupScript, ChangesMidRunAreSeenAtOnce)
         {"a front script's text replaced, then emptied", kFront + "  insert the script of button \"f\" into front\n",
          "  set the script of button \"f\" to " + Answering(200), "  set the script of button \"f\" to empty",
          "100,100,200,200,5,6,\n100,100,200,200,x,x,\n\n"},
+        {"messages locked, then unlocked", "  set the script of this card to " + Answering(100) + "\n",
+         "  lock messages", "  unlock messages", "100,100,3,4,100,100,\nx,x,x,x,x,x,\n\n"},
         {"a front script's object deleted", kFront + "  insert the script of button \"f\" into front\n",
          "  delete button \"f\"", "", "100,100,3,4,5,6,\n100,100,x,x,x,x,\n\n"},
     };
