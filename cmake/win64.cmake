@@ -204,6 +204,7 @@ if(BUILD_TESTING)
             WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
+            WindowsBrowser.ThePageTellsTheCardItsLoadsAndAnswersScripts
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
             WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
             WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack

@@ -579,6 +579,20 @@ void Browser::CloseBrowser(bool)
         (void)Post([t_self] { t_self->close(); });
 }
 
+// Where the page would be: white, and the notice in its middle.
+void PaintNotice(HWND p_window, HDC p_dc)
+{
+    RECT t_rect;
+    GetClientRect(p_window, &t_rect);
+    FillRect(p_dc, &t_rect, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(p_dc, TRANSPARENT);
+    SetTextColor(p_dc, RGB(0, 0, 0));
+    HGDIOBJ t_old = SelectObject(p_dc, GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextW(p_dc, reinterpret_cast<const wchar_t *>(kTQCefPageModelNotice), -1, &t_rect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(p_dc, t_old);
+}
+
 LRESULT CALLBACK PageWindowProc(HWND p_window, UINT p_message, WPARAM p_wparam, LPARAM p_lparam)
 {
     switch (p_message)
@@ -589,18 +603,13 @@ LRESULT CALLBACK PageWindowProc(HWND p_window, UINT p_message, WPARAM p_wparam, 
     {
         PAINTSTRUCT t_paint;
         HDC t_dc = BeginPaint(p_window, &t_paint);
-        RECT t_rect;
-        GetClientRect(p_window, &t_rect);
-        FillRect(t_dc, &t_rect, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        SetBkMode(t_dc, TRANSPARENT);
-        SetTextColor(t_dc, RGB(0, 0, 0));
-        HGDIOBJ t_old = SelectObject(t_dc, GetStockObject(DEFAULT_GUI_FONT));
-        DrawTextW(t_dc, reinterpret_cast<const wchar_t *>(kTQCefPageModelNotice), -1, &t_rect,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(t_dc, t_old);
+        PaintNotice(p_window, t_dc);
         EndPaint(p_window, &t_paint);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        PaintNotice(p_window, reinterpret_cast<HDC>(p_wparam));
+        return 0;
     default:
         return DefWindowProcW(p_window, p_message, p_wparam, p_lparam);
     }

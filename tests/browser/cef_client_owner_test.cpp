@@ -157,11 +157,15 @@ void Load(Pair &x_pair)
 class CefClientOwner : public ::testing::Test
 {
 protected:
+    // The runtime itself is not needed: a user held here keeps the first
+    // browser from starting it.
     void SetUp() override
     {
+        s_cef_browser_count++;
         s_destroyed = 0;
         s_calls_after_death = 0;
     }
+    void TearDown() override { s_cef_browser_count--; }
 };
 
 TEST_F(CefClientOwner, AnOwnerReleasedDuringACallbackLivesUntilTheCallbackReturns)
