@@ -7,6 +7,7 @@
 #include "browser/cef-browser.h"
 
 #include <windows.h>
+#include <string>
 // The runtime's frame has a LoadString of its own.
 #undef LoadString
 
@@ -73,6 +74,23 @@ private:
     HWND m_message_window = nullptr;
     DWORD m_engine_thread;
 };
+
+// The credentials prompt's texts for a challenge from the URL's server with
+// the realm and the scheme's code (0 basic, 1 digest, 2 ntlm, 3 negotiate,
+// 4 spdyproxy); false for an empty URL or one without a server.
+struct TQCefWindowsAuthTexts
+{
+    std::string title;
+    std::string message;
+    std::string realm;
+    std::string security;
+    std::string user_label;
+    std::string password_label;
+    std::string log_in;
+    std::string cancel;
+};
+[[nodiscard]] bool TQCefWindowsBuildAuthTexts(const std::string &p_url, const std::string &p_realm, int32_t p_scheme,
+                                              TQCefWindowsAuthTexts &r_texts);
 
 // The records' own freeing, for those never delivered.
 void TQCefWindowsFreeRecord(UINT p_message, WPARAM p_record);
