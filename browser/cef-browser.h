@@ -149,6 +149,10 @@ public:
     bool executeScript(const CefString &p_script, CefString &r_result);
 
 protected:
+    // The runtime's window of the browser; false when there is no browser or
+    // no window.
+    bool hostWindow(cef_window_handle_t &r_window);
+
     CefRefPtr<CefBrowser> m_cef_browser;
     CefRefPtr<TQCefBrowserClient> m_client;
 

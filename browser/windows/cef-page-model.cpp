@@ -6,6 +6,7 @@
 #include "browser/windows/cef-page-model.h"
 
 #include "browser/cef-browser.h"
+#include "browser/cef-layer/objects.h"
 #include "browser/cef-layer/values.h"
 #include "browser/windows/cef-page-script.h"
 
@@ -317,59 +318,6 @@ Fetched Fetch(const std::string &p_url)
     return t_fetched;
 }
 
-class Request : public CefRequest
-{
-public:
-    Request(const std::string &p_url, int p_transition) : m_url(p_url), m_transition(p_transition) {}
-    bool IsReadOnly() override { return false; }
-    CefString GetURL() override { return m_url; }
-    void SetURL(const CefString &p_url) override { m_url = p_url; }
-    CefString GetMethod() override { return CefString("GET"); }
-    void GetHeaderMap(HeaderMap &r_headers) override { r_headers = m_headers; }
-    void SetHeaderMap(const HeaderMap &p_headers) override { m_headers = p_headers; }
-    int GetTransitionType() override { return m_transition; }
-    uint64_t GetIdentifier() override { return 0; }
-
-private:
-    CefString m_url;
-    int m_transition;
-    HeaderMap m_headers;
-    IMPLEMENT_REFCOUNTING(Request);
-};
-
-class RequestCallback : public CefRequestCallback
-{
-public:
-    void Continue(bool) override {}
-    void Cancel() override {}
-    IMPLEMENT_REFCOUNTING(RequestCallback);
-};
-
-class SSLStatus : public CefSSLStatus
-{
-public:
-    bool IsSecureConnection() override { return false; }
-    IMPLEMENT_REFCOUNTING(SSLStatus);
-};
-
-class NavigationEntry : public CefNavigationEntry
-{
-public:
-    NavigationEntry(const std::string &p_url, const std::string &p_title) : m_url(p_url), m_title(p_title) {}
-    bool IsValid() override { return true; }
-    CefString GetURL() override { return m_url; }
-    CefString GetDisplayURL() override { return m_url; }
-    CefString GetOriginalURL() override { return m_url; }
-    CefString GetTitle() override { return m_title; }
-    int GetHttpStatusCode() override { return 200; }
-    CefRefPtr<CefSSLStatus> GetSSLStatus() override { return new SSLStatus(); }
-
-private:
-    CefString m_url;
-    CefString m_title;
-    IMPLEMENT_REFCOUNTING(NavigationEntry);
-};
-
 class Frame;
 
 class Browser : public CefBrowser, public CefBrowserHost
@@ -552,7 +500,7 @@ CefRefPtr<CefNavigationEntry> Browser::GetVisibleNavigationEntry()
     std::lock_guard<std::mutex> t_guard(m_lock);
     if (m_url.empty())
         return nullptr;
-    return new NavigationEntry(m_url, m_title);
+    return new ceflayer::NavigationEntry(m_url, m_title, false, 200);
 }
 
 bool Browser::SendProcessMessage(CefProcessId p_target, CefRefPtr<CefProcessMessage> p_message)
@@ -680,9 +628,9 @@ void Browser::load(const std::string &p_url, const std::string *p_markup, bool p
     CefRefPtr<CefLoadHandler> t_load = m_client != nullptr ? m_client->GetLoadHandler() : nullptr;
     if (t_requests != nullptr)
     {
-        CefRefPtr<Request> t_request = new Request(p_url, TT_EXPLICIT);
+        CefRefPtr<ceflayer::Request> t_request = new ceflayer::Request(p_url, TT_EXPLICIT);
         if (t_requests->OnBeforeBrowse(this, m_frame, t_request.get(), false, false) || closed() ||
-            t_requests->OnBeforeResourceLoad(this, m_frame, t_request.get(), new RequestCallback()) == RV_CANCEL ||
+            t_requests->OnBeforeResourceLoad(this, m_frame, t_request.get(), new ceflayer::RequestCallback()) == RV_CANCEL ||
             closed())
             return;
     }
