@@ -72,7 +72,8 @@ protected:
     }
     void TearDown() override
     {
-        m_browser->release();
+        if (m_browser != nullptr)
+            m_browser->release();
         DestroyWindow(m_parent);
     }
 
