@@ -43,15 +43,18 @@ TEST(WindowsBrowser, ThePageTellsTheCardItsLoadsAndAnswersScripts)
             "on browserNavigateComplete pUrl\n"
             "  write \"event navigateComplete\" && pUrl & return to stdout\n"
             "  do \"6*7\" in widget \"B\"\n"
-            "  write \"javascript \" & the result & return to stdout\n"
+            "  put the result into tResult\n"
+            "  write \"javascript \" & tResult & return to stdout\n"
             "  do \"document.title\" in widget \"B\"\n"
-            "  write \"title \" & the result & return to stdout\n"
+            "  put the result into tResult\n"
+            "  write \"title \" & tResult & return to stdout\n"
             "  set the htmlText of widget \"B\" to \"<p id='p'>made here</p><script>loaded('x', 2)</script>\"\n"
             "end browserNavigateComplete\n"
             "on loaded pText, pNumber\n"
             "  write \"loaded\" && pText && pNumber & return to stdout\n"
             "  do \"document.getElementById('p').textContent\" in widget \"B\"\n"
-            "  write \"text \" & the result & return to stdout\n"
+            "  put the result into tResult\n"
+            "  write \"text \" & tResult & return to stdout\n"
             "end loaded\n");
     DesktopRun t_run(t_file);
     HWND t_window = t_run.awaitWindow();
