@@ -12,12 +12,25 @@ void TQBrowserRefCounted::destroy()
     delete this;
 }
 
+bool TQBrowserRefCounted::retainIfAlive()
+{
+    uint32_t t_count = references.load(std::memory_order_acquire);
+    while (t_count != 0)
+        if (references.compare_exchange_weak(t_count, t_count + 1, std::memory_order_acq_rel))
+            return true;
+    return false;
+}
+
 void TQBrowserRefCounted::release()
 {
-    if (references == 0)
-        return;
-    if (--references == 0)
-        destroy();
+    uint32_t t_count = references.load(std::memory_order_acquire);
+    while (t_count != 0)
+        if (references.compare_exchange_weak(t_count, t_count - 1, std::memory_order_acq_rel))
+        {
+            if (t_count == 1)
+                destroy();
+            return;
+        }
 }
 
 TQBrowserNavigationRequestBase::TQBrowserNavigationRequestBase(const char *p_url, bool p_is_frame,

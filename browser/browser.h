@@ -1,9 +1,12 @@
 // The browser layer's object model: reference-counted browsers made by named
 // factories, the handlers through which a browser reports what its page
 // does, and the flat exported functions the browser widget module binds.
-// Everything here runs on the engine's main thread; the counts are plain.
+// Everything here runs on the engine's main thread, except that a browser's
+// client may hold it for a call from the web runtime's own thread: the counts
+// are atomic.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class TQBrowserRefCounted
@@ -17,14 +20,17 @@ public:
     // outside resources first ends by calling this one.
     virtual void destroy();
 
-    void retain() { references++; }
+    void retain() { references.fetch_add(1, std::memory_order_relaxed); }
+    // A reference unless the last one has already gone (the object is being
+    // destroyed): another thread must not bring it back.
+    [[nodiscard]] bool retainIfAlive();
     // An object already at zero is being destroyed (or was): a stray
     // release must not destroy it a second time.
     void release();
-    uint32_t referenceCount() const { return references; }
+    uint32_t referenceCount() const { return references.load(std::memory_order_acquire); }
 
 private:
-    uint32_t references = 1;
+    std::atomic<uint32_t> references{1};
 };
 
 enum TQBrowserProperty : int32_t

@@ -107,6 +107,18 @@ bool TQCefBrowserBase::createCefBrowser()
     return m_cef_browser != nullptr;
 }
 
+bool TQCefBrowserBase::hostWindow(cef_window_handle_t &r_window)
+{
+    if (m_cef_browser == nullptr)
+        return false;
+    CefRefPtr<CefBrowserHost> t_host = m_cef_browser->GetHost();
+    cef_window_handle_t t_window = t_host != nullptr ? t_host->GetWindowHandle() : 0;
+    if (t_window == 0)
+        return false;
+    r_window = t_window;
+    return true;
+}
+
 void *TQCefBrowserBase::getNativeLayer()
 {
     cef_window_handle_t t_window = 0;
@@ -297,9 +309,11 @@ bool TQCefBrowserBase::waitForResult()
     // The client (and its record) must outlive the wait even if this browser
     // is released by a script that runs meanwhile.
     CefRefPtr<TQCefBrowserClient> t_client = m_client;
+    // A runtime on its own thread has no run-loop step to end the wait at
+    // its deadline: the wait checks it itself.
     while (!t_result.available.load(std::memory_order_acquire) && !t_result.process_gone && !t_result.expired &&
            TQBrowserRunloopWait())
-        ;
+        TQCefExpireWaits();
     s_waiting = nullptr;
     t_result.outstanding = false;
     return t_result.available.load(std::memory_order_acquire);
@@ -314,9 +328,13 @@ bool TQCefBrowserBase::sendAndWait(CefRefPtr<CefProcessMessage> p_message)
     t_result.available.store(false, std::memory_order_release);
     t_result.string_value.clear();
     t_result.expired = false;
-    if (p_message == nullptr || !m_cef_browser->SendProcessMessage(PID_RENDERER, p_message))
-        return false;
+    // Marked before sending: a runtime on another thread may answer at once.
     t_result.outstanding = true;
+    if (p_message == nullptr || !m_cef_browser->SendProcessMessage(PID_RENDERER, p_message))
+    {
+        t_result.outstanding = false;
+        return false;
+    }
     return waitForResult();
 }
 
@@ -434,16 +452,27 @@ bool TQCefBrowserBase::setHorizontalScrollbarEnabled(bool p_enabled)
     return SetScrollbar(*this, "document.body.style.overflowX", p_enabled);
 }
 
+CefString TQCefBrowserBase::userAgent() const
+{
+    std::lock_guard<std::mutex> t_guard(m_page_state_lock);
+    return m_user_agent;
+}
+
 char *TQCefBrowserBase::getUserAgent()
 {
     char *t_text = nullptr;
-    return TQCefStringCopyAsUTF8(m_user_agent, t_text) ? t_text : nullptr;
+    return TQCefStringCopyAsUTF8(userAgent(), t_text) ? t_text : nullptr;
 }
 
 bool TQCefBrowserBase::setUserAgent(const char *p_user_agent)
 {
     const char *t_text = p_user_agent != nullptr ? p_user_agent : "";
-    return m_user_agent.FromString(t_text, std::strlen(t_text));
+    CefString t_user_agent;
+    if (!t_user_agent.FromString(t_text, std::strlen(t_text)))
+        return false;
+    std::lock_guard<std::mutex> t_guard(m_page_state_lock);
+    m_user_agent = t_user_agent;
+    return true;
 }
 
 bool TQCefBrowserBase::getAllowNewWindows()
@@ -527,7 +556,10 @@ bool TQCefBrowserBase::setJavaScriptHandlers(const char *p_handlers)
             t_piece = t_end + 1;
         }
     }
-    m_js_handler_list = t_list;
+    {
+        std::lock_guard<std::mutex> t_guard(m_page_state_lock);
+        m_js_handler_list = t_list;
+    }
     sendJavaScriptHandlerList();
     TQBrowserCStringFree(m_js_handlers);
     m_js_handlers = t_copy;
@@ -541,12 +573,17 @@ char *TQCefBrowserBase::getJavaScriptHandlers()
 
 void TQCefBrowserBase::sendJavaScriptHandlerList()
 {
-    if (m_cef_browser == nullptr || m_js_handler_list == nullptr)
+    CefRefPtr<CefListValue> t_list;
+    {
+        std::lock_guard<std::mutex> t_guard(m_page_state_lock);
+        t_list = m_js_handler_list != nullptr ? m_js_handler_list->Copy() : nullptr;
+    }
+    if (m_cef_browser == nullptr || t_list == nullptr)
         return;
     CefRefPtr<CefProcessMessage> t_message = CefProcessMessage::Create(kTQCefMessageSetJsHandlerList);
     if (t_message == nullptr)
         return;
-    t_message->GetArgumentList()->SetList(0, m_js_handler_list->Copy());
+    t_message->GetArgumentList()->SetList(0, t_list);
     (void)m_cef_browser->SendProcessMessage(PID_RENDERER, t_message);
 }
 

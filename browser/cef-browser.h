@@ -8,6 +8,7 @@
 #include "browser/cef-layer/cef-wrapper.h"
 
 #include <map>
+#include <mutex>
 
 // The four process messages between the browser and its page process.
 extern const char *const kTQCefMessageExecuteScript;
@@ -33,8 +34,8 @@ struct TQCefScriptResult
     int32_t value_type = 0;  // VTYPE_INT or VTYPE_STRING
     CefString string_value;
     int32_t integer_value = 0;
-    bool outstanding = false;
-    bool process_gone = false;
+    std::atomic<bool> outstanding{false};
+    std::atomic<bool> process_gone{false};
     bool expired = false;
 };
 
@@ -45,10 +46,13 @@ struct TQCefLoadError
     int32_t error_code = 0;
 };
 
-// Process-wide state of the runtime (reset when a factory is made).
+// Process-wide state of the runtime (reset when a factory is made). The
+// count changes on the runtime's thread too (a browser made or closed).
 extern bool s_cef_initialized;
 extern bool s_cef_pump_installed;
-extern uint32_t s_cef_browser_count;
+extern std::atomic<uint32_t> s_cef_browser_count;
+// The runtime runs on a thread of its own and needs no step from the run loop.
+extern const bool kTQCefRuntimeHasOwnThread;
 
 // One step of the runtime's work, as a run-loop action.
 void TQCefPump(void *p_context);
@@ -135,7 +139,7 @@ public:
 
     // Sends the handler list to the page process again (a page starts).
     void sendJavaScriptHandlerList();
-    const CefString &userAgent() const { return m_user_agent; }
+    CefString userAgent() const;
     CefRefPtr<CefBrowser> cefBrowser() const { return m_cef_browser; }
     TQCefBrowserClient *client() const { return m_client.get(); }
 
@@ -145,6 +149,10 @@ public:
     bool executeScript(const CefString &p_script, CefString &r_result);
 
 protected:
+    // The runtime's window of the browser; false when there is no browser or
+    // no window.
+    bool hostWindow(cef_window_handle_t &r_window);
+
     CefRefPtr<CefBrowser> m_cef_browser;
     CefRefPtr<TQCefBrowserClient> m_client;
 
@@ -155,10 +163,12 @@ private:
     bool sendAndWait(CefRefPtr<CefProcessMessage> p_message);
     bool waitForResult();
 
+    // The user agent and the handler list are read from the runtime's thread.
+    mutable std::mutex m_page_state_lock;
     CefString m_user_agent;
     char *m_js_handlers = nullptr;
     CefRefPtr<CefListValue> m_js_handler_list;
-    bool m_enable_context_menu = true;
+    std::atomic<bool> m_enable_context_menu{true};
     bool m_allow_new_windows = false;
 };
 
@@ -173,7 +183,12 @@ public:
     explicit TQCefBrowserClient(TQCefBrowserBase *p_owner);
     ~TQCefBrowserClient() override;
 
-    void detach() { m_owner = nullptr; }
+    // After this no callback reaches the owner; one that already holds it
+    // keeps it alive until it returns.
+    void detach();
+    // The owner with a reference the caller releases; null once detached or
+    // when its last reference has gone.
+    TQCefBrowserBase *acquireOwner();
     TQCefScriptResult &result() { return m_result; }
     void setUrlState(const CefString &p_url, TQCefUrlState p_state);
     TQCefUrlState urlState(const CefString &p_url) const;
@@ -218,15 +233,20 @@ public:
     static void FilterContextMenu(CefRefPtr<CefMenuModel> x_model);
 
 private:
+    bool attached() const;
+
     int32_t m_browser_id = 0;
     int32_t m_popup_id = 0;
+    // The engine thread detaches the owner and records URL states while the
+    // runtime's thread calls back: both under this lock.
+    mutable std::mutex m_lock;
     TQCefBrowserBase *m_owner;
     TQCefScriptResult m_result;
     std::map<int64, TQCefLoadError> m_load_errors;
     std::map<CefString, TQCefUrlState> m_url_states;
     CefString m_last_request_url;
     CefString m_popup_opener_url;
-    TQCefUrlState m_main_frame_url_state = kTQCefUrlStateNone;
+    std::atomic<TQCefUrlState> m_main_frame_url_state{kTQCefUrlStateNone};
 
     IMPLEMENT_REFCOUNTING(TQCefBrowserClient);
 };

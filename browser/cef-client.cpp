@@ -52,6 +52,26 @@ std::string SchemeOf(const std::string &p_url)
 
 const char *const kAuthSchemes[] = {"basic", "digest", "ntlm", "negotiate", "spdyproxy"};
 
+// The owner for one callback: the engine thread may release it meanwhile,
+// so the callback holds a reference of its own until it returns.
+class OwnerHold
+{
+public:
+    explicit OwnerHold(TQCefBrowserClient &p_client) : m_owner(p_client.acquireOwner()) {}
+    ~OwnerHold()
+    {
+        if (m_owner != nullptr)
+            m_owner->release();
+    }
+    OwnerHold(const OwnerHold &) = delete;
+    OwnerHold &operator=(const OwnerHold &) = delete;
+    explicit operator bool() const { return m_owner != nullptr; }
+    TQCefBrowserBase *operator->() const { return m_owner; }
+
+private:
+    TQCefBrowserBase *m_owner;
+};
+
 }  // namespace
 
 TQCefBrowserClient::TQCefBrowserClient(TQCefBrowserBase *p_owner) : m_owner(p_owner)
@@ -60,13 +80,35 @@ TQCefBrowserClient::TQCefBrowserClient(TQCefBrowserBase *p_owner) : m_owner(p_ow
 
 TQCefBrowserClient::~TQCefBrowserClient() = default;
 
+void TQCefBrowserClient::detach()
+{
+    std::lock_guard<std::mutex> t_guard(m_lock);
+    m_owner = nullptr;
+}
+
+TQCefBrowserBase *TQCefBrowserClient::acquireOwner()
+{
+    std::lock_guard<std::mutex> t_guard(m_lock);
+    if (m_owner == nullptr || !m_owner->retainIfAlive())
+        return nullptr;
+    return m_owner;
+}
+
+bool TQCefBrowserClient::attached() const
+{
+    std::lock_guard<std::mutex> t_guard(m_lock);
+    return m_owner != nullptr;
+}
+
 void TQCefBrowserClient::setUrlState(const CefString &p_url, TQCefUrlState p_state)
 {
+    std::lock_guard<std::mutex> t_guard(m_lock);
     m_url_states[p_url] = p_state;
 }
 
 TQCefUrlState TQCefBrowserClient::urlState(const CefString &p_url) const
 {
+    std::lock_guard<std::mutex> t_guard(m_lock);
     auto t_found = m_url_states.find(p_url);
     return t_found != m_url_states.end() ? t_found->second : kTQCefUrlStateNone;
 }
@@ -109,13 +151,14 @@ bool TQCefBrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProc
     }
     if (t_name == CefString(kTQCefMessageJsHandler))
     {
-        if (m_owner == nullptr || t_arguments == nullptr)
+        OwnerHold t_owner(*this);
+        if (!t_owner || t_arguments == nullptr)
             return true;
         Utf8Text t_handler(t_arguments->GetString(0));
         TQBrowserListRef t_parameters = nullptr;
         if (t_handler.ok() && TQCefListToBrowserList(t_arguments->GetList(1), t_parameters))
         {
-            m_owner->onJavaScriptCall(t_handler.text(), t_parameters);
+            t_owner->onJavaScriptCall(t_handler.text(), t_parameters);
             TQBrowserListRelease(t_parameters);
         }
         return true;
@@ -128,8 +171,9 @@ void TQCefBrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> p_browser)
     if (m_browser_id == 0)
     {
         m_browser_id = p_browser->GetIdentifier();
-        if (m_owner != nullptr)
-            m_owner->setCefBrowser(p_browser);
+        OwnerHold t_owner(*this);
+        if (t_owner)
+            t_owner->setCefBrowser(p_browser);
     }
     else
         m_popup_id = p_browser->GetIdentifier();
@@ -138,8 +182,11 @@ void TQCefBrowserClient::OnAfterCreated(CefRefPtr<CefBrowser> p_browser)
 
 void TQCefBrowserClient::OnBeforeClose(CefRefPtr<CefBrowser> p_browser)
 {
-    if (m_owner != nullptr)
-        m_owner->onCefBrowserClosed(p_browser);
+    {
+        OwnerHold t_owner(*this);
+        if (t_owner)
+            t_owner->onCefBrowserClosed(p_browser);
+    }
     TQCefRemoveUser();
 }
 
@@ -148,7 +195,8 @@ bool TQCefBrowserClient::OnBeforePopup(CefRefPtr<CefBrowser> p_browser, CefRefPt
                                        const CefPopupFeatures &, CefWindowInfo &x_window_info,
                                        CefRefPtr<CefClient> &, CefBrowserSettings &, bool *)
 {
-    if (m_owner == nullptr)
+    OwnerHold t_owner(*this);
+    if (!t_owner)
         return true;
     // The opener's scheme decides which popup URLs may become the owner's
     // page (see OnBeforeBrowse).
@@ -167,7 +215,8 @@ bool TQCefBrowserClient::OnDragEnter(CefRefPtr<CefBrowser>, CefRefPtr<CefDragDat
 bool TQCefBrowserClient::OnBeforeBrowse(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame>,
                                         CefRefPtr<CefRequest> p_request, bool p_user_gesture, bool)
 {
-    if (m_owner == nullptr)
+    OwnerHold t_owner(*this);
+    if (!t_owner)
         return true;
     CefString t_url = p_request->GetURL();
     if (p_browser->GetIdentifier() == m_popup_id)
@@ -179,7 +228,7 @@ bool TQCefBrowserClient::OnBeforeBrowse(CefRefPtr<CefBrowser> p_browser, CefRefP
         std::string t_scheme = t_text.ok() ? SchemeOf(t_text.text()) : std::string();
         std::string t_opener = SchemeOf(m_popup_opener_url.ToString());
         if (t_text.ok() && !t_scheme.empty() && (t_scheme == "http" || t_scheme == "https" || t_scheme == t_opener))
-            (void)m_owner->goToURL(t_text.text());
+            (void)t_owner->goToURL(t_text.text());
         p_browser->GetHost()->CloseBrowser(true);
         return false;
     }
@@ -192,20 +241,22 @@ cef_return_value_t TQCefBrowserClient::OnBeforeResourceLoad(CefRefPtr<CefBrowser
                                                             CefRefPtr<CefRequest> p_request,
                                                             CefRefPtr<CefRequestCallback>)
 {
-    if (m_owner == nullptr)
+    OwnerHold t_owner(*this);
+    if (!t_owner)
         return RV_CANCEL;
     CefString t_url = p_request->GetURL();
     if (urlState(t_url) == kTQCefUrlStateInternal)
         return RV_CONTINUE;
     m_last_request_url = t_url;
-    if (!m_owner->userAgent().empty())
+    CefString t_user_agent = t_owner->userAgent();
+    if (!t_user_agent.empty())
     {
         CefRequest::HeaderMap t_headers;
         p_request->GetHeaderMap(t_headers);
         CefString t_name("User-Agent");
         for (auto t_entry = t_headers.begin(); t_entry != t_headers.end();)
             t_entry = t_entry->first == t_name ? t_headers.erase(t_entry) : std::next(t_entry);
-        t_headers.emplace(t_name, m_owner->userAgent());
+        t_headers.emplace(t_name, t_user_agent);
         p_request->SetHeaderMap(t_headers);
     }
     return RV_CONTINUE;
@@ -215,7 +266,8 @@ bool TQCefBrowserClient::GetAuthCredentials(CefRefPtr<CefBrowser>, CefRefPtr<Cef
                                             const CefString &, int, const CefString &p_realm,
                                             const CefString &p_scheme, CefRefPtr<CefAuthCallback> p_callback)
 {
-    if (m_owner == nullptr)
+    OwnerHold t_owner(*this);
+    if (!t_owner)
         return false;
     int32_t t_code = -1;
     std::string t_scheme = p_scheme.ToString();
@@ -226,7 +278,7 @@ bool TQCefBrowserClient::GetAuthCredentials(CefRefPtr<CefBrowser>, CefRefPtr<Cef
         return false;
     CefString t_user, t_password;
     bool t_answered =
-        m_owner->platformGetAuthCredentials(p_is_proxy, m_last_request_url, p_realm, t_code, t_user, t_password);
+        t_owner->platformGetAuthCredentials(p_is_proxy, m_last_request_url, p_realm, t_code, t_user, t_password);
     if (!t_answered || t_user.empty() || t_password.empty())
         return false;
     p_callback->Continue(t_user, t_password);
@@ -244,9 +296,12 @@ void TQCefBrowserClient::OnLoadStart(CefRefPtr<CefBrowser> p_browser, CefRefPtr<
                                      cef_transition_type_t)
 {
     // A popup's own loads (its blank start) are not the owner's page.
-    if (m_owner == nullptr || p_browser->GetIdentifier() != m_browser_id)
+    if (p_browser->GetIdentifier() != m_browser_id)
         return;
-    m_owner->sendJavaScriptHandlerList();
+    OwnerHold t_owner(*this);
+    if (!t_owner)
+        return;
+    t_owner->sendJavaScriptHandlerList();
     bool t_main = p_frame->IsMain();
     auto t_error = m_load_errors.find(p_frame->GetIdentifier());
     bool t_has_error = t_error != m_load_errors.end();
@@ -262,13 +317,17 @@ void TQCefBrowserClient::OnLoadStart(CefRefPtr<CefBrowser> p_browser, CefRefPtr<
     if (!t_text.ok())
         return;
     if (t_main)
-        m_owner->onNavigationBegin(false, t_text.text());
-    m_owner->onDocumentLoadBegin(!t_main, t_text.text());
+        t_owner->onNavigationBegin(false, t_text.text());
+    if (attached())
+        t_owner->onDocumentLoadBegin(!t_main, t_text.text());
 }
 
 void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame> p_frame, int)
 {
-    if (m_owner == nullptr || p_browser->GetIdentifier() != m_browser_id)
+    if (p_browser->GetIdentifier() != m_browser_id)
+        return;
+    OwnerHold t_owner(*this);
+    if (!t_owner)
         return;
     bool t_main = p_frame->IsMain();
     auto t_error = m_load_errors.find(p_frame->GetIdentifier());
@@ -282,20 +341,27 @@ void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser> p_browser, CefRefPtr<Ce
     }
     else
         t_url = p_frame->GetURL();
-    TQCefUrlState t_state = urlState(t_url);
-    m_url_states.erase(t_url);
+    TQCefUrlState t_state = kTQCefUrlStateNone;
+    {
+        std::lock_guard<std::mutex> t_guard(m_lock);
+        auto t_found = m_url_states.find(t_url);
+        if (t_found != m_url_states.end())
+        {
+            t_state = t_found->second;
+            m_url_states.erase(t_found);
+        }
+    }
     if (t_main && t_state == kTQCefUrlStateInternal)
         return;
     Utf8Text t_text(t_url);
     if (!t_text.ok())
         return;
-    // The owner may go while its handlers run: hold it for the pair.
-    TQCefBrowserBase *t_owner = m_owner;
-    t_owner->retain();
+    // The owner's handlers may let it go between the pair; it is held, but
+    // once detached it hears nothing more.
     if (!t_failed)
     {
         t_owner->onDocumentLoadComplete(!t_main, t_text.text());
-        if (t_main && m_owner != nullptr)
+        if (t_main && attached())
             t_owner->onNavigationComplete(false, t_text.text());
     }
     else
@@ -304,11 +370,10 @@ void TQCefBrowserClient::OnLoadEnd(CefRefPtr<CefBrowser> p_browser, CefRefPtr<Ce
         if (t_message.ok())
         {
             t_owner->onDocumentLoadFailed(!t_main, t_text.text(), t_message.text());
-            if (t_main && m_owner != nullptr)
+            if (t_main && attached())
                 t_owner->onNavigationFailed(false, t_text.text(), t_message.text());
         }
     }
-    t_owner->release();
 }
 
 void TQCefBrowserClient::OnLoadError(CefRefPtr<CefBrowser> p_browser, CefRefPtr<CefFrame> p_frame,
@@ -318,11 +383,12 @@ void TQCefBrowserClient::OnLoadError(CefRefPtr<CefBrowser> p_browser, CefRefPtr<
         return;
     if (p_code == ERR_UNKNOWN_URL_SCHEME)
     {
-        if (m_owner == nullptr)
+        OwnerHold t_owner(*this);
+        if (!t_owner)
             return;
         Utf8Text t_text(p_failed_url);
         if (t_text.ok())
-            m_owner->onNavigationRequestUnhandled(!p_frame->IsMain(), t_text.text());
+            t_owner->onNavigationRequestUnhandled(!p_frame->IsMain(), t_text.text());
         return;
     }
     if (p_code == ERR_ABORTED)
@@ -336,9 +402,10 @@ void TQCefBrowserClient::OnLoadError(CefRefPtr<CefBrowser> p_browser, CefRefPtr<
 void TQCefBrowserClient::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                              CefRefPtr<CefContextMenuParams>, CefRefPtr<CefMenuModel> p_model)
 {
-    if (m_owner == nullptr || p_model == nullptr)
+    OwnerHold t_owner(*this);
+    if (!t_owner || p_model == nullptr)
         return;
-    if (!m_owner->getEnableContextMenu())
+    if (!t_owner->getEnableContextMenu())
     {
         p_model->Clear();
         return;

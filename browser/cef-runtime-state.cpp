@@ -7,7 +7,7 @@
 
 bool s_cef_initialized = false;
 bool s_cef_pump_installed = false;
-uint32_t s_cef_browser_count = 0;
+std::atomic<uint32_t> s_cef_browser_count{0};
 
 void TQCefPump(void *)
 {
@@ -17,16 +17,17 @@ void TQCefPump(void *)
 
 void TQCefAddUser()
 {
-    if (s_cef_browser_count == 0 && !s_cef_pump_installed && TQCefStartRuntime())
+    if (s_cef_browser_count.fetch_add(1) == 0 && !s_cef_pump_installed && TQCefStartRuntime() &&
+        !kTQCefRuntimeHasOwnThread)
         s_cef_pump_installed = TQBrowserAddRunloopAction(TQCefPump, nullptr);
-    s_cef_browser_count++;
 }
 
 void TQCefRemoveUser()
 {
-    if (s_cef_browser_count == 0)
-        return;
-    if (--s_cef_browser_count == 0 && s_cef_pump_installed)
+    uint32_t t_count = s_cef_browser_count.load();
+    while (t_count != 0 && !s_cef_browser_count.compare_exchange_weak(t_count, t_count - 1))
+        ;
+    if (t_count == 1 && s_cef_pump_installed)
     {
         TQBrowserRemoveRunloopAction(TQCefPump, nullptr);
         s_cef_pump_installed = false;

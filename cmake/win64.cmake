@@ -103,7 +103,13 @@ foreach(_program IN LISTS _programs)
     # The program runs its loop on 8 MiB fibers; the tests' main thread gets
     # as much (Windows gives 1 MiB by default).
     target_link_options(${_program} PRIVATE -Wl,--stack,8388608)
-    if(_cases_out)
+    if(_program STREQUAL "browser_windows_tests")
+        # The browser's windows need a desktop of their own (tools/wine-desktop).
+        add_test(NAME ${_program}
+            COMMAND bash ${PROJECT_SOURCE_DIR}/tools/wine-desktop ${CMAKE_BINARY_DIR}/wineprefix-desktop/browser
+                $<TARGET_FILE:${_program}>)
+        set_tests_properties(${_program} PROPERTIES TIMEOUT 180)
+    elseif(_cases_out)
         string(REPLACE ";" ":" _cases_out "${_cases_out}")
         add_test(NAME ${_program} COMMAND ${_program} --gtest_filter=-${_cases_out})
     else()
@@ -211,6 +217,7 @@ if(BUILD_TESTING)
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
             WindowsMovie.*
+            WindowsBrowser.ThePageTellsTheCardItsLoadsAndAnswersScripts
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
             WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
             WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack

@@ -434,7 +434,11 @@ template <class T> using CefRawPtr = T *;
 
 // ---- enumerations ----
 
+#ifdef _WIN32
+typedef uintptr_t cef_window_handle_t; // a window handle (HWND)
+#else
 typedef unsigned long cef_window_handle_t; // an X window id
+#endif
 typedef int64_t int64;
 
 enum CefProcessId
@@ -603,6 +607,11 @@ struct cef_window_info_t
     cef_window_handle_t parent_window;
     int windowless_rendering_enabled;
     cef_window_handle_t window;
+#ifdef _WIN32
+    // The browser window's window styles.
+    uint32_t style;
+    uint32_t ex_style;
+#endif
 };
 
 struct cef_browser_settings_t

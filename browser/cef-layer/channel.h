@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,41 @@ struct Value
         return t_value;
     }
 };
+
+// The same value: of one type with the same contents (numbers bit for bit,
+// entries in the same order).
+inline bool SameValue(const Value &a, const Value &b)
+{
+    if (a.type != b.type)
+        return false;
+    switch (a.type)
+    {
+    case Value::kBool:
+        return a.boolean == b.boolean;
+    case Value::kInt:
+        return a.integer == b.integer;
+    case Value::kDouble:
+        return std::memcmp(&a.number, &b.number, sizeof(double)) == 0;
+    case Value::kString:
+        return a.text == b.text;
+    case Value::kList:
+        if (a.items.size() != b.items.size())
+            return false;
+        for (size_t i = 0; i < a.items.size(); i++)
+            if (!SameValue(a.items[i], b.items[i]))
+                return false;
+        return true;
+    case Value::kDictionary:
+        if (a.entries.size() != b.entries.size())
+            return false;
+        for (size_t i = 0; i < a.entries.size(); i++)
+            if (a.entries[i].first != b.entries[i].first || !SameValue(a.entries[i].second, b.entries[i].second))
+                return false;
+        return true;
+    default:
+        return true;
+    }
+}
 
 struct Message
 {

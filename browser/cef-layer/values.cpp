@@ -36,7 +36,7 @@ public:
     bool IsSame(CefRefPtr<CefListValue> p_other) override { return p_other.get() == this; }
     bool IsEqual(CefRefPtr<CefListValue> p_other) override
     {
-        return p_other != nullptr && Same(ListToChannel(this), ListToChannel(p_other));
+        return p_other != nullptr && cefchannel::SameValue(ListToChannel(this), ListToChannel(p_other));
     }
     CefRefPtr<CefListValue> Copy() override { return CopyList(this); }
     bool SetSize(size_t p_size) override
@@ -122,14 +122,6 @@ public:
     }
 
 private:
-    static bool Same(const cefchannel::Value &a, const cefchannel::Value &b)
-    {
-        std::string t_a, t_b;
-        cefchannel::Message t_ma, t_mb;
-        t_ma.args.push_back(a);
-        t_mb.args.push_back(b);
-        return cefchannel::Encode(t_ma, t_a) && cefchannel::Encode(t_mb, t_b) && t_a == t_b;
-    }
     bool at(size_t p_index, cef_value_type_t p_type) const
     {
         return p_index < m_slots.size() && m_slots[p_index].type == p_type;

@@ -49,14 +49,7 @@ void TQCefLinuxBrowser::platformConfigureWindow(CefWindowInfo &)
 
 bool TQCefLinuxBrowser::platformGetWindow(cef_window_handle_t &r_window)
 {
-    if (m_cef_browser == nullptr)
-        return false;
-    CefRefPtr<CefBrowserHost> t_host = m_cef_browser->GetHost();
-    cef_window_handle_t t_window = t_host != nullptr ? t_host->GetWindowHandle() : 0;
-    if (t_window == 0)
-        return false;
-    r_window = t_window;
-    return true;
+    return hostWindow(r_window);
 }
 
 bool TQCefLinuxBrowser::platformGetNativeRect(TQBrowserRect &r_rect)

@@ -197,6 +197,8 @@ public:
 
 }  // namespace
 
+const bool kTQCefRuntimeHasOwnThread = false;
+
 bool TQCefStartRuntime()
 {
     if (s_cef_initialized)
