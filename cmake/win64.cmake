@@ -221,6 +221,7 @@ if(BUILD_TESTING)
             WindowsText.APrivateFontIsListedAndDrawsText
             WindowsText.TheTrainersStackOpenedFromItsFileShowsItsText
             WindowsTrainer.StartedWithoutArgumentsItShowsTheOverview
+            WindowsTrainer.TheProgramFileHoldsItsIconAndManifest
             WindowsTrainer.AnExercisePlayedFromTheKeyboardIsRight
             WindowsTrainer.TheHuntIsFinishedByPointer
             WindowsTrainer.ASecondStartIsHandedToTheRunningCopy

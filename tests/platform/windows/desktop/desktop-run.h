@@ -68,10 +68,15 @@ inline std::string MakeStack(const std::string &setup, const std::string &script
     return t_path;
 }
 
-// The deliverable, which carries the trainer, in the folder beside.
+// The deliverable, which carries the trainer, in the folder beside; quoted
+// for a command line.
+inline std::wstring DeliverablePath()
+{
+    return windows_child::ProgramFolder() + L"\\app\\runvane.exe";
+}
 inline std::wstring Deliverable()
 {
-    return L"\"" + windows_child::ProgramFolder() + L"\\app\\runvane.exe\"";
+    return L"\"" + DeliverablePath() + L"\"";
 }
 
 // A program's whole command line, for a run of another program.

@@ -132,9 +132,32 @@ TEST(WindowsTrainer, StartedWithoutArgumentsItShowsTheOverview)
     EXPECT_EQ(t_client.right, 640);
     EXPECT_EQ(t_client.bottom, 480);
     EXPECT_EQ(AwaitPixel(*t_trainer.run, t_trainer.window, 4, 4, 0xF2F6FA), 0xF2F6FAu);
-    // The program file's icon, for its windows.
-    EXPECT_NE(GetClassLongPtrW(t_trainer.window, GCLP_HICON), 0u);
     PostMessageW(t_trainer.window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(t_trainer.run->finish(), 0);
+}
+
+// The program file holds the icon its window classes load (111) and the
+// manifest that asks for the visual styles and DPI awareness.
+TEST(WindowsTrainer, TheProgramFileHoldsItsIconAndManifest)
+{
+    HMODULE t_file = LoadLibraryExW(DeliverablePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(t_file, nullptr);
+    HICON t_icon = LoadIconW(t_file, MAKEINTRESOURCEW(111));
+    ASSERT_NE(t_icon, nullptr);
+    ICONINFO t_info = {};
+    ASSERT_TRUE(GetIconInfo(t_icon, &t_info));
+    BITMAP t_colour = {};
+    GetObjectW(t_info.hbmColor, sizeof t_colour, &t_colour);
+    EXPECT_EQ(t_colour.bmWidth, GetSystemMetrics(SM_CXICON));
+    DeleteObject(t_info.hbmColor);
+    DeleteObject(t_info.hbmMask);
+    HRSRC t_found = FindResourceW(t_file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(t_found, nullptr);
+    std::string t_manifest(static_cast<const char *>(LockResource(LoadResource(t_file, t_found))),
+                           SizeofResource(t_file, t_found));
+    EXPECT_NE(t_manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(t_manifest.find(">true</dpiAware>"), std::string::npos);
+    FreeLibrary(t_file);
 }
 
 TEST(WindowsTrainer, AnExercisePlayedFromTheKeyboardIsRight)
@@ -165,8 +188,9 @@ TEST(WindowsTrainer, TheHuntIsFinishedByPointer)
         ClickAt(t_trainer.window, 124 + t_position % 5 * 80 + 36, 104 + t_position / 5 * 56 + 24);
     std::optional<std::string> t_done = t_trainer.run->awaitLine("Geschafft in ");
     ASSERT_TRUE(t_done.has_value()) << t_trainer.run->errors();
-    // The time as minutes and seconds.
-    EXPECT_EQ(t_done->find(':'), 1u) << *t_done;
+    // The time as minutes and seconds, "00:01!".
+    ASSERT_EQ(t_done->size(), 6u) << *t_done;
+    EXPECT_EQ(t_done->find(':'), 2u) << *t_done;
     EXPECT_EQ(t_done->back(), '!') << *t_done;
 }
 
