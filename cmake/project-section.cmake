@@ -30,7 +30,7 @@ else()
     set(_drive "")
 endif()
 add_custom_command(OUTPUT ${RUNVANE_APP_STACK}
-    COMMAND timeout 120 ${_run} $<TARGET_FILE:runvane> -ui
+    COMMAND timeout 300 ${_run} $<TARGET_FILE:runvane> -ui
             ${_drive}${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${_drive}${RUNVANE_APP_STACK}
     DEPENDS runvane ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_SCRIPTS}
     COMMENT "Main stack of the application")
@@ -39,7 +39,7 @@ foreach(dialog IN LISTS RUNVANE_APP_DIALOGS)
     list(APPEND RUNVANE_APP_DIALOG_OPTIONS --script-stack ${_drive}${dialog})
 endforeach()
 add_custom_command(OUTPUT ${RUNVANE_APP_CAPSULE}
-    COMMAND timeout 120 ${_run} $<TARGET_FILE:capsule> -o ${_drive}${RUNVANE_APP_CAPSULE} --empty 1 --empty 13
+    COMMAND timeout 300 ${_run} $<TARGET_FILE:capsule> -o ${_drive}${RUNVANE_APP_CAPSULE} --empty 1 --empty 13
             --main ${_drive}${RUNVANE_APP_STACK} ${RUNVANE_APP_DIALOG_OPTIONS}
             --startup ${_drive}${PROJECT_SOURCE_DIR}/app/startup.txt
     DEPENDS capsule ${RUNVANE_APP_STACK} ${RUNVANE_APP_DIALOGS} ${PROJECT_SOURCE_DIR}/app/startup.txt
