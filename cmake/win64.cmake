@@ -162,6 +162,11 @@ endif()
 if(BUILD_TESTING)
     add_test(NAME windows_print_queue
         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/windows/print/print-queue-test $<TARGET_FILE:runvane>)
+    # The deliverable prints the trainer's results to a file the same way.
+    add_test(NAME windows_trainer_print
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/windows/print/trainer-print-test
+            $<TARGET_FILE:runvane_app> $<TARGET_FILE:runvane>)
+    set_tests_properties(windows_trainer_print PROPERTIES TIMEOUT 180)
 endif()
 foreach(_program engine_runtime_tests engine_exec_tests)
     if(TARGET ${_program})
