@@ -143,7 +143,14 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         t_done = Renew(g_template_image);
         break;
     case 12:
-        t_done = Renew(g_template_player);
+        if (TQPlayer *t_fresh = TQPlayerCreate())
+        {
+            delete g_template_player;
+            g_template_player = t_fresh;
+            t_done = true;
+        }
+        else
+            t_done = false;
         break;
     case 13:
         t_done = Renew(g_template_scrollbar);

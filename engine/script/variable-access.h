@@ -43,8 +43,5 @@
 [[gnu::always_inline]] inline bool TQVariableReferencePeekNumber(const TQVariableReference &reference, TQExecContext &ctxt, double &r_real)
 {
     TQVariable *t_plain = TQVariableReferencePlain(reference, ctxt);
-    if (t_plain == nullptr || t_plain->never_set || t_plain->getExecValue().type != kTQExecTypeDouble)
-        return false;
-    r_real = t_plain->getExecValue().payload.real;
-    return true;
+    return t_plain != nullptr && !t_plain->never_set && t_plain->peekReal(r_real);
 }

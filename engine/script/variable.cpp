@@ -86,6 +86,7 @@ uint64_t TQParseGeneration = 0;
 void TQVariable::destroy()
 {
     TQParseContextChanged();
+    dropEditableText();
     TQExecValueFree(m_value);
     TQValueRelease(m_name);
     delete this;
@@ -95,6 +96,8 @@ void TQVariable::destroy()
 
 bool TQVariable::isEmpty() const
 {
+    if (m_editable != nullptr)
+        return TQEditableTextGetLength(m_editable) == 0;
     if (m_value.type == kTQExecTypeName)
         return TQNameIsEmpty(m_value.payload.nameref);
     if (m_value.type == kTQExecTypeString)
@@ -104,6 +107,7 @@ bool TQVariable::isEmpty() const
 
 void TQVariable::clear()
 {
+    dropEditableText();
     TQExecValueFree(m_value);
     m_cursor.text = nullptr;
 }
@@ -112,6 +116,7 @@ void TQVariable::clear()
 // give the name even when no put dropped the name first.
 void TQVariable::replaceExecValue(const TQExecValue &value)
 {
+    dropEditableText();
     TQExecValueFree(m_value);
     m_value = value;
     never_set = false;
@@ -144,6 +149,7 @@ bool TQVariable::setCString(const char *cstring)
 
 bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
 {
+    dropEditableText();
     // A string only this variable holds takes the new text in place.
     if (m_value.type == kTQExecTypeString && TQStringReuseWithNativeChars(m_value.payload.stringref, chars, count))
     {
@@ -204,6 +210,7 @@ void TQVariable::setToOwnName()
 
 TQValueRef TQVariable::getValue()
 {
+    settle();
     if (never_set)
         return m_name;
     if (m_value.type == kTQExecTypeNone)
@@ -247,11 +254,6 @@ TQValueRef TQVariable::fetchOnPath(bool case_sensitive, TQVariablePath path)
 bool TQVariable::copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value)
 {
     return TQValueCopy(fetchOnPath(ctxt.getCaseSensitive(), path), r_value);
-}
-
-bool TQVariable::copyExecValue(TQExecValue &r_value)
-{
-    return TQExecValueCopy(m_value, r_value);
 }
 
 // ---- storing ----
@@ -299,6 +301,7 @@ bool TQVariable::storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRe
 bool TQVariable::isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path)
 {
     TQValueRef t_content;
+    settle();
     if (path.count == 0)
     {
         if (m_value.type == kTQExecTypeData || m_value.type == kTQExecTypeNone ||
@@ -323,6 +326,7 @@ bool TQVariable::isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path
 // converted (or none) gives empty data with the status put back to normal.
 bool TQVariable::ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data)
 {
+    settle();
     if (m_value.type == kTQExecTypeData && !never_set)
     {
         if (!TQDataIsMutable(m_value.payload.dataref))
@@ -370,6 +374,7 @@ bool TQVariable::ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string)
 {
     // Whoever asks may change the text anywhere.
     m_cursor.text = nullptr;
+    settle();
     // Text being built up is already its own.
     if (m_value.type == kTQExecTypeString && !never_set && TQStringIsMutable(m_value.payload.stringref) &&
         TQValueGetRetainCount(m_value.payload.stringref) == 1)
@@ -634,6 +639,7 @@ bool TQVariable::removeOnPath(TQExecContext &ctxt, TQVariablePath path)
 {
     if (path.count == 0)
     {
+        dropEditableText();
         TQExecValueFree(m_value);
         m_cursor.text = nullptr;
         TQStringRef t_name;
@@ -655,6 +661,72 @@ bool TQVariable::removeOnPath(TQExecContext &ctxt, TQVariablePath path)
         m_value.payload.arrayref = t_copy;
     }
     return TQArrayRemoveValueOnPath(m_value.payload.arrayref, ctxt.getCaseSensitive(), path);
+}
+
+// ---- editable text ----
+
+namespace
+{
+// Shorter texts change in place as strings: moving what follows an edit
+// costs less than making and keeping the editable form.
+constexpr uindex_t kEditableTextLength = 4096;
+}  // namespace
+
+TQEditableTextRef TQVariable::editableText()
+{
+    if (m_editable != nullptr && !TQEditableTextIsShared(m_editable))
+        return m_editable;
+    // A put under way holds the text as it was: it stays so, and the
+    // variable goes on from a string of its own.
+    settle();
+    if (m_value.type != kTQExecTypeString || never_set ||
+        TQStringGetLength(m_value.payload.stringref) < kEditableTextLength)
+        return nullptr;
+    TQEditableTextRef t_text;
+    if (!TQEditableTextCreateWithString(m_value.payload.stringref, t_text))
+    {
+        TQErrorReset();
+        return nullptr;
+    }
+    TQExecValueFree(m_value);
+    m_value.type = kTQExecTypeString;
+    m_editable = t_text;
+    m_cursor.text = nullptr;
+    s_editable_texts_made = true;
+    return t_text;
+}
+
+bool TQVariable::replaceEditableTextRange(TQExecContext &ctxt, TQRange range, TQStringRef text)
+{
+    if (m_editable == nullptr || !TQEditableTextReplace(m_editable, range, text))
+        return false;
+    notifyChanged(ctxt);
+    return true;
+}
+
+void TQVariable::settleEditableText() const
+{
+    if (m_editable == nullptr)
+        return;
+    TQStringRef t_string;
+    if (!TQEditableTextCopyString(m_editable, t_string))
+    {
+        // Out of memory (the error stays pending): the text is lost rather
+        // than left half read.
+        t_string = TQValueRetain(kTQEmptyString);
+    }
+    TQEditableTextRelease(m_editable);
+    m_editable = nullptr;
+    m_value.payload.bits = 0;
+    m_value.payload.stringref = t_string;
+    m_value.type = kTQExecTypeString;
+}
+
+void TQVariable::releaseEditableText()
+{
+    TQEditableTextRelease(m_editable);
+    m_editable = nullptr;
+    m_value = TQExecValueMakeNone();
 }
 
 // ---- notification ----

@@ -10,6 +10,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-value.h"
 #include "engine/script/expression.h"
+#include "foundation/editable-text.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/value.h"
@@ -62,9 +63,21 @@ public:
     bool never_set;
 
     TQNameRef getName() const { return m_name; }
-    const TQExecValue &getExecValue() const { return m_value; }
+    const TQExecValue &getExecValue() const
+    {
+        settle();
+        return m_value;
+    }
 
     [[nodiscard]] bool isUndefined() const { return m_value.type == kTQExecTypeNone; }
+    // The number held as a double, read without the value's other forms.
+    [[nodiscard]] bool peekReal(double &r_real) const
+    {
+        if (m_value.type != kTQExecTypeDouble)
+            return false;
+        r_real = m_value.payload.real;
+        return true;
+    }
     [[nodiscard]] bool isArray() const { return m_value.type == kTQExecTypeArray; }
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] bool holdsOwnName() const { return never_set; }
@@ -119,7 +132,11 @@ public:
     [[nodiscard]] bool copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value);
     // Lent; keys compared as the case flag says.
     TQValueRef fetchOnPath(bool case_sensitive, TQVariablePath path);
-    [[nodiscard]] bool copyExecValue(TQExecValue &r_value);
+    [[nodiscard]] bool copyExecValue(TQExecValue &r_value)
+    {
+        settle();
+        return TQExecValueCopy(m_value, r_value);
+    }
 
     // ---- changing, then notifying ----
     [[nodiscard]] bool setOnPath(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
@@ -137,6 +154,7 @@ public:
     // The variable's own text, lent: null unless it holds a string.
     TQStringRef peekString() const
     {
+        settle();
         return m_value.type == kTQExecTypeString && !never_set ? m_value.payload.stringref : nullptr;
     }
     // The cursor of the chunk type and delimiter on the text the variable
@@ -165,6 +183,16 @@ public:
     // a cursor found (its text set) at or before the range holds afterwards.
     [[nodiscard]] bool replaceTextRangeKeepingCursor(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                                      const TQTextCursor &cursor);
+    // The text that puts into its chunks change in place: made from the
+    // variable's string when that is long enough to be worth it; null when
+    // it holds none, or while another holder (a put under way) holds it.
+    TQEditableTextRef editableText();
+    // Lent; null when the variable holds its value as anything else.
+    TQEditableTextRef peekEditableText() const { return m_editable; }
+    // Set once any variable has made an editable text: until then no read asks.
+    static inline bool s_editable_texts_made = false;
+    // Replaces the range of the variable's editable text in place (notifying).
+    [[nodiscard]] bool replaceEditableTextRange(TQExecContext &ctxt, TQRange range, TQStringRef text);
     // "delete variable": does not notify.
     [[nodiscard]] bool removeOnPath(TQExecContext &ctxt, TQVariablePath path);
     // Stores a copy at the path; an empty path replaces the whole value.
@@ -191,6 +219,22 @@ public:
 private:
     void notifyChangedOutward(TQExecContext &ctxt);
     void setRealOverValue(double real);
+    // An editable text becomes the string value again before anything else
+    // reads or changes the value; the text is dropped.
+    // A string type without a string is the editable text's mark: callers
+    // read the type next, so the test costs them almost nothing.
+    void settle() const
+    {
+        if (m_value.type == kTQExecTypeString && m_value.payload.stringref == nullptr)
+            settleEditableText();
+    }
+    void settleEditableText() const;
+    void dropEditableText()
+    {
+        if (m_editable != nullptr)
+            releaseEditableText();
+    }
+    void releaseEditableText();
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
@@ -205,7 +249,10 @@ private:
     bool environmentName(TQStringRef &r_name) const;
 
     TQNameRef m_name;
-    TQExecValue m_value;
+    // While the editable text holds the value: a string type without a
+    // string, which no fast path takes for a number or for nothing.
+    mutable TQExecValue m_value;
+    mutable TQEditableTextRef m_editable = nullptr;
     TQTextCursor m_cursor;
 };
 

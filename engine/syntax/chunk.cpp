@@ -1620,19 +1620,392 @@ bool PutComposed(TQExecContext &ctxt, TQVariableReference *container, TQTextMark
 
 }  // namespace
 
+namespace
+{
+
+TQStringRef DelimiterFor(const TQExecContext &ctxt, uint32_t chunk_type)
+{
+    return chunk_type == kTQChunkItem ? ctxt.item_delimiter : ctxt.line_delimiter;
+}
+
+// The unit of a delimiter of one unit up to 0x40, which every comparison
+// option compares exactly.
+bool DelimiterUnit(TQStringRef delimiter, unichar_t &r_unit)
+{
+    if (delimiter == nullptr)
+        return false;
+    uindex_t t_length;
+    const char_t *t_native = TQStringPeekNativeChars(delimiter, t_length);
+    if (t_native != nullptr)
+        r_unit = t_length == 1 ? t_native[0] : 0xFFFF;
+    else
+        r_unit = TQStringGetLength(delimiter) == 1 ? TQStringGetCharAtIndex(delimiter, 0) : 0xFFFF;
+    return r_unit <= 0x40;
+}
+
+// Numbers known without looking at the text ("middle" and "any" count it).
+bool IsNumberedPart(const TQChunkPart &part)
+{
+    return (part.mode >= kTQChunkFirst && part.mode <= kTQChunkTenth) || part.mode == kTQChunkLast ||
+           part.mode == kTQChunkModeExpression || part.mode == kTQChunkModeRange;
+}
+
+// The text parts of a chunk as an editable text takes them: the outermost,
+// lines or items, numbered; inside it an item part alone, found in place, or
+// other parts, marked on a copy of the outer chunk.
+struct EditableShape
+{
+    uint32_t outer_type = 0;
+    const TQChunkPart *outer = nullptr;
+    const TQChunkPart *item = nullptr;
+    bool other_inner = false;
+};
+
+bool ShapeOf(const TQChunkPart *const *parts, EditableShape &r_shape)
+{
+    uint32_t t_type = kTQChunkLine;
+    while (t_type < kTQChunkByte && parts[t_type - kTQChunkLine] == nullptr)
+        t_type++;
+    if ((t_type != kTQChunkLine && t_type != kTQChunkItem) || !IsNumberedPart(*parts[t_type - kTQChunkLine]) ||
+        parts[kTQChunkByte - kTQChunkLine] != nullptr)
+        return false;
+    r_shape.outer_type = t_type;
+    r_shape.outer = parts[t_type - kTQChunkLine];
+    for (uint32_t t_inner = t_type + 1; t_inner < kTQChunkByte; t_inner++)
+        if (parts[t_inner - kTQChunkLine] != nullptr)
+        {
+            if (t_inner == kTQChunkItem && r_shape.item == nullptr && !r_shape.other_inner &&
+                IsNumberedPart(*parts[t_inner - kTQChunkLine]))
+                r_shape.item = parts[t_inner - kTQChunkLine];
+            else
+                r_shape.other_inner = true;
+        }
+    if (r_shape.other_inner)
+        r_shape.item = nullptr;
+    return true;
+}
+
+// The parts inside the outermost one.
+void InnerParts(const TQChunkPart *const *parts, uint32_t outermost, TQChunkTextParts &r_inner)
+{
+    for (uint32_t t_type = outermost + 1; t_type <= kTQChunkByte; t_type++)
+        r_inner.parts[t_type - kTQChunkLine] = parts[t_type - kTQChunkLine];
+}
+
+// Chunks first to last (1 <= first <= last) of the range of the text,
+// delimited by the unit, as the walks over a string find them: [r_start,
+// r_finish), and for a put the delimiters missing before the first, which
+// go at the range's end.
+void LocateInEditableText(TQEditableTextRef text, unichar_t unit, TQRange range, uindex_t first, uindex_t last,
+                          uindex_t &r_start, uindex_t &r_finish, uindex_t &r_missing)
+{
+    uindex_t t_end = range.start + range.count;
+    uindex_t t_one = 0, t_two = 0;
+    r_missing = 0;
+    if (first == 1)
+    {
+        r_start = range.start;
+        r_finish = TQEditableTextFindUnitPair(text, unit, range, last - 1, 0, t_one, t_two) != 0 ? t_one : t_end;
+        return;
+    }
+    uindex_t t_found = TQEditableTextFindUnitPair(text, unit, range, first - 2, last - first + 1, t_one, t_two);
+    if (t_found == 0)
+    {
+        r_missing = first - 1 - t_one;
+        r_start = r_finish = t_end;
+        return;
+    }
+    r_start = t_one + 1;
+    r_finish = t_found == 2 ? t_two : t_end;
+}
+
+// A copy of the range of the text, marked whole.
+bool MarkCopyOf(TQEditableTextRef text, TQRange range, TQTextMark &r_mark)
+{
+    TQStringRef t_copy;
+    if (!TQEditableTextCopySubstring(text, range, t_copy))
+        return false;
+    r_mark.text = t_copy;
+    r_mark.start = 0;
+    r_mark.finish = TQStringGetLength(t_copy);
+    return true;
+}
+
+// The range a put into, before or after the chunk replaces.
+TQRange PrepositionedRange(TQRange range, uint32_t preposition)
+{
+    if (preposition == kTQPrepositionBefore)
+        return TQRangeMake(range.start, 0);
+    if (preposition == kTQPrepositionAfter)
+        return TQRangeMake(range.start + range.count, 0);
+    return range;
+}
+
+}  // namespace
+
+bool TQChunk::locateInEditableText(TQExecContext &ctxt, TQEditableTextRef text, unichar_t unit, int32_t first,
+                                   int32_t last, bool for_change, TQRange &r_range, uindex_t &r_missing,
+                                   uindex_t &r_items_missing, unichar_t &r_item_unit, TQTextMark &x_mark)
+{
+    uint32_t t_outer_type;
+    const TQChunkPart *t_item;
+    bool t_other_inner;
+    (void)editableShape(t_outer_type, t_item, t_other_inner);
+    uindex_t t_start, t_finish;
+    LocateInEditableText(text, unit, TQRangeMake(0, TQEditableTextGetLength(text)), uindex_t(first), uindex_t(last),
+                         t_start, t_finish, r_missing);
+    r_range = TQRangeMake(t_start, t_finish - t_start);
+    r_items_missing = 0;
+    if (t_item != nullptr)
+    {
+        TQTextMark t_none;
+        bool t_empty;
+        if (!partNumbers(ctxt, *t_item, t_none, first, last, t_empty) || ctxt.isFailed())
+            return false;
+        if (first >= 1 && last >= first && DelimiterUnit(ctxt.item_delimiter, r_item_unit))
+        {
+            LocateInEditableText(text, r_item_unit, r_range, uindex_t(first), uindex_t(last), t_start, t_finish,
+                                 r_items_missing);
+            r_range = TQRangeMake(t_start, t_finish - t_start);
+            return true;
+        }
+        if (!MarkCopyOf(text, r_range, x_mark))
+            return false;
+        if (!for_change)
+            return narrowMark(ctxt, kTQChunkItem, first, last, x_mark);
+        TQChunksNarrowMarkByRange(ctxt, kTQChunkItem, first, last, true, false, false, x_mark);
+        return !ctxt.isFailed();
+    }
+    if (!t_other_inner)
+        return true;
+    TQChunkTextParts t_inner;
+    InnerParts(text_parts, t_outer_type, t_inner);
+    if (!MarkCopyOf(text, r_range, x_mark))
+        return false;
+    if (!for_change)
+        return markText(ctxt, t_inner, x_mark);
+    markTextForChange(ctxt, t_inner, true, false, x_mark);
+    return !ctxt.isFailed();
+}
+
+bool TQChunk::editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner)
+{
+    if (editable_shape == 0)
+    {
+        EditableShape t_found;
+        editable_shape = ShapeOf(text_parts, t_found) ? 2 : 1;
+        editable_outer_type = uint8_t(t_found.outer_type);
+        editable_other_inner = t_found.other_inner;
+        editable_item = t_found.item;
+    }
+    r_outer_type = editable_outer_type;
+    r_item = editable_item;
+    r_other_inner = editable_other_inner;
+    return editable_shape == 2;
+}
+
+bool TQChunk::readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
+                               TQExecValue &r_value, bool &r_ok)
+{
+    // The parts are the chunk's own.
+    EditableShape t_shape;
+    unichar_t t_unit;
+    if (!editableShape(t_shape.outer_type, t_shape.item, t_shape.other_inner) ||
+        !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+        return false;
+    t_shape.outer = parts.get(t_shape.outer_type);
+    // Held: evaluating the numbers may change the variable, while the read
+    // is of the text as it was.
+    TQEditableTextRef t_text = TQEditableTextRetain(variable->peekEditableText());
+    TQTextMark t_none;
+    int32_t t_first, t_last;
+    bool t_empty;
+    r_ok = partNumbers(ctxt, *t_shape.outer, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    TQChunkTextParts t_inner;
+    InnerParts(parts.parts, t_shape.outer_type, t_inner);
+    // The chunk is t_range of the text, or the mark when it was marked on a
+    // copy.
+    TQRange t_range = TQRangeMake(0, 0);
+    TQTextMark t_mark;
+    if (r_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+    {
+        uindex_t t_missing, t_items_missing;
+        unichar_t t_item_unit;
+        r_ok = locateInEditableText(ctxt, t_text, t_unit, t_first, t_last, false, t_range, t_missing, t_items_missing,
+                                    t_item_unit, t_mark);
+    }
+    else if (r_ok)
+    {
+        // Chunks counted from the end, or another delimiter: on the whole text.
+        r_ok = MarkCopyOf(t_text, TQRangeMake(0, TQEditableTextGetLength(t_text)), t_mark) &&
+               narrowMark(ctxt, t_shape.outer_type, t_first, t_last, t_mark) &&
+               (!t_inner.any() || markText(ctxt, t_inner, t_mark));
+    }
+    r_ok = r_ok && !ctxt.isFailed();
+    if (r_ok)
+    {
+        TQStringRef t_chunk = nullptr;
+        if (t_mark.text != nullptr)
+            TQChunksCopyMarkedText(ctxt, static_cast<TQStringRef>(t_mark.text), t_mark.start, t_mark.finish, t_chunk);
+        else if (!TQEditableTextCopySubstring(t_text, t_range, t_chunk))
+            t_chunk = nullptr;
+        r_ok = t_chunk != nullptr;
+        if (r_ok)
+        {
+            r_value.payload.bits = 0;
+            r_value.payload.stringref = t_chunk;
+            r_value.type = kTQExecTypeString;
+        }
+    }
+    TQTextMarkClear(t_mark);
+    TQEditableTextRelease(t_text);
+    return true;
+}
+
+bool TQChunk::putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uint32_t preposition, TQValueRef value,
+                                  bool &r_ok)
+{
+    // Whoever is told of each change reads the whole text.
+    if (variable->is_environment || variable->is_message_box || g_watched_variable_count != 0)
+        return false;
+    EditableShape t_shape;
+    unichar_t t_unit;
+    if (!editableShape(t_shape.outer_type, t_shape.item, t_shape.other_inner) ||
+        !DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+        return false;
+    t_shape.outer = text_parts[t_shape.outer_type - kTQChunkLine];
+    TQEditableTextRef t_text = variable->editableText();
+    if (t_text == nullptr)
+        return false;
+    // Held, as a mark holds a string: a change the numbers make to the
+    // variable leaves this text as it is.
+    t_text = TQEditableTextRetain(t_text);
+    TQTextMark t_none;
+    int32_t t_first, t_last;
+    bool t_empty;
+    bool t_ok = partNumbers(ctxt, *t_shape.outer, t_none, t_first, t_last, t_empty) && !ctxt.isFailed();
+    TQChunkTextParts t_inner;
+    InnerParts(text_parts, t_shape.outer_type, t_inner);
+    // The put replaces t_range of the text, after the lines (t_missing) and
+    // items (t_items_missing) that padding adds at its start; when marked
+    // on a copy, the range is the copy's and the mark tells the rest.
+    TQRange t_range = TQRangeMake(0, 0);
+    uindex_t t_missing = 0, t_items_missing = 0;
+    unichar_t t_item_unit = 0;
+    TQTextMark t_mark;
+    bool t_whole = false;
+    if (t_ok && t_first >= 1 && t_last >= t_first && DelimiterUnit(DelimiterFor(ctxt, t_shape.outer_type), t_unit))
+        t_ok = locateInEditableText(ctxt, t_text, t_unit, t_first, t_last, true, t_range, t_missing, t_items_missing,
+                                    t_item_unit, t_mark);
+    else if (t_ok)
+    {
+        // Chunks counted from the end, or another delimiter: marked on the
+        // whole text, as a string's are.
+        t_whole = true;
+        t_ok = MarkCopyOf(t_text, TQRangeMake(0, TQEditableTextGetLength(t_text)), t_mark);
+        if (t_ok)
+            TQChunksNarrowMarkByRange(ctxt, t_shape.outer_type, t_first, t_last, true, false, t_inner.any(), t_mark);
+        if (t_ok && !ctxt.isFailed() && t_inner.any())
+            markTextForChange(ctxt, t_inner, true, false, t_mark);
+    }
+    if (!t_ok || ctxt.isFailed())
+    {
+        TQTextMarkClear(t_mark);
+        TQEditableTextRelease(t_text);
+        if (ctxt.isFailed())
+            ctxt.throwError(kTQExecErrorChunkMarkFailed);
+        else
+            ctxt.status = kTQExecStatusError;
+        r_ok = false;
+        return true;
+    }
+    if (t_whole)
+    {
+        TQEditableTextRelease(t_text);
+        r_ok = PutComposed(ctxt, container, t_mark, preposition, value);
+        return true;
+    }
+    // What goes into the range.
+    TQStringRef t_put = nullptr;
+    if (t_mark.text != nullptr && t_mark.added != 0)
+    {
+        // The inner parts padded the chunk: it goes in whole.
+        TQValueRef t_composed = nullptr;
+        t_ok = ComposeText(ctxt, t_mark, preposition, value, t_composed);
+        t_put = static_cast<TQStringRef>(t_composed);
+    }
+    else
+    {
+        if (t_mark.text != nullptr)
+        {
+            TQRange t_marked = MarkedRange(t_mark, preposition);
+            t_range = TQRangeMake(t_range.start + t_marked.start, t_marked.count);
+        }
+        else
+            t_range = PrepositionedRange(t_range, preposition);
+        if (TQValueGetTypeCode(value) == kTQValueTypeCodeString)
+            t_put = static_cast<TQStringRef>(TQValueRetain(value));
+        else
+            t_ok = ctxt.convertToString(value, t_put);
+        if (!t_ok)
+            ctxt.throwError(kTQExecErrorNotText);
+    }
+    TQTextMarkClear(t_mark);
+    if (t_ok && t_missing + t_items_missing != 0)
+    {
+        // The delimiters before a chunk past the end come first.
+        TQStringRef t_padded;
+        t_ok = TQStringCreateMutable(t_missing + t_items_missing + TQStringGetLength(t_put), t_padded);
+        for (uindex_t i = 0; t_ok && i < t_missing; i++)
+            t_ok = TQStringAppendChar(t_padded, t_unit);
+        for (uindex_t i = 0; t_ok && i < t_items_missing; i++)
+            t_ok = TQStringAppendChar(t_padded, t_item_unit);
+        t_ok = t_ok && TQStringAppend(t_padded, t_put) && TQStringCopyAndRelease(t_padded, t_padded);
+        TQValueRelease(t_put);
+        t_put = t_ok ? t_padded : nullptr;
+    }
+    if (t_ok)
+    {
+        if (variable->peekEditableText() == t_text && TQVariableReferencePlain(*container, ctxt) == variable)
+            t_ok = variable->replaceEditableTextRange(ctxt, t_range, t_put);
+        else
+        {
+            // The numbers changed the variable: the put goes to the text
+            // they were taken on, as a whole new value.
+            TQStringRef t_old = nullptr, t_new = nullptr;
+            t_ok = TQEditableTextCopyString(t_text, t_old) && TQStringMutableCopyAndRelease(t_old, t_new) &&
+                   TQStringReplace(t_new, t_range, t_put);
+            if (t_ok)
+                t_ok = container->setWithMode(ctxt, t_new, kTQVariableModeInto);
+            if (t_new != nullptr)
+                TQValueRelease(t_new);
+        }
+    }
+    if (t_put != nullptr)
+        TQValueRelease(t_put);
+    TQEditableTextRelease(t_text);
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    r_ok = t_ok && !ctxt.isFailed();
+    return true;
+}
+
 bool TQChunk::readVariableText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQExecValue &r_value, bool &r_ok)
 {
-    if (!TQVariable::s_cursors_kept)
+    if (!TQVariable::s_cursors_kept && !TQVariable::s_editable_texts_made)
         return false;
     // The variable a destination names, or the one the source is.
     TQVariableReference *t_reference = source == nullptr ? container : source->getRootVariable();
     if (t_reference == nullptr || (source != nullptr && static_cast<TQExpression *>(t_reference) != source) ||
         url != nullptr)
         return false;
-    // Most reads are of variables without a cursor: asked first.
     TQVariable *t_variable = TQVariableReferencePlain(*t_reference, ctxt);
-    if (t_variable == nullptr || !t_variable->hasTextCursor() || hasObjectParts() || !parts.any() ||
-        parts.get(kTQChunkByte) != nullptr)
+    if (t_variable == nullptr || hasObjectParts() || !parts.any() || parts.get(kTQChunkByte) != nullptr)
+        return false;
+    if (t_variable->peekEditableText() != nullptr)
+        return readEditableText(ctxt, t_variable, parts, r_value, r_ok);
+    // Most reads are of variables without a cursor: asked first.
+    if (!t_variable->hasTextCursor())
         return false;
     TQStringRef t_string = t_variable->peekString();
     if (t_string == nullptr)
@@ -1682,6 +2055,8 @@ bool TQChunk::putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQV
         return false;
     container->dropOwnName(ctxt);
     TQVariable *t_variable = TQVariableReferencePlain(*container, ctxt);
+    if (t_variable != nullptr && putIntoEditableText(ctxt, t_variable, preposition, value, r_ok))
+        return true;
     TQStringRef t_string = t_variable != nullptr ? t_variable->peekString() : nullptr;
     if (t_string == nullptr)
         return false;
@@ -2066,8 +2441,11 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
     // Into a whole plain variable: what set does, without its steps.
     if (preposition == kTQPrepositionInto && elements == nullptr && container != nullptr && !hasTextParts())
     {
-        container->dropOwnName(ctxt);
-        if (TQVariable *t_plain = container->getPlainVariable(ctxt))
+        // Only a variable never set can hold its own name.
+        TQVariable *t_plain = container->getPlainVariable(ctxt);
+        if (t_plain == nullptr || t_plain->never_set)
+            container->dropOwnName(ctxt);
+        if (t_plain != nullptr)
         {
             t_ok = t_plain->setValue(t_value);
             TQValueRelease(t_value);

@@ -9,6 +9,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/expression.h"
+#include "foundation/editable-text.h"
 #include "foundation/properlist.h"
 
 #include <cstdint>
@@ -179,6 +180,25 @@ public:
     // nothing done, when the text must be copied (other holders, padding,
     // bytes, an element of an array).
     bool putIntoVariableText(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool &r_ok);
+    // The same for a variable whose text is (or becomes) editable: its
+    // outermost line or item part found through the text's delimiter
+    // offsets, the parts inside it marked on a copy of that chunk alone.
+    // False, nothing evaluated, for other chunks or texts.
+    bool putIntoEditableText(TQExecContext &ctxt, TQVariable *variable, uint32_t preposition, TQValueRef value,
+                             bool &r_ok);
+    bool readEditableText(TQExecContext &ctxt, TQVariable *variable, const TQChunkTextParts &parts,
+                          TQExecValue &r_value, bool &r_ok);
+    // Chunks first to last (from 1, in order) of the outer type in an
+    // editable text, then the parts inside them: r_range of the text, or
+    // x_mark when they were marked on a copy of the outer chunk. A change
+    // pads as a put does: r_missing outer delimiters, r_items_missing of
+    // r_item_unit, go before what is put.
+    bool locateInEditableText(TQExecContext &ctxt, TQEditableTextRef text, unichar_t unit, int32_t first,
+                              int32_t last, bool for_change, TQRange &r_range, uindex_t &r_missing,
+                              uindex_t &r_items_missing, unichar_t &r_item_unit, TQTextMark &x_mark);
+    // The text parts as an editable text takes them (see editable_shape);
+    // false when it cannot.
+    bool editableShape(uint32_t &r_outer_type, const TQChunkPart *&r_item, bool &r_other_inner);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
     // What "delete" does to a chunk of a variable: it goes with its delimiter.
     bool deleteText(TQExecContext &ctxt);
@@ -226,6 +246,12 @@ public:
     TQChunkPart *text_parts[kTQChunkTextTypeCount] = {};
     // Set with the first text part: the question is asked of every put and property.
     bool has_text_parts = false;
+    // How a put into an editable text takes the text parts, worked out on
+    // the first: 0 not yet, 1 it cannot, 2 it can.
+    uint8_t editable_shape = 0;
+    uint8_t editable_outer_type = 0;
+    bool editable_other_inner = false;
+    const TQChunkPart *editable_item = nullptr;
     TQExpression *source = nullptr;
     TQVariableReference *container = nullptr;
     TQObjectHandle *me_object = nullptr;

@@ -700,11 +700,8 @@ private:
     bool readReal(TQExecContext &ctxt, double &r_value)
     {
         TQVariable *t_plain = m_variable->getPlainVariable(ctxt);
-        if (t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble)
-        {
-            r_value = t_plain->getExecValue().payload.real;
+        if (t_plain != nullptr && t_plain->peekReal(r_value))
             return true;
-        }
         TQExecValue t_value = TQExecValueMakeNone();
         m_variable->eval(ctxt, t_value);
         if (ctxt.isFailed())
@@ -755,10 +752,8 @@ private:
             // holds the number, the step is taken where it lies.
             TQVariable *t_plain = TQVariableReferencePlain(*m_variable, ctxt);
             double t_value;
-            bool t_number = t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble;
-            if (t_number)
-                t_value = t_plain->getExecValue().payload.real;
-            else if (!readReal(ctxt, t_value))
+            bool t_number = t_plain != nullptr && t_plain->peekReal(t_value);
+            if (!t_number && !readReal(ctxt, t_value))
                 return failWith(ctxt, kTQExecErrorRepeatBadVariable);
             if (t_step < 0 ? t_end >= t_value : t_end <= t_value)
                 return kTQExecStatusNormal;

@@ -22,6 +22,7 @@
 #include "platform/windows/win32-dialogs.h"
 #include "platform/windows/win32-fonts.h"
 #include "platform/windows/win32-native-layer.h"
+#include "platform/windows/win32-player.h"
 #include "platform/windows/win32-theme.h"
 #include "platform/windows/win32-ui-driver.h"
 #include "platform/windows/win32-host-names.h"
@@ -84,4 +85,5 @@ void TQPlatformRegisterSeams()
     TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQWin32NativeChoosers());
     TQAudioOutputSetFactory(TQWin32AudioOutputCreate);
+    TQWin32PlayerRegister();
 }

@@ -1687,7 +1687,7 @@ bool TQControlTemplatesCreate()
     g_template_eps = new (std::nothrow) TQEPS;
     g_template_audio_clip = new (std::nothrow) TQAudioClip;
     TQAudioClipInitialize(g_template_audio_clip);
-    g_template_player = new (std::nothrow) TQPlayer;
+    g_template_player = TQPlayerCreate();
     g_template_video_clip = new (std::nothrow) TQVideoClip;
     return g_template_video_clip != nullptr && g_template_audio_clip != nullptr && g_template_card != nullptr &&
            g_template_group != nullptr && g_template_button != nullptr &&

@@ -38,7 +38,7 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         r_control = new (std::nothrow) TQEPS;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagPlayer:
-        r_control = new (std::nothrow) TQPlayer;
+        r_control = TQPlayerCreate();
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagColorPalette:
         r_control = new (std::nothrow) TQColorPalette;

@@ -38,6 +38,7 @@ constexpr uint32_t kStateHandlesMouse = 0x80000000;
 constexpr uint16_t kLookMotif = 2;
 
 TQObjectHandle *s_first_player = nullptr;
+TQPlayerFactory s_factory = nullptr;
 
 TQPlayer *PlayerOf(TQObjectHandle *handle)
 {
@@ -72,6 +73,16 @@ int32_t TQPlayerRateToRecord(double rate)
 double TQPlayerRateFromRecord(int32_t value)
 {
     return value * 10.0 / 2147483647.0;
+}
+
+void TQPlayerSetFactory(TQPlayerFactory factory)
+{
+    s_factory = factory;
+}
+
+TQPlayer *TQPlayerCreate()
+{
+    return s_factory != nullptr ? s_factory() : new (std::nothrow) TQPlayer;
 }
 
 // ---- life ----
@@ -134,6 +145,12 @@ void TQPlayer::setupForPlayCommand(TQStringRef name, TQStringRef file_name, bool
     m_delete_file = delete_file;
 }
 
+void TQPlayer::setFileNameStored(TQStringRef name)
+{
+    ReleaseIf(m_file_name);
+    m_file_name = name != nullptr ? TQValueRetain(name) : nullptr;
+}
+
 void TQPlayer::setCallbacks(TQStringRef callbacks)
 {
     ReleaseIf(m_callbacks);
@@ -162,6 +179,15 @@ void TQPlayer::unlink()
             t_own->release();
             return;
         }
+}
+
+void TQPlayer::linkFirst()
+{
+    if (getHandle() == nullptr)
+        return;
+    unlink();
+    m_next = s_first_player;
+    s_first_player = getHandle()->retain();
 }
 
 TQPlayer *TQPlayerListFirst()
@@ -325,12 +351,8 @@ bool TQPlayer::prepare()
     if (!t_opened)
         return false;
     setState(true, kTQPlayerStatePrepared | kTQPlayerStatePaused);
-    if (TQPlatformPlayerHasRecentWindow() && getHandle() != nullptr)
-    {
-        unlink();
-        m_next = s_first_player;
-        s_first_player = getHandle()->retain();
-    }
+    if (TQPlatformPlayerHasRecentWindow())
+        linkFirst();
     return true;
 }
 

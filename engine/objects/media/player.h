@@ -165,7 +165,7 @@ public:
     // The fileName property's rule: an unresolvable name equal to the one
     // stored changes nothing; any other stops, clears the times, stores the
     // name and prepares.
-    void setFileNameProperty(TQStringRef name);
+    virtual void setFileNameProperty(TQStringRef name);
     double getRate() const { return m_rate; }
     void setRate(double rate) { m_rate = rate; }
     uint64_t getStartTime() const { return m_start_time; }
@@ -173,7 +173,7 @@ public:
     void setStartTime(uint64_t time) { m_start_time = time; }
     void setEndTime(uint64_t time) { m_end_time = time; }
     TQStringRef getCallbacks() const { return m_callbacks; }
-    void setCallbacks(TQStringRef callbacks);
+    virtual void setCallbacks(TQStringRef callbacks);
     uint16_t getStoredLoudness() const { return m_loudness; }
     void setStoredLoudness(uint16_t loudness) { m_loudness = loudness > 100 ? 100 : loudness; }
 
@@ -185,6 +185,12 @@ public:
 
     // The next player in the list of players with a running child.
     TQObjectHandle *getNextHandle() const { return m_next; }
+
+protected:
+    // Puts the player at the head of the list of players.
+    void linkFirst();
+    // Stores the name (null: none) and nothing else.
+    void setFileNameStored(TQStringRef name);
 
 private:
     void unlink();
@@ -205,6 +211,13 @@ private:
 
 // The player that "create player" copies ("the templatePlayer").
 extern TQPlayer *g_template_player;
+
+// A platform whose players behave in their own way registers the maker of
+// its player class at start-up; without one players are this class.
+typedef TQPlayer *(*TQPlayerFactory)();
+void TQPlayerSetFactory(TQPlayerFactory factory);
+// A new player (null out of memory).
+TQPlayer *TQPlayerCreate();
 
 // ---- the list of players whose back end runs a child ----
 // The first player, or null.
