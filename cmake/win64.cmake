@@ -145,12 +145,18 @@ target_link_options(kwxsecurity PRIVATE "LINKER:--export-all-symbols")
 set_target_properties(kwxsecurity PROPERTIES PREFIX "" OUTPUT_NAME kwxsecurity
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The Windows program: word 0 (it runs the script or stack file named on its
-# command line). The deliverable with its capsule is the windowed program's.
-add_executable(runvane platform/windows/main.cpp)
-target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
-runvane_dialog_stacks_beside(runvane)
-add_dependencies(runvane kwxsecurity)
+# The program's icon and manifest are resource scripts.
+enable_language(RC)
+
+# The capsule writer, run under wine by the build.
+add_executable(capsule tools/capsule/main.cpp tools/capsule/capsule-writer.cpp)
+target_link_libraries(capsule PRIVATE foundation runvane_warnings)
+set_target_properties(capsule PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+# The Windows program, linked twice: runvane.exe runs the script or stack
+# file named on its command line, app/runvane.exe is the deliverable with
+# the capsule (cmake/project-section.cmake).
+include(cmake/project-section.cmake)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane windows_test_font)
     # The sound tests write the ALSA configuration their programs read.
@@ -162,6 +168,11 @@ endif()
 if(BUILD_TESTING)
     add_test(NAME windows_print_queue
         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/windows/print/print-queue-test $<TARGET_FILE:runvane>)
+    # The deliverable prints the trainer's results to a file the same way.
+    add_test(NAME windows_trainer_print
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/windows/print/trainer-print-test
+            $<TARGET_FILE:runvane_app> $<TARGET_FILE:runvane>)
+    set_tests_properties(windows_trainer_print PROPERTIES TIMEOUT 180)
 endif()
 foreach(_program engine_runtime_tests engine_exec_tests)
     if(TARGET ${_program})
@@ -180,7 +191,7 @@ if(BUILD_TESTING)
     # The theme test draws its reference through the visual styles itself.
     target_link_libraries(windows_desktop_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings uxtheme)
     target_link_options(windows_desktop_tests PRIVATE -Wl,--stack,8388608)
-    add_dependencies(windows_desktop_tests runvane)
+    add_dependencies(windows_desktop_tests runvane runvane_app)
     # A font the system does not have, for the tests that load one.
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/runvane-test-sans.ttf
         COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/rename-font-family
@@ -228,6 +239,11 @@ if(BUILD_TESTING)
             WindowsText.FontNamesListTheFamiliesOnlyWithWindows
             WindowsText.APrivateFontIsListedAndDrawsText
             WindowsText.TheTrainersStackOpenedFromItsFileShowsItsText
+            WindowsTrainer.StartedWithoutArgumentsItShowsTheOverview
+            WindowsTrainer.TheProgramFileHoldsItsIconAndManifest
+            WindowsTrainer.AnExercisePlayedFromTheKeyboardIsRight
+            WindowsTrainer.TheHuntIsFinishedByPointer
+            WindowsTrainer.ASecondStartIsHandedToTheRunningCopy
             DriverWait.*)
         string(REGEX REPLACE "[^A-Za-z]" "" _prefix "${_case}")
         add_test(NAME windows_desktop.${_case}

@@ -3,17 +3,11 @@
 
 #include <cstdint>
 
-namespace
-{
-
-// Word 0: the program runs the stack file named on its command line. The
-// deliverable's capsule is the windowed program's.
-alignas(4) const uint8_t kProjectSection[4] = {0, 0, 0, 0};
-
-}  // namespace
+// The .project section of this link (cmake/project-section.cmake).
+extern "C" const uint8_t runvane_project[];
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
 {
-    g_project_section = kProjectSection;
+    g_project_section = runvane_project;
     return TQWin32Main(instance, command_line);
 }

@@ -5,6 +5,7 @@
 #include "engine/objects/control/native-layer.h"
 #include "engine/objects/media/audio-output.h"
 #include "engine/objects/stack/stack-platform.h"
+#include "engine/objects/storage/stack-files.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/pixel-scale.h"
 #include "engine/render/render-platform.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/platform-seam.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/instance-relay.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/win32-audio.h"
@@ -77,6 +79,7 @@ void TQPlatformRegisterSeams()
     TQDateTimeSetSystemLocaleSource(FillSystemDateLocale);
     TQClipboardSetPlatformSeam(&TQWin32ClipboardSeam());
     TQStackSetPlatformSeam(&TQWin32StackPlatformSeam());
+    TQDeploySetRelaunchHandler(TQWin32RelaunchToRunningInstance);
     TQRenderSetPlatformSeam(&kRenderSeam);
     TQGraphicsContextSetThemePainter(TQWin32DrawThemePart);
     TQNativeLayerSetFactory(TQWin32NativeLayerCreate);

@@ -17,6 +17,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "graphics/windows/platform-text-dwrite.h"
+#include "platform/windows/instance-relay.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
 #include "platform/windows/win32-printer.h"
@@ -234,6 +235,8 @@ bool TQWin32UIDriver::open()
         (void)close(true);
         return false;
     }
+    // A second copy of the program relays its start to this window.
+    TQWin32RelaySetMainWindow(m_hidden_window);
 
     g_blinkrate = GetCaretBlinkTime();
     g_doubleclickinterval = GetDoubleClickTime();
@@ -292,6 +295,7 @@ bool TQWin32UIDriver::close(bool)
     }
     if (m_hidden_window != nullptr)
     {
+        TQWin32RelaySetMainWindow(nullptr);
         DestroyWindow(m_hidden_window);
         m_hidden_window = nullptr;
     }

@@ -1461,6 +1461,16 @@ uint32_t TQStack::saveToFile(TQStringRef path, int32_t version)
 
 // ---- deployed start-up ----
 
+namespace
+{
+TQDeployRelaunchHandler s_relaunch_handler = nullptr;
+}  // namespace
+
+void TQDeploySetRelaunchHandler(TQDeployRelaunchHandler handler)
+{
+    s_relaunch_handler = handler;
+}
+
 uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_arguments, uindex_t count)
 {
     char *t_cwd = getcwd(nullptr, 0);
@@ -1538,6 +1548,15 @@ uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_argum
         {
             SetResult("failed to read standalone stack");
             return 2;
+        }
+        // The identity is the main stack's name. A headless run has no
+        // window to take relaunches and is never relayed.
+        if (s_relaunch_handler != nullptr && !g_no_ui && t_main->handlesMessage(kTQRelaunchName) &&
+            s_relaunch_handler(TQNameGetString(t_main->getName())))
+        {
+            g_exit_status = 0;
+            g_quit = true;
+            return 0;
         }
     }
 

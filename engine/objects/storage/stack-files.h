@@ -49,5 +49,13 @@ TQFileHandle *TQStackFileOpen(TQStringRef path, uint32_t mode);
 // file). The program sets it before engine open.
 extern const uint8_t *g_project_section;
 
-// 0 on success, 2 with the reason (if any) in the result.
+// The platform's single-instance relay: hands this start's command line to a
+// running copy of the application named by the identity text; true when one
+// took it. Null (the default) where the platform has none.
+typedef bool (*TQDeployRelaunchHandler)(TQStringRef identity_text);
+void TQDeploySetRelaunchHandler(TQDeployRelaunchHandler handler);
+
+// 0 on success, 2 with the reason (if any) in the result. An application
+// carried in the program whose main stack handles "relaunch" asks for the
+// relay: when a running copy takes the start, this one quits with status 0.
 uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_arguments, uindex_t count);

@@ -792,6 +792,70 @@ TEST_F(StackFilesTest, CapsuleStartupOpensItsMainStack)
     EXPECT_EQ(Result(), "can't save into standalone");
 }
 
+// The platform's relay, as a test stands it in: what it was asked and what
+// it answers.
+std::vector<std::string> s_relayed;
+bool s_relay_answer = false;
+bool RecordRelay(TQStringRef identity_text)
+{
+    s_relayed.push_back(Text(identity_text));
+    return s_relay_answer;
+}
+
+// A main stack that handles "relaunch" asks for the relay, by its name, in a
+// run with windows; when a running copy takes the start, this one quits with
+// status 0 before "startUp".
+TEST_F(StackFilesTest, CapsuleStartupRelaysToARunningCopyWhenItsMainStackHandlesRelaunch)
+{
+    const struct
+    {
+        bool handles, no_ui, taken;
+        size_t asked;
+        const char *log;
+    } t_cases[] = {
+        {true, false, true, 1, ""},
+        {true, false, false, 1, "startUp|"},
+        {true, true, true, 0, "startUp|"},
+        {false, false, true, 0, "startUp|"},
+    };
+    bool t_no_ui = g_no_ui;
+    TQDeploySetRelaunchHandler(RecordRelay);
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_script = "script \"app\"\non startUp\n note \"startUp\"\nend startUp\n";
+        if (t_case.handles)
+            t_script += "on relaunch\nend relaunch\n";
+        capsule::Bytes t_section = Capsule({{capsule::kTypeMainScript, t_script}});
+        s_relayed.clear();
+        s_relay_answer = t_case.taken;
+        log.clear();
+        g_no_ui = t_case.no_ui;
+        g_quit = false;
+        g_exit_status = 7;
+        g_project_section = t_section.data();
+        uint32_t t_status = TQDeployedStartup(root, nullptr, 0);
+        g_project_section = nullptr;
+        bool t_quit = g_quit;
+        int32_t t_exit = g_exit_status;
+        g_quit = false;
+        g_exit_status = 0;
+        EXPECT_EQ(t_status, 0u) << Result();
+        EXPECT_EQ(s_relayed.size(), t_case.asked) << t_case.handles << t_case.no_ui;
+        if (!s_relayed.empty())
+        {
+            EXPECT_EQ(s_relayed[0], "app");
+        }
+        EXPECT_EQ(log, t_case.log) << t_case.handles << t_case.no_ui << t_case.taken;
+        bool t_relayed = t_case.asked != 0 && t_case.taken;
+        EXPECT_EQ(t_quit, t_relayed);
+        EXPECT_EQ(t_exit, t_relayed ? 0 : 7);
+        TearDown();
+        SetUp();
+    }
+    TQDeploySetRelaunchHandler(nullptr);
+    g_no_ui = t_no_ui;
+}
+
 TEST_F(StackFilesTest, CapsuleFailures)
 {
     // No main stack record.

@@ -68,12 +68,34 @@ inline std::string MakeStack(const std::string &setup, const std::string &script
     return t_path;
 }
 
-// The program on a stack file with its windows; ended when the object ends.
+// The deliverable, which carries the trainer, in the folder beside; quoted
+// for a command line.
+inline std::wstring DeliverablePath()
+{
+    return windows_child::ProgramFolder() + L"\\app\\runvane.exe";
+}
+inline std::wstring Deliverable()
+{
+    return L"\"" + DeliverablePath() + L"\"";
+}
+
+// A program's whole command line, for a run of another program.
+struct CommandLine
+{
+    std::wstring text;
+};
+
+// The program on a stack file with its windows, or another command line;
+// ended when the object ends.
 class DesktopRun
 {
 public:
     explicit DesktopRun(const std::string &stack_file)
-        : m_child(Program() + L" \"" + Wide(stack_file) + L"\""), m_deadline(GetTickCount64() + 30000)
+        : DesktopRun(CommandLine{Program() + L" \"" + Wide(stack_file) + L"\""})
+    {
+    }
+    explicit DesktopRun(const CommandLine &command_line)
+        : m_child(command_line.text), m_deadline(GetTickCount64() + 30000)
     {
     }
 
@@ -141,6 +163,20 @@ inline uint32_t AwaitPixel(DesktopRun &run, HWND window, int x, int y, uint32_t 
     return t_pixel;
 }
 
+// Whether the window is the one under its client point, looked at until it
+// is or the run's time is up: a window shows in the program's own time,
+// after the line that named it.
+inline bool AwaitWindowAt(DesktopRun &run, HWND window, int x, int y)
+{
+    while (WindowFromPoint(ScreenPoint(window, x, y)) != window)
+    {
+        if (!run.timeLeft())
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 // The program's window, in front, so that the input below goes to it.
 inline void BringToFront(HWND window)
 {
@@ -159,6 +195,31 @@ inline void ClickAt(HWND window, int x, int y)
     t_input[1].type = INPUT_MOUSE;
     t_input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, t_input, sizeof(INPUT));
+}
+
+// The keys of the text, each pressed and released.
+inline void TypeText(const std::wstring &text)
+{
+    for (wchar_t c : text)
+    {
+        SHORT t_key = VkKeyScanW(c);
+        bool t_shift = (t_key & 0x100) != 0;
+        std::vector<INPUT> t_inputs;
+        auto t_press = [&t_inputs](WORD key, bool up) {
+            INPUT t_input = {};
+            t_input.type = INPUT_KEYBOARD;
+            t_input.ki.wVk = key;
+            t_input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            t_inputs.push_back(t_input);
+        };
+        if (t_shift)
+            t_press(VK_SHIFT, false);
+        t_press(WORD(t_key & 0xFF), false);
+        t_press(WORD(t_key & 0xFF), true);
+        if (t_shift)
+            t_press(VK_SHIFT, true);
+        SendInput(UINT(t_inputs.size()), t_inputs.data(), sizeof(INPUT));
+    }
 }
 
 }  // namespace windows_desktop

@@ -24,31 +24,6 @@ using namespace windows_desktop;
 using stack_scripts::kAnnounce;
 using stack_scripts::kAnnounceLine;
 
-// The keys of the text, each pressed and released.
-void TypeText(const std::wstring &text)
-{
-    for (wchar_t c : text)
-    {
-        SHORT t_key = VkKeyScanW(c);
-        bool t_shift = (t_key & 0x100) != 0;
-        std::vector<INPUT> t_inputs;
-        auto t_press = [&t_inputs](WORD key, bool up) {
-            INPUT t_input = {};
-            t_input.type = INPUT_KEYBOARD;
-            t_input.ki.wVk = key;
-            t_input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            t_inputs.push_back(t_input);
-        };
-        if (t_shift)
-            t_press(VK_SHIFT, false);
-        t_press(WORD(t_key & 0xFF), false);
-        t_press(WORD(t_key & 0xFF), true);
-        if (t_shift)
-            t_press(VK_SHIFT, true);
-        SendInput(UINT(t_inputs.size()), t_inputs.data(), sizeof(INPUT));
-    }
-}
-
 const char kRect[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n";
 
 TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
@@ -74,20 +49,6 @@ TEST(WindowsDesktop, AStackOpensInAWindowTitledWithItsNameShowingItsCard)
     // order.
     EXPECT_EQ(AwaitPixel(t_run, t_window, 10, 10, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(AwaitPixel(t_run, t_window, 199, 99, 0xFF0000), 0xFF0000u);
-}
-
-// Whether the window is the one under its client point, looked at until it
-// is or the run's time is up: a window shows in the program's own time,
-// after the line that named it.
-bool AwaitWindowAt(DesktopRun &run, HWND window, int x, int y)
-{
-    while (WindowFromPoint(ScreenPoint(window, x, y)) != window)
-    {
-        if (!run.timeLeft())
-            return false;
-        Sleep(10);
-    }
-    return true;
 }
 
 TEST(WindowsDesktop, AClickRunsMouseUpAndTypedKeysReachAField)
