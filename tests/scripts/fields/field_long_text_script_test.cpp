@@ -155,20 +155,24 @@ TEST(FieldLongTextScript, ScrolledToTheEndTheLastLineIsDrawnAtTheBottom)
     // The last of 100,000 lines, red, is drawn only once scrolled to the
     // end, one line high at the field's bottom, the scroll at the end of its
     // range; an edit of a line far above that keeps its height leaves the
-    // scroll and the drawn line where they were.
+    // scroll and the drawn line where they were; a line near the end is
+    // found again by its offset.
     Outcome t_outcome = RunScript(Script("  fill 100000\n"
                                          "  set the backgroundColor of line 100000 of field \"f\" to \"255,0,0\"\n"
                                          "  put redRows() is empty\n"
                                          "  set the vScroll of field \"f\" to the formattedHeight of field \"f\"\n"
                                          "  put the vScroll of field \"f\" = the formattedHeight of field \"f\" - 200\n"
                                          "  put redRows() into tRows\n"
-                                         "  put the number of items of tRows = lh() and item -1 of tRows > 200 - 2 * lh()\n"
+                                         "  put the number of items of tRows = lh()"
+                                         " and item -1 of tRows > 200 - 2 * lh()\n"
                                          "  put the vScroll of field \"f\" into tScroll\n"
                                          "  put \"a middle line\" into line 50000 of field \"f\"\n"
                                          "  put the vScroll of field \"f\" = tScroll and redRows() = tRows\n"
-                                         "  put line 50000 of field \"f\"\n") +
+                                         "  put line 50000 of field \"f\"\n"
+                                         "  select line 99990 of field \"f\"\n"
+                                         "  put the selectedLine && the selectedText\n") +
                                   kRedRows);
-    ExpectCleanRun(t_outcome, "true\ntrue\ntrue\ntrue\na middle line\n");
+    ExpectCleanRun(t_outcome, "true\ntrue\ntrue\ntrue\na middle line\nline 99990 of field 1 x\n");
 }
 
 }  // namespace
