@@ -520,7 +520,18 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
             t_comp_from = t_comp_to = 0;
         int32_t t_offset = 0;
         TQParagraph *t_last = nullptr;
-        for (TQParagraph *t_paragraph = m_paragraphs; t_paragraph != nullptr;)
+        TQParagraph *t_start = m_paragraphs;
+        // Laid out text starts at the first paragraph reaching the dirty
+        // area, found from the running sums of its heights rather than by
+        // walking the paragraphs scrolled past.
+        if (m_paragraphs != nullptr && dirty.y > t_y && layoutHolds() && m_index.count() != 0)
+        {
+            uint32_t t_first = std::min(m_index.findBottomReaching(int64_t(dirty.y) - t_y), m_index.count() - 1);
+            t_start = m_index.at(t_first);
+            t_y += m_index.topOf(t_first);
+            t_offset = m_index.startOf(t_first);
+        }
+        for (TQParagraph *t_paragraph = t_start; t_paragraph != nullptr;)
         {
             int32_t t_height = t_paragraph->getHeight(m_fixed_height);
             int32_t t_length = t_paragraph->getLength();

@@ -207,17 +207,30 @@ TQParagraphPlace WalkTo(TQParagraph *ring, int32_t top, int32_t fixed_height, Te
     }
 }
 
-// The paragraph holding the offset; the last one for an offset beyond.
-TQParagraphPlace PlaceOfOffset(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t offset)
+// The place of paragraph i from the index's sums.
+TQParagraphPlace PlaceAt(TQParagraphIndex &index, int32_t top, uint32_t i)
 {
+    i = std::min(i, index.count() - 1);
+    return TQParagraphPlace{index.at(i), index.startOf(i), top + index.topOf(i), i + 1};
+}
+
+// The paragraph holding the offset; the last one for an offset beyond. An
+// index that holds for the ring finds it without a walk.
+TQParagraphPlace PlaceOfOffset(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t offset,
+                               TQParagraphIndex *index)
+{
+    if (index != nullptr && ring != nullptr && index->count() != 0)
+        return PlaceAt(*index, top, index->find(offset));
     return WalkTo(ring, top, fixed_height, [offset](const TQParagraphPlace &place, int32_t) {
         return offset <= place.offset + place.paragraph->getLength();
     });
 }
 
 // The paragraph at a text y; the first above all, the last below.
-TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t y)
+TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t y, TQParagraphIndex *index)
 {
+    if (index != nullptr && ring != nullptr && index->count() != 0)
+        return PlaceAt(*index, top, index->findBottomReaching(int64_t(y) - top + 1));
     return WalkTo(ring, top, fixed_height,
                   [y](const TQParagraphPlace &place, int32_t height) { return y < place.top + height; });
 }
@@ -261,7 +274,7 @@ void TQField::hitTestPoint(int32_t x, int32_t y, bool whole_line, bool word, boo
     if (m_paragraphs == nullptr)
         return;
     layoutAll(false);
-    TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY());
+    TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY(), heldIndex());
     TQParagraph *t_paragraph = t_place.paragraph;
     int32_t t_length = t_paragraph->getLength();
     bool t_last = t_paragraph->nextParagraph() == m_paragraphs;
@@ -307,7 +320,7 @@ TQRectangle32 TQField::getCaretBox(int32_t offset)
     if (m_paragraphs == nullptr)
         return TQRectangle32{0, 0, 0, 0};
     layoutAll(false);
-    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, offset);
+    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, offset, heldIndex());
     TQParagraph *t_paragraph = t_place.paragraph;
     int32_t t_index = std::clamp(offset - t_place.offset, 0, t_paragraph->getLength());
     int32_t t_y = getTextOriginY() + t_place.top;
@@ -351,7 +364,7 @@ TQRectangle32 TQField::getCaretOutlineBox()
     if (isListField())
     {
         // The focused line's outline, edge to edge of the text area.
-        TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start);
+        TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start, heldIndex());
         bool t_win95 = g_lookandfeel == kTQLookAndFeelWindows95;
         int32_t t_grow = t_win95 ? 1 : 2;
         int32_t t_inset = t_win95 ? 2 : 1;
@@ -476,7 +489,7 @@ void TQField::drawLineOutline(TQDrawContext *context, const TQRectangle &rect)
 {
     // Nothing to frame on an empty line, under the Macintosh look, or in a
     // combo box's list, whose button shows the pick.
-    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start);
+    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start, heldIndex());
     if (t_place.paragraph == nullptr || t_place.paragraph->getLength() == 0 ||
         TQLookIsMacintosh(TQThemeGetCurrent()) || (getState() & kTQFieldStateTakesKeys) != 0)
         return;
@@ -602,8 +615,8 @@ bool TQField::getSelectedRange(bool whole_lines, int32_t &r_start, int32_t &r_en
         r_end = m_sel_end;
         if (whole_lines)
         {
-            TQParagraphPlace t_first = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, r_start);
-            TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, r_end);
+            TQParagraphPlace t_first = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, r_start, heldIndex());
+            TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, r_end, heldIndex());
             r_start = t_first.offset;
             r_end = t_last.offset + t_last.paragraph->getLength() +
                     (t_last.paragraph->nextParagraph() != m_paragraphs ? 1 : 0);
@@ -664,8 +677,9 @@ bool TQField::selectTextRange(int32_t start, int32_t end, bool take_focus, bool 
     if (isListField())
     {
         (void)unhiliteAll();
-        TQParagraphPlace t_first = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, start);
-        TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, std::max(start, end - 1));
+        TQParagraphPlace t_first = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, start, heldIndex());
+        TQParagraphPlace t_last =
+            PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, std::max(start, end - 1), heldIndex());
         for (uint32_t t_line = t_first.number; t_line <= t_last.number; t_line++)
             setLineHilited(t_line, true);
         m_sel_start = t_first.offset;
@@ -866,7 +880,8 @@ void TQField::startMouseSelection(int32_t x, int32_t y, bool double_click)
     // A list's anchor is a line number: the pressed one, or while shift
     // extends the one pressed before.
     if (t_list && !s_caret.extend)
-        m_anchor_start = m_anchor_end = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY()).number;
+        m_anchor_start = m_anchor_end =
+            PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY(), heldIndex()).number;
     extendSelectionToPoint(x, y);
     if ((t_flags & kTQObjectFlagTraversalOn) != 0)
         TQFieldSetActive(this);
@@ -884,7 +899,7 @@ void TQField::extendSelectionToPoint(int32_t x, int32_t y)
         return;
     if (isListField())
     {
-        uint32_t t_line = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY()).number;
+        uint32_t t_line = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY(), heldIndex()).number;
         uint32_t t_flags = getFlags();
         bool t_multiple = (t_flags & kFlagMultipleHilites) != 0;
         if (!s_caret.select_mode)
@@ -926,7 +941,7 @@ void TQField::extendSelectionToPoint(int32_t x, int32_t y)
                 m_anchor_start = int32_t(t_line);
             }
         }
-        TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY());
+        TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY(), heldIndex());
         m_sel_start = m_sel_end = t_place.offset;
         m_focused_y = t_place.top;
         redrawTextRect(getTextRect());
@@ -964,7 +979,7 @@ void TQField::finishMouseSelection()
     if (!isListField() && t_paragraph && m_sel_end < TQFieldCountUnits(m_paragraphs))
     {
         // A triple click takes the line's break too.
-        TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_end);
+        TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_end, heldIndex());
         if (m_sel_end == t_last.offset + t_last.paragraph->getLength())
             setSelection(m_sel_start, m_sel_end + 1, m_caret_at_start);
     }
@@ -989,7 +1004,7 @@ void TQField::moveCaret(uint32_t action)
     if (isListField())
     {
         uint32_t t_count = countLines();
-        uint32_t t_current = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start).number;
+        uint32_t t_current = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start, heldIndex()).number;
         uint32_t t_target = t_current;
         switch (action)
         {
@@ -1035,7 +1050,7 @@ void TQField::moveCaret(uint32_t action)
     int32_t t_anchor = m_caret_at_start ? m_sel_end : m_sel_start;
     bool t_remember = true;
     int32_t t_target = t_caret;
-    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, t_caret);
+    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, t_caret, heldIndex());
     TQParagraph *t_paragraph = t_place.paragraph;
     int32_t t_index = t_caret - t_place.offset;
     TQRectangle t_rect = getCaretRect(t_caret);
@@ -1317,7 +1332,7 @@ void TQField::hiliteLineAtPoint(int32_t x, int32_t y)
     settleDeferredLayout();
     if (m_paragraphs == nullptr || !TQRectangleContainsPoint(getTextRect(), int16_t(x), int16_t(y)))
         return;
-    TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY());
+    TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY(), heldIndex());
     if (isLineHilited(t_place.number) && m_sel_start == t_place.offset)
         return;
     (void)unhiliteAll();

@@ -510,7 +510,16 @@ bool TQParagraphsExportText(TQParagraph *first, int32_t start, int32_t end, TQSt
             return false;
         }
     }
-    (void)TQField::exportParagraphs(kTQExportParagraphs | kTQExportRuns, first, start, end, AppendRun, &t_text);
+    // The whole text is every paragraph's text, a line feed between each:
+    // no runs need be walked for it.
+    if (first != nullptr && start <= 0 && end == INT32_MAX)
+        TQFieldForEachParagraph(first, [&t_text, first](TQParagraph *p) {
+            if (p != first)
+                t_text.push_back(u'\n');
+            t_text.append(p->getText());
+        });
+    else
+        (void)TQField::exportParagraphs(kTQExportParagraphs | kTQExportRuns, first, start, end, AppendRun, &t_text);
     return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()),
                                    r_text);
 }

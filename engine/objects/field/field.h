@@ -510,6 +510,9 @@ private:
     // The shown text is laid out and measured, and nothing it depends on
     // changed since.
     bool layoutHolds();
+    // The index, while its measures hold for the shown text: it finds a
+    // paragraph by offset or y without walking the paragraphs.
+    TQParagraphIndex *heldIndex() { return layoutHolds() ? &m_index : nullptr; }
     // Lays out and measures paragraphs [from, to); true when one needed it.
     bool measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t fixed_line_height);
     // The text's extents from the measures; true when its size changed.

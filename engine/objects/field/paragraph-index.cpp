@@ -5,6 +5,7 @@
 #include "engine/objects/field/paragraph.h"
 
 #include <algorithm>
+#include <climits>
 
 void TQParagraphIndex::Maximum::add(int32_t x)
 {
@@ -79,7 +80,7 @@ bool TQParagraphIndex::sync(TQParagraph *ring)
     m_extents.assign(m_paragraphs.size(), TQParagraphExtents{});
     m_has_extents.assign(m_paragraphs.size(), false);
     m_stamps.assign(m_paragraphs.size(), 0);
-    m_tops.assign(m_paragraphs.size(), 0);
+    m_height_tree_valid = false;
     m_unmeasured = count();
     m_ring = ring;
     key();
@@ -96,8 +97,10 @@ void TQParagraphIndex::clear()
     m_extents.clear();
     m_has_extents.clear();
     m_stamps.clear();
-    m_tops.clear();
-    m_starts_valid = m_tops_valid = m_unbroken = 0;
+    m_height_tree.clear();
+    m_height_tree_valid = false;
+    m_negative_heights = 0;
+    m_starts_valid = m_unbroken = 0;
     m_unmeasured = 0;
     m_widths_pending = 0;
     m_maxima_lost = false;
@@ -163,6 +166,9 @@ void TQParagraphIndex::dropMeasure(uint32_t index)
         return;
     const TQParagraphExtents &t_old = m_extents[index];
     m_height_sum -= t_old.height;
+    addHeight(index, -t_old.height);
+    if (t_old.height < 0)
+        m_negative_heights--;
     bool t_kept = true;
     if (t_old.width == kTQParagraphWidthPending)
         m_widths_pending--;
@@ -201,7 +207,6 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
     m_extents.erase(m_extents.begin() + t_from, m_extents.begin() + t_from + t_gone);
     m_has_extents.erase(m_has_extents.begin() + t_from, m_has_extents.begin() + t_from + t_gone);
     m_stamps.erase(m_stamps.begin() + t_from, m_stamps.begin() + t_from + t_gone);
-    m_tops.erase(m_tops.begin() + t_from, m_tops.begin() + t_from + t_gone);
     m_unmeasured -= t_gone;
     uint32_t t_new = added > t_kept ? added - t_kept : 0;
     if (t_new != 0)
@@ -219,7 +224,6 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
         m_extents.insert(m_extents.begin() + t_from, t_new, TQParagraphExtents{});
         m_has_extents.insert(m_has_extents.begin() + t_from, t_new, false);
         m_stamps.insert(m_stamps.begin() + t_from, t_new, 0);
-        m_tops.insert(m_tops.begin() + t_from, t_new, 0);
         m_unmeasured += t_new;
     }
     for (uint32_t i = first; i < first + t_kept + t_new; i++)
@@ -229,7 +233,7 @@ void TQParagraphIndex::replaced(uint32_t first, uint32_t removed, uint32_t added
     }
     m_total_units = int32_t(std::clamp<int64_t>(t_total, 0, INT32_MAX));
     m_starts_valid = std::min(m_starts_valid, first + 1);
-    m_tops_valid = std::min(m_tops_valid, first + 1);
+    m_height_tree_valid = false;
     m_unbroken = std::min(m_unbroken, first);
     m_ring = m_paragraphs.empty() ? nullptr : m_paragraphs[0];
     key();
@@ -243,7 +247,8 @@ void TQParagraphIndex::forgetMeasures()
     m_maxima_lost = false;
     m_height_sum = 0;
     m_width = m_ascent = m_descent = Maximum{};
-    m_tops_valid = 0;
+    m_height_tree_valid = false;
+    m_negative_heights = 0;
 }
 
 void TQParagraphIndex::setExtents(uint32_t index, const TQParagraphExtents &extents)
@@ -254,13 +259,15 @@ void TQParagraphIndex::setExtents(uint32_t index, const TQParagraphExtents &exte
     m_stamps[index] = m_paragraphs[index]->getLayoutStamp();
     m_unmeasured--;
     m_height_sum += extents.height;
+    addHeight(index, extents.height);
+    if (extents.height < 0)
+        m_negative_heights++;
     if (extents.width == kTQParagraphWidthPending)
         m_widths_pending++;
     else
         m_width.add(extents.width);
     m_ascent.add(extents.ascent);
     m_descent.add(extents.descent);
-    m_tops_valid = std::min(m_tops_valid, index + 1);
 }
 
 void TQParagraphIndex::resolveWidth(uint32_t index, int32_t width)
@@ -272,16 +279,66 @@ void TQParagraphIndex::resolveWidth(uint32_t index, int32_t width)
     m_width.add(width);
 }
 
+void TQParagraphIndex::addHeight(uint32_t index, int32_t delta)
+{
+    if (!m_height_tree_valid || delta == 0)
+        return;
+    size_t t_size = m_height_tree.size();
+    for (size_t k = size_t(index) + 1; k < t_size; k += k & (~k + 1))
+        m_height_tree[k] += delta;
+}
+
+void TQParagraphIndex::buildHeightTree()
+{
+    size_t t_count = m_paragraphs.size();
+    m_height_tree.assign(t_count + 1, 0);
+    for (size_t k = 1; k <= t_count; k++)
+    {
+        m_height_tree[k] += countedHeight(uint32_t(k - 1));
+        size_t t_parent = k + (k & (~k + 1));
+        if (t_parent <= t_count)
+            m_height_tree[t_parent] += m_height_tree[k];
+    }
+    m_height_tree_valid = true;
+}
+
 int32_t TQParagraphIndex::topOf(uint32_t index)
 {
-    if (m_tops_valid == 0)
+    if (!m_height_tree_valid)
+        buildHeightTree();
+    int64_t t_sum = 0;
+    for (size_t k = std::min<size_t>(index, m_paragraphs.size()); k > 0; k &= k - 1)
+        t_sum += m_height_tree[k];
+    return int32_t(std::clamp<int64_t>(t_sum, INT32_MIN, INT32_MAX));
+}
+
+uint32_t TQParagraphIndex::findBottomReaching(int64_t y)
+{
+    if (!m_height_tree_valid)
+        buildHeightTree();
+    size_t t_count = m_paragraphs.size();
+    if (m_negative_heights != 0)
     {
-        m_tops[0] = 0;
-        m_tops_valid = 1;
+        // Sums that fall as well as rise cannot be searched: walk them.
+        int64_t t_bottom = 0;
+        for (uint32_t i = 0; i < t_count; i++)
+            if ((t_bottom += countedHeight(i)) >= y)
+                return i;
+        return uint32_t(t_count);
     }
-    for (; m_tops_valid <= index; m_tops_valid++)
-        m_tops[m_tops_valid] = m_tops[m_tops_valid - 1] + m_extents[m_tops_valid - 1].height;
-    return m_tops[index];
+    // The most paragraphs whose bottoms all stay short of y.
+    size_t t_step = 1;
+    while (t_step * 2 <= t_count)
+        t_step *= 2;
+    size_t t_position = 0;
+    int64_t t_left = y;
+    for (; t_step != 0; t_step /= 2)
+        if (t_position + t_step <= t_count && m_height_tree[t_position + t_step] < t_left)
+        {
+            t_position += t_step;
+            t_left -= m_height_tree[t_position];
+        }
+    return uint32_t(t_position);
 }
 
 bool TQParagraphIndex::unbrokenThrough(uint32_t index)

@@ -84,8 +84,11 @@ public:
     void resolveWidth(uint32_t index, int32_t width);
     int32_t tallestAscent() const { return m_ascent.value; }
     int32_t deepestDescent() const { return m_descent.value; }
-    // The heights of the paragraphs before it.
+    // The heights of the paragraphs before it, in O(log n).
     int32_t topOf(uint32_t index);
+    // The first paragraph whose bottom (its top plus its height) reaches y,
+    // in O(log n); count() when none does.
+    uint32_t findBottomReaching(int64_t y);
     // Lost maxima found again from the kept extents, once all are measured.
     void settleMaxima();
 
@@ -102,6 +105,10 @@ private:
     };
     void key();
     void dropMeasure(uint32_t index);
+    // The height the sums count for a paragraph: 0 until it is measured.
+    int32_t countedHeight(uint32_t index) const { return m_has_extents[index] ? m_extents[index].height : 0; }
+    void addHeight(uint32_t index, int32_t delta);
+    void buildHeightTree();
 
     const TQParagraph *m_ring = nullptr;
     uint64_t m_link_changes = 0;
@@ -117,8 +124,12 @@ private:
     std::vector<bool> m_has_extents;
     // Each paragraph's layout stamp when its extents were taken.
     std::vector<uint64_t> m_stamps;
-    std::vector<int32_t> m_tops;
-    uint32_t m_tops_valid = 0;
+    // Running sums of the counted heights (a Fenwick tree, 1-based), built
+    // when first asked for and kept through measures; a change of which
+    // paragraphs there are builds it again.
+    std::vector<int64_t> m_height_tree;
+    bool m_height_tree_valid = false;
+    uint32_t m_negative_heights = 0;
     uint32_t m_unbroken = 0;
     uint32_t m_unmeasured = 0;
     uint32_t m_widths_pending = 0;

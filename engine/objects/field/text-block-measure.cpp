@@ -257,6 +257,14 @@ bool TQTextBlock::fitWidth(float available, int32_t &r_break, bool &r_anything_f
         t_bound = PlainUnitBound(m_font, DeviceOf(getField()));
         if (t_bound * float(t_end - m_index) + 1.0f >= available)
             t_bound = 0;
+        // A run that ends the text and surely fits breaks at its end: no
+        // chunk need be found.
+        else if (t_end >= int32_t(t_text.size()))
+        {
+            r_break = t_end;
+            r_anything_fits = true;
+            return true;
+        }
     }
     float t_total = 0;
     bool t_fits_to_end = false;

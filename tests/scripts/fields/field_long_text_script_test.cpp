@@ -132,4 +132,47 @@ TEST(FieldLongTextScript, SelectAfterTheTextScrollsToTheEnd)
     ExpectCleanRun(t_outcome, "true\ntrue\n0\n");
 }
 
+// "redRows()": the rows of field "f" (300 by 200) drawn red near its left
+// edge, as the snapshot of the field shows them.
+const char kRedRows[] = "function redRows\n"
+                        "  export snapshot from field \"f\" to tData as raw rgba\n"
+                        "  put empty into tRows\n"
+                        "  repeat with y = 0 to 199\n"
+                        "    repeat with x = 0 to 59\n"
+                        "      put (y * 300 + x) * 4 into o\n"
+                        "      if byteToNum(byte o + 1 of tData) > 200 and byteToNum(byte o + 2 of tData) < 50"
+                        " and byteToNum(byte o + 3 of tData) < 50 then\n"
+                        "        put y & \",\" after tRows\n"
+                        "        exit repeat\n"
+                        "      end if\n"
+                        "    end repeat\n"
+                        "  end repeat\n"
+                        "  return tRows\n"
+                        "end redRows\n";
+
+TEST(FieldLongTextScript, ScrolledToTheEndTheLastLineIsDrawnAtTheBottom)
+{
+    // The last of 100,000 lines, red, is drawn only once scrolled to the
+    // end, one line high at the field's bottom, the scroll at the end of its
+    // range; an edit of a line far above that keeps its height leaves the
+    // scroll and the drawn line where they were; a line near the end is
+    // found again by its offset.
+    Outcome t_outcome = RunScript(Script("  fill 100000\n"
+                                         "  set the backgroundColor of line 100000 of field \"f\" to \"255,0,0\"\n"
+                                         "  put redRows() is empty\n"
+                                         "  set the vScroll of field \"f\" to the formattedHeight of field \"f\"\n"
+                                         "  put the vScroll of field \"f\" = the formattedHeight of field \"f\" - 200\n"
+                                         "  put redRows() into tRows\n"
+                                         "  put the number of items of tRows = lh()"
+                                         " and item -1 of tRows > 200 - 2 * lh()\n"
+                                         "  put the vScroll of field \"f\" into tScroll\n"
+                                         "  put \"a middle line\" into line 50000 of field \"f\"\n"
+                                         "  put the vScroll of field \"f\" = tScroll and redRows() = tRows\n"
+                                         "  put line 50000 of field \"f\"\n"
+                                         "  select line 99990 of field \"f\"\n"
+                                         "  put the selectedLine && the selectedText\n") +
+                                  kRedRows);
+    ExpectCleanRun(t_outcome, "true\ntrue\ntrue\ntrue\na middle line\nline 99990 of field 1 x\n");
+}
+
 }  // namespace
