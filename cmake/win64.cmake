@@ -204,6 +204,7 @@ if(BUILD_TESTING)
             WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
+            WindowsPlayer.*
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
             WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
             WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack
@@ -227,3 +228,14 @@ endif()
 # under wine beside runvane.exe).
 add_executable(win64_hello bench/win64/hello.cpp)
 target_link_libraries(win64_hello PRIVATE runvane_warnings)
+
+# The Windows player against a movie player of the tests' own, on stacks
+# built in code.
+if(BUILD_TESTING)
+    file(GLOB _player_sources CONFIGURE_DEPENDS tests/platform/windows/player/*.cpp)
+    add_executable(windows_player_tests ${_player_sources})
+    runvane_test_program(windows_player_tests GTEST)
+    target_link_libraries(windows_player_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings)
+    target_link_options(windows_player_tests PRIVATE -Wl,--stack,8388608)
+    add_test(NAME windows_player_tests COMMAND windows_player_tests)
+endif()

@@ -121,6 +121,12 @@ void TQWin32Player::releaseMoviePlayer()
     TQPlatformMoviePlayerRelease(t_player);
 }
 
+void TQWin32Player::adoptMoviePlayer(TQPlatformMoviePlayer *movie_player)
+{
+    releaseMoviePlayer();
+    m_movie_player = movie_player;
+}
+
 TQWin32Player *TQWin32Player::getNextWindowsPlayer()
 {
     return WindowsPlayer(TQPlayerListNext(this));

@@ -103,6 +103,9 @@ public:
     // Stores the loudness without applying it.
     void setLoudnessValue(uint16_t loudness) { setStoredLoudness(loudness); }
     TQPlatformMoviePlayer *getMoviePlayer() const { return m_movie_player; }
+    // Takes over the reference: the movie player the first prepare would
+    // otherwise make.
+    void adoptMoviePlayer(TQPlatformMoviePlayer *movie_player);
     // A platform movie player exists and the file name is not empty.
     bool isLoaded() const;
     bool isPrepared() const { return (getState() & kTQPlayerStatePrepared) != 0; }
