@@ -9,7 +9,7 @@ target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32 dwrite)
 # The Windows layer on the engine, with the built-in modules' byte code.
 runvane_add_library(platform_windows DIRS platform/windows
     DEPS platform_windows_logic engine_boot browser script_vm foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32
-    ws2_32 ole32 oleaut32 uuid winmm imm32 mscms usp10)
+    ws2_32 ole32 oleaut32 uuid strmiids winmm imm32 mscms usp10)
 include(cmake/builtin-modules.cmake)
 
 # The layering check reads the archives with the cross nm.
@@ -205,6 +205,7 @@ if(BUILD_TESTING)
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
             WindowsPlayer.*
+            WindowsMovie.*
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
             WindowsClipboard.TheXClipboardGetsTheStacksTextThroughWine
             WindowsDragAndDrop.FilesDraggedFromAnotherProgramDropOntoAStack

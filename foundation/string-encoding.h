@@ -64,6 +64,15 @@ enum TQStringEncoding : uint32_t
 // refuses fails without a pending error.
 [[nodiscard]] bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_t &r_byte_count);
 
+#if defined(_WIN32)
+// System strings (BSTR, a wchar_t pointer): a string of the BSTR's
+// SysStringLen units, and a BSTR of the string's units up to its first NUL
+// (free it with SysFreeString). False without a pending error when the BSTR
+// cannot be made.
+[[nodiscard]] bool TQStringCreateWithBSTR(const wchar_t *bstr, TQStringRef &r_string);
+[[nodiscard]] bool TQStringConvertToBSTR(TQStringRef string, wchar_t *&r_bstr);
+#endif
+
 // Native and Unicode forms. Nativising changes the string in place (storage
 // and, when some character has no native form, the text: such characters
 // become "?").

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <string>
 
@@ -358,6 +359,36 @@ TEST_F(SystemWindowsTest, SystemStringsUseTheCodePage)
     TQStringRef t_back = nullptr;
     ASSERT_TRUE(TQStringCreateWithSysString("plain text", t_back));
     EXPECT_EQ(ToStd(t_back), "plain text");
+    TQValueRelease(t_back);
+}
+
+TEST_F(SystemWindowsTest, BSTRsCarryTheStringsUnitsUpToItsFirstNul)
+{
+    // Text with a character outside the native set, and one with a NUL.
+    const std::u16string t_texts[] = {u"Film \u263A.avi", std::u16string(u"ab\0cd", 5), u""};
+    const std::u16string t_expected[] = {u"Film \u263A.avi", u"ab", u""};
+    for (size_t i = 0; i < 3; i++)
+    {
+        TQStringRef t_string = nullptr;
+        ASSERT_TRUE(TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_texts[i].data()),
+                                            uindex_t(t_texts[i].size()), t_string));
+        wchar_t *t_bstr = nullptr;
+        ASSERT_TRUE(TQStringConvertToBSTR(t_string, t_bstr));
+        EXPECT_EQ(SysStringLen(t_bstr), t_expected[i].size());
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(t_bstr), SysStringLen(t_bstr)), t_expected[i]);
+        TQValueRelease(t_string);
+        SysFreeString(t_bstr);
+    }
+
+    // Back from a BSTR: its length counts, NULs inside included.
+    BSTR t_bstr = SysAllocStringLen(L"x\0y", 3);
+    TQStringRef t_back = nullptr;
+    ASSERT_TRUE(TQStringCreateWithBSTR(t_bstr, t_back));
+    EXPECT_EQ(TextOf(t_back), std::u16string(u"x\0y", 3));
+    TQValueRelease(t_back);
+    SysFreeString(t_bstr);
+    ASSERT_TRUE(TQStringCreateWithBSTR(nullptr, t_back));
+    EXPECT_EQ(TQStringGetLength(t_back), 0u);
     TQValueRelease(t_back);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/windows/win32-audio.h"
 #include "tests/support/windows-child.h"
+#include "tests/support/windows-media-files.h"
 
 namespace
 {
@@ -21,63 +22,14 @@ std::wstring Wide(const std::string &text)
     return std::wstring(text.begin(), text.end());
 }
 
-bool WriteFile(const std::string &path, const std::string &bytes)
-{
-    FILE *t_stream = fopen(path.c_str(), "wb");
-    if (t_stream == nullptr)
-        return false;
-    bool t_written = fwrite(bytes.data(), 1, bytes.size(), t_stream) == bytes.size();
-    return fclose(t_stream) == 0 && t_written;
-}
+using windows_media::AlsaConfiguration;
+using windows_media::WriteFile;
 
-std::string Little(uint32_t value, int bytes)
-{
-    std::string t_out;
-    for (int i = 0; i < bytes; i++)
-        t_out += char((value >> (8 * i)) & 0xFF);
-    return t_out;
-}
-
-// A WAVE file of 8-bit mono samples at 8000 per second: 0.3 seconds.
+// 0.3 seconds.
 std::string ToneWave()
 {
-    const uint32_t t_count = 2400;
-    std::string t_samples;
-    for (uint32_t i = 0; i < t_count; i++)
-        t_samples += char(i % 16 < 8 ? 0xC0 : 0x40);
-    return "RIFF" + Little(36 + t_count, 4) + "WAVEfmt " + Little(16, 4) + Little(1, 2) + Little(1, 2) +
-           Little(8000, 4) + Little(8000, 4) + Little(1, 2) + Little(8, 2) + "data" + Little(t_count, 4) + t_samples;
+    return windows_media::ToneWave(2400);
 }
-
-// The ALSA configuration wine's sound driver reads in the program. Wine
-// hands a child the Unix environment it started with, not the Windows one,
-// so the file is the one the test's environment names (a Unix path, reached
-// through the drive of the root folder), rewritten for each run.
-class AlsaConfiguration
-{
-public:
-    explicit AlsaConfiguration(const std::string &text)
-    {
-        const char *t_unix = getenv("ALSA_CONFIG_PATH");
-        if (t_unix == nullptr || t_unix[0] != '/')
-            return;
-        m_windows = std::string("Z:") + t_unix;
-        for (char &t_char : m_windows)
-            if (t_char == '/')
-                t_char = '\\';
-        CreateDirectoryA(m_windows.substr(0, m_windows.find_last_of('\\')).c_str(), nullptr);
-        // Wine's ALSA driver, not whichever sound server the machine has.
-        m_ready = WriteFile(m_windows, text) &&
-                  RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\Drivers", "Audio", REG_SZ, "alsa", 5) ==
-                      ERROR_SUCCESS;
-    }
-    ~AlsaConfiguration() { DeleteFileA(m_windows.c_str()); }
-    bool ready() const { return m_ready; }
-
-private:
-    std::string m_windows;
-    bool m_ready = false;
-};
 
 struct Outcome
 {
