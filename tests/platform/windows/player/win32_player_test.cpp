@@ -155,6 +155,25 @@ private:
 
 constexpr uint64_t kSecond = 10000000;
 
+// Hands what is queued to its targets' timer entries, as the event loop
+// would.
+class QueueDriver : public TQUIDriver
+{
+public:
+    void deliverAll()
+    {
+        while (getPendingMessageCount() != 0)
+        {
+            TQPendingMessage t_record = getPendingMessage(0);
+            takePendingMessage(0);
+            TQObject *t_target = t_record.target != nullptr ? t_record.target->get() : nullptr;
+            if (t_target != nullptr)
+                t_target->timer(t_record.message, t_record.parameters);
+            TQPendingMessageFreeFields(t_record);
+        }
+    }
+};
+
 class Win32PlayerTest : public StackFixture
 {
 protected:
@@ -201,7 +220,7 @@ protected:
         TQExecValue t_value = TQExecValueMakeNone();
         EXPECT_TRUE(TQStringCreateWithCString(text, t_value.payload.stringref));
         t_value.type = kTQExecTypeString;
-        return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value);
+        return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value) && t_ctxt.status != kTQExecStatusError;
     }
 
     // A player with the fake, named after a file that exists, on an open
@@ -230,12 +249,7 @@ protected:
         return t_player;
     }
 
-    // Delivers what is due, as the event loop would.
-    void Deliver()
-    {
-        double t_now = TQEngineClockNow() + 1.0, t_wake = 0;
-        (void)m_driver.dispatchPendingMessages(t_now, t_wake, true);
-    }
+    void Deliver() { m_driver.deliverAll(); }
 
     uint32_t Pending(const char *message)
     {
@@ -253,7 +267,7 @@ protected:
     }
 
     FakeState m_state;
-    TQUIDriver m_driver;
+    QueueDriver m_driver;
     TQUIDriver *m_saved_driver = nullptr;
     testsupport::TempFolder m_folder{"win32-player"};
     std::string m_file;
@@ -296,11 +310,13 @@ TEST_F(Win32PlayerTest, AVideoIsCentredWithItsBarAndALockedPlayerKeepsItsPlace)
     m_state.movie_rect = TQRectangle{0, 0, 160, 120};
     m_state.media_types = kTQPlatformMoviePlayerMediaTypeVideo | kTQPlatformMoviePlayerMediaTypeAudio;
     TQWin32Player *t_player = OpenPlayer();
+    // The movie, the bar and the border of 2 on each side.
     TQRectangle t_rect = t_player->getRect();
-    EXPECT_EQ(t_rect.width, 160);
-    EXPECT_EQ(t_rect.height, 146);
-    EXPECT_EQ(t_rect.x, 10 + 100 - 80);
-    EXPECT_EQ(Get(*t_player, kTQPropertyFormattedHeight), "146");
+    EXPECT_EQ(t_rect.width, 164);
+    EXPECT_EQ(t_rect.height, 150);
+    EXPECT_EQ(t_rect.x, 10 + 100 - 82);
+    EXPECT_EQ(t_rect.y, 10 + 75 - 75);
+    EXPECT_EQ(Get(*t_player, kTQPropertyFormattedHeight), "150");
     EXPECT_EQ(Get(*t_player, kTQPropertyMediaTypes), "video,audio");
     // Its video window would cover the movie area only.
     TQRectangle t_area = t_player->mapRectToView(t_rect);
@@ -318,10 +334,16 @@ TEST_F(Win32PlayerTest, AFileThePlayerCannotOpenLeavesItUnprepared)
     m_state.invalid = true;
     TQWin32Player *t_player = OpenPlayer();
     EXPECT_FALSE(t_player->isPrepared());
-    EXPECT_EQ(Get(*t_player, kTQPropertyDuration), "50000000");
-    // The same name again, now that it cannot be found, is an error.
-    std::remove(m_file.c_str());
-    EXPECT_FALSE(Set(*t_player, kTQPropertyFileName, m_file.c_str()));
+    EXPECT_EQ(Get(*t_player, kTQPropertyStatus), "paused");
+    // A name that cannot be found is taken once; the same name again is an
+    // error that changes nothing.
+    m_state.invalid = false;
+    EXPECT_TRUE(Set(*t_player, kTQPropertyFileName, "missing-sound.wav"));
+    EXPECT_FALSE(t_player->isPrepared());
+    EXPECT_FALSE(Set(*t_player, kTQPropertyFileName, "missing-sound.wav"));
+    EXPECT_EQ(Get(*t_player, kTQPropertyFileName), "missing-sound.wav");
+    EXPECT_TRUE(Set(*t_player, kTQPropertyFileName, m_file.c_str()));
+    EXPECT_TRUE(t_player->isPrepared());
 }
 
 TEST_F(Win32PlayerTest, ThePlayButtonPlaysAtRateOneAndTheScriptHearsIt)
@@ -448,12 +470,13 @@ TEST_F(Win32PlayerTest, MirroredLoudnessAndStatusReachTheMoviePlayer)
     EXPECT_EQ(Get(*t_player, kTQPropertyLoadedTime), "10000000");
 }
 
-TEST_F(Win32PlayerTest, SpaceTogglesPlayAndShiftSpaceRecordsWithoutAKeyMessage)
+TEST_F(Win32PlayerTest, SpaceTogglesPlayAndShiftSpaceRecordsWithoutTheControlsKeyHandling)
 {
-    TQWin32Player *t_player = OpenPlayer("on keyDown k\n note \"key\"\nend keyDown");
+    // A control's own handling of Space is a click.
+    TQWin32Player *t_player = OpenPlayer("on mouseUp\n note \"up\"\nend mouseUp");
     EXPECT_TRUE(t_player->keyDown(TQSTR(" "), ' '));
     EXPECT_TRUE(m_state.playing);
-    EXPECT_EQ(log, "key|");
+    EXPECT_EQ(log, "up|");
     log.clear();
     uint32_t t_saved = g_modifier_state;
     g_modifier_state = 1;
