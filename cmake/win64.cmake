@@ -223,6 +223,9 @@ if(BUILD_TESTING)
                 $<TARGET_FILE:windows_desktop_tests> --gtest_filter=${_case})
         set_tests_properties(windows_desktop.${_case} PROPERTIES TIMEOUT 180)
     endforeach()
+    # The player's sound plays into an ALSA device the test sets up.
+    set_property(TEST windows_desktop.WindowsPlayer.* APPEND PROPERTY ENVIRONMENT
+        "ALSA_CONFIG_PATH=${CMAKE_BINARY_DIR}/alsa-test/player-asoundrc")
 endif()
 
 # The start-up benchmark's baseline (bench/win64_startup_bench.cpp runs it

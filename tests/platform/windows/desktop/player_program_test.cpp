@@ -10,6 +10,7 @@
 
 #include "tests/platform/windows/desktop/desktop-run.h"
 #include "tests/support/stack-scripts.h"
+#include "tests/support/windows-media-files.h"
 
 namespace
 {
@@ -17,25 +18,14 @@ namespace
 using namespace windows_desktop;
 using stack_scripts::kAnnounceLine;
 
-std::string Little(uint32_t value, int bytes)
+// The movie player's sound goes to an ALSA device that drops it.
+class WindowsPlayer : public testing::Test
 {
-    std::string t_out;
-    for (int i = 0; i < bytes; i++)
-        t_out += char((value >> (8 * i)) & 0xFF);
-    return t_out;
-}
+protected:
+    void SetUp() override { ASSERT_TRUE(m_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write"; }
 
-// 16-bit mono samples at 8000 a second: 2 seconds.
-std::string ToneWave()
-{
-    const uint32_t t_count = 16000;
-    std::string t_samples;
-    for (uint32_t i = 0; i < t_count; i++)
-        t_samples += Little(i % 16 < 8 ? 0x2000 : 0xE000, 2);
-    return "RIFF" + Little(36 + 2 * t_count, 4) + "WAVEfmt " + Little(16, 4) + Little(1, 2) + Little(1, 2) +
-           Little(8000, 4) + Little(16000, 4) + Little(2, 2) + Little(16, 2) + "data" + Little(2 * t_count, 4) +
-           t_samples;
-}
+    windows_media::AlsaConfiguration m_alsa{"pcm.!default { type null }\n"};
+};
 
 // The bar of a player at (20, 20), 200 wide and one bar tall: the play
 // button is (46, 20, 26, 26), the well from x 72.
@@ -48,9 +38,9 @@ std::string PlayerStack(const std::string &sound)
     return MakeStack("  set the rect of stack \"Quiz\" to 100,100,340,200\n"
                      "  set the defaultStack to \"Quiz\"\n"
                      "  create player \"P\"\n"
-                     "  set the rect of player \"P\" to 20,20,220,46\n"
                      "  set the showBorder of player \"P\" to false\n"
                      "  set the showController of player \"P\" to true\n"
+                     "  set the rect of player \"P\" to 20,20,220,46\n"
                      "  set the fileName of player \"P\" to \"" +
                          sound + "\"\n",
                      "on openStack\n"
@@ -64,13 +54,14 @@ std::string PlayerStack(const std::string &sound)
                          "end playStarted\n");
 }
 
-TEST(WindowsPlayer, ASoundFileReportsItsDurationAndTheBarsPlayButtonStartsIt)
+TEST_F(WindowsPlayer, ASoundFileReportsItsDurationAndTheBarsPlayButtonStartsIt)
 {
     std::string t_folder = ScratchFolder();
     std::string t_sound = t_folder + "/tone.wav";
-    ASSERT_TRUE(WriteFile(t_sound, ToneWave()));
+    // Two seconds.
+    ASSERT_TRUE(WriteFile(t_sound, windows_media::ToneWave(16000)));
     DesktopRun t_run(PlayerStack(t_sound));
-    // Two seconds in 100-nanosecond units; sound only, so one bar tall.
+    // In 100-nanosecond units; sound only, so one bar tall.
     EXPECT_EQ(t_run.awaitLine("duration "), "20000000 10000000 audio 26") << t_run.errors();
     HWND t_window = t_run.awaitWindow();
     ASSERT_NE(t_window, nullptr) << t_run.errors();
@@ -84,7 +75,7 @@ TEST(WindowsPlayer, ASoundFileReportsItsDurationAndTheBarsPlayButtonStartsIt)
     EXPECT_EQ(AwaitPixel(t_run, t_window, kPlayX, kPlayY, kBarGrey), kBarGrey);
 }
 
-TEST(WindowsPlayer, AFileThatIsNoMovieLeavesThePlayerUnprepared)
+TEST_F(WindowsPlayer, AFileThatIsNoMovieLeavesThePlayerUnprepared)
 {
     std::string t_folder = ScratchFolder();
     std::string t_file = t_folder + "/notes.wav";
