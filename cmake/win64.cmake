@@ -151,6 +151,12 @@ if(TARGET platform_windows_tests)
     set_property(TEST platform_windows_tests APPEND PROPERTY ENVIRONMENT
         "ALSA_CONFIG_PATH=${CMAKE_BINARY_DIR}/alsa-test/asoundrc")
 endif()
+# A card printed through GDI to a queue of a print spooler the test starts
+# (wine finds it through CUPS_SERVER) and to a file.
+if(BUILD_TESTING)
+    add_test(NAME windows_print_queue
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/windows/print/print-queue-test $<TARGET_FILE:runvane>)
+endif()
 foreach(_program engine_runtime_tests engine_exec_tests)
     if(TARGET ${_program})
         add_dependencies(${_program} kwxsecurity)

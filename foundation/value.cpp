@@ -11,6 +11,7 @@
 #include "foundation/value-private.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -76,6 +77,63 @@ struct TQValuePool
 };
 
 TQValuePool s_pools[kPooledKindCount];
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TQ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if !defined(TQ_ADDRESS_SANITIZER)
+// Records of the pooled kinds are carved from blocks of many: growing an
+// array by thousands of keys would otherwise cost a trip through the
+// system allocator per string, name and number. A carved record never goes
+// back to the system: past its pool's capacity it joins its kind's spares,
+// which have no cap, and so do the pooled ones when the foundation stops.
+// The address sanitizer keeps one allocation per record, to see each use
+// after the last release and each leak.
+#define TQ_VALUE_SLABS 1
+constexpr size_t kSlabRecords = 64;
+
+struct TQValueSlab
+{
+    // The next record not yet handed out, and the end of its block.
+    char *next;
+    char *end;
+    TQPooledRecord *spares;
+};
+
+TQValueSlab s_slabs[kPooledKindCount];
+
+bool SlabAllocate(TQValueTypeCode code, size_t size, void *&r_block)
+{
+    TQValueSlab &t_slab = s_slabs[code];
+    if (t_slab.spares != nullptr)
+    {
+        TQPooledRecord *t_record = t_slab.spares;
+        t_slab.spares = t_record->next;
+        std::memset(static_cast<void *>(t_record), 0, size);
+        r_block = t_record;
+        return true;
+    }
+    // Each record starts where any record may.
+    size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (t_slab.next == t_slab.end)
+    {
+        void *t_block = nullptr;
+        // Fresh blocks come zeroed.
+        if (!TQMemoryNew(size * kSlabRecords, t_block))
+            return false;
+        t_slab.next = static_cast<char *>(t_block);
+        t_slab.end = t_slab.next + size * kSlabRecords;
+    }
+    r_block = t_slab.next;
+    t_slab.next += size;
+    return true;
+}
+#endif
 
 #ifndef NDEBUG
 // A pooled record is handed to any later allocation of its kind, so every
@@ -430,6 +488,15 @@ void ValueDestroy(TQValueRef value)
         s_pools[t_code].count += 1;
         return;
     }
+#if defined(TQ_VALUE_SLABS)
+    if (t_code < kPooledKindCount)
+    {
+        TQPooledRecord *t_record = static_cast<TQPooledRecord *>(value);
+        t_record->next = s_slabs[t_code].spares;
+        s_slabs[t_code].spares = t_record;
+        return;
+    }
+#endif
 
     TQMemoryDelete(value);
 }
@@ -478,14 +545,21 @@ void ValueFinalize()
         s_unique_table = TQUniqueTable{nullptr, 0, 0};
     }
 
-    for (TQValuePool &t_pool : s_pools)
+    for (uint32_t t_code = 0; t_code < kPooledKindCount; t_code++)
     {
+        TQValuePool &t_pool = s_pools[t_code];
         while (t_pool.head != nullptr)
         {
             TQPooledRecord *t_record = t_pool.head;
             t_pool.head = t_record->next;
             TQ_UNPOISON_HEADER(t_record);
+#if defined(TQ_VALUE_SLABS)
+            // Its block may also hold values that live on (the literals').
+            t_record->next = s_slabs[t_code].spares;
+            s_slabs[t_code].spares = t_record;
+#else
             TQMemoryDelete(t_record);
+#endif
         }
         t_pool.count = 0;
     }
@@ -566,8 +640,13 @@ bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value)
             t_block = t_record;
             std::memset(t_block, 0, size);
         }
+#if defined(TQ_VALUE_SLABS)
+        else if (!SlabAllocate(code, size, t_block))
+            return false;
+#else
         else if (!TQMemoryNew(size, t_block))
             return false;
+#endif
     }
     else if (!TQMemoryNew(size, t_block))
         return false;

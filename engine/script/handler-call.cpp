@@ -73,6 +73,103 @@ uint32_t OfferToProviders(TQNameRef name, TQParameter *first)
     return IsHandled(t_status) ? uint32_t(kTQExecStatusNormal) : uint32_t(t_status);
 }
 
+// The call itself, in the call site's own frame: a recursive script keeps
+// fewer machine frames per level.
+[[gnu::always_inline]] inline void CallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first,
+                                               TQNameRef name, uint16_t line, uint16_t column, bool provider,
+                                               bool is_function)
+{
+    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
+    {
+        Record(kTQExecErrorAborted, ctxt.line, ctxt.column, nullptr);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (is_function)
+        TQExitAllFlag = false;
+
+    uint32_t t_status = kTQExecStatusNotHandled;
+    TQExecContext *t_outer = TQCurrentContext;
+    TQCurrentContext = &ctxt;
+    ctxt.line = line;
+    ctxt.column = column;
+    bool t_pushed = TQDebugContextPush(&ctxt);
+
+    if (handler != nullptr)
+    {
+        t_status = TQExecRunHandler(ctxt, handler, first);
+        if (t_status == kTQExecStatusError || t_status == kTQExecStatusPass)
+        {
+            Record(is_function ? kTQExecErrorFunctionCallFailed : kTQExecErrorCommandCallFailed, line, column,
+                   handler->getName());
+            // The error arose in the caller's object unless it is already
+            // pinned on one that still exists.
+            if (TQErrorObject != nullptr && !TQErrorObject->isValid())
+            {
+                TQErrorObject->release();
+                TQErrorObject = nullptr;
+            }
+            if (TQErrorObject == nullptr && ctxt.object != nullptr)
+                TQErrorObject = ctxt.object->retain();
+            t_status = kTQExecStatusError;
+        }
+        else if (t_status == kTQExecStatusExitHandler)
+            t_status = kTQExecStatusNormal;
+    }
+    else
+    {
+        uint32_t t_front = g_front_scripts != nullptr ? TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first)
+                                                      : uint32_t(kTQExecStatusNotHandled);
+        if (t_front != kTQExecStatusPass && t_front != kTQExecStatusNotHandled)
+            t_status = t_front == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_front;
+        else
+        {
+            bool t_dynamic_path = TQDynamicPathFlag;
+            uint32_t t_path = SendAlongPath(ctxt, name, first, is_function);
+            if (!is_function)
+            {
+                if (t_path == kTQExecStatusError || t_path == kTQExecStatusPass ||
+                    t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                {
+                    if (!provider)
+                    {
+                        Record(kTQExecErrorCommandCallFailed, line, column, name);
+                        t_status = kTQExecStatusError;
+                    }
+                    else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                        t_status = OfferToProviders(name, first);
+                    else
+                        t_status = t_path == kTQExecStatusPass ? uint32_t(kTQExecStatusNormal) : t_path;
+                }
+                else
+                    t_status = t_path == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_path;
+            }
+            else if (t_path == kTQExecStatusNotHandled && t_front == kTQExecStatusPass)
+                t_status = kTQExecStatusNormal;
+            else if (!provider)
+            {
+                if (IsHandled(t_path))
+                    t_status = kTQExecStatusNormal;
+                else
+                {
+                    Record(kTQExecErrorFunctionCallFailed, line, column, name);
+                    t_status = kTQExecStatusError;
+                }
+            }
+            else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                t_status = OfferToProviders(name, first);
+            else
+                t_status = IsHandled(t_path) ? uint32_t(kTQExecStatusNormal) : t_path;
+            TQDynamicPathFlag = t_dynamic_path;
+        }
+    }
+
+    TQCurrentContext = t_outer;
+    if (t_pushed)
+        TQDebugContextPop();
+    ctxt.status = TQExecStatus(t_status);
+}
+
 }  // namespace
 
 void TQExecSetObjectPath(TQExecObjectPath path)
@@ -109,21 +206,26 @@ void TQHandlerCallSite::finishParse()
         flags |= kFlagResolved | kFlagProvider;
 }
 
-void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function)
+namespace
 {
-    if ((flags & kFlagResolved) == 0)
+
+// A call site's call, in the frame of the call or command that makes it.
+[[gnu::always_inline]] inline void Invoke(TQHandlerCallSite &site, TQExecContext &ctxt, uint16_t line, uint16_t column,
+                                          bool is_function)
+{
+    if ((site.flags & kFlagResolved) == 0)
     {
-        handler = TQExecResolveHandler(ctxt, name, is_function);
-        flags |= kFlagResolved;
+        site.handler = TQExecResolveHandler(ctxt, site.name, is_function);
+        site.flags |= kFlagResolved;
     }
     // The containers of by-reference candidates: a few on the stack, more
     // from the heap.
     constexpr uint16_t kLocalContainers = 4;
     alignas(TQContainer) unsigned char t_local[kLocalContainers * sizeof(TQContainer)];
     TQContainer *t_containers = nullptr;
-    if (container_count > kLocalContainers)
+    if (site.container_count > kLocalContainers)
     {
-        t_containers = new (std::nothrow) TQContainer[container_count];
+        t_containers = new (std::nothrow) TQContainer[site.container_count];
         if (t_containers == nullptr)
         {
             Record(kTQExecErrorOutOfMemory, line, column, nullptr);
@@ -131,23 +233,31 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
             return;
         }
     }
-    else if (container_count > 0)
+    else if (site.container_count > 0)
     {
         t_containers = reinterpret_cast<TQContainer *>(t_local);
-        for (uint16_t i = 0; i < container_count; i++)
+        for (uint16_t i = 0; i < site.container_count; i++)
             new (&t_containers[i]) TQContainer;
     }
     ctxt.status = kTQExecStatusNormal;
-    if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function, literal_parameters))
-        TQExecCallHandler(ctxt, handler, parameters, name, line, column, (flags & kFlagProvider) != 0, is_function);
+    if (TQExecBindParameters(ctxt, site.parameters, t_containers, line, column, is_function, site.literal_parameters))
+        CallHandler(ctxt, site.handler, site.parameters, site.name, line, column, (site.flags & kFlagProvider) != 0,
+                    is_function);
     else
         ctxt.status = kTQExecStatusError;
-    TQExecClearParameters(parameters);
-    if (container_count > kLocalContainers)
+    TQExecClearParameters(site.parameters);
+    if (site.container_count > kLocalContainers)
         delete[] t_containers;
     else
-        for (uint16_t i = 0; i < container_count; i++)
+        for (uint16_t i = 0; i < site.container_count; i++)
             t_containers[i].~TQContainer();
+}
+
+}  // namespace
+
+void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function)
+{
+    Invoke(*this, ctxt, line, column, is_function);
 }
 
 TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function)
@@ -290,95 +400,7 @@ uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParam
 void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first, TQNameRef name,
                        uint16_t line, uint16_t column, bool provider, bool is_function)
 {
-    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
-    {
-        Record(kTQExecErrorAborted, ctxt.line, ctxt.column, nullptr);
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    if (is_function)
-        TQExitAllFlag = false;
-
-    uint32_t t_status = kTQExecStatusNotHandled;
-    TQExecContext *t_outer = TQCurrentContext;
-    TQCurrentContext = &ctxt;
-    ctxt.line = line;
-    ctxt.column = column;
-    bool t_pushed = TQDebugContextPush(&ctxt);
-
-    if (handler != nullptr)
-    {
-        t_status = TQExecRunHandler(ctxt, handler, first);
-        if (t_status == kTQExecStatusError || t_status == kTQExecStatusPass)
-        {
-            Record(is_function ? kTQExecErrorFunctionCallFailed : kTQExecErrorCommandCallFailed, line, column,
-                   handler->getName());
-            // The error arose in the caller's object unless it is already
-            // pinned on one that still exists.
-            if (TQErrorObject != nullptr && !TQErrorObject->isValid())
-            {
-                TQErrorObject->release();
-                TQErrorObject = nullptr;
-            }
-            if (TQErrorObject == nullptr && ctxt.object != nullptr)
-                TQErrorObject = ctxt.object->retain();
-            t_status = kTQExecStatusError;
-        }
-        else if (t_status == kTQExecStatusExitHandler)
-            t_status = kTQExecStatusNormal;
-    }
-    else
-    {
-        uint32_t t_front = g_front_scripts != nullptr ? TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first)
-                                                      : uint32_t(kTQExecStatusNotHandled);
-        if (t_front != kTQExecStatusPass && t_front != kTQExecStatusNotHandled)
-            t_status = t_front == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_front;
-        else
-        {
-            bool t_dynamic_path = TQDynamicPathFlag;
-            uint32_t t_path = SendAlongPath(ctxt, name, first, is_function);
-            if (!is_function)
-            {
-                if (t_path == kTQExecStatusError || t_path == kTQExecStatusPass ||
-                    t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
-                {
-                    if (!provider)
-                    {
-                        Record(kTQExecErrorCommandCallFailed, line, column, name);
-                        t_status = kTQExecStatusError;
-                    }
-                    else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
-                        t_status = OfferToProviders(name, first);
-                    else
-                        t_status = t_path == kTQExecStatusPass ? uint32_t(kTQExecStatusNormal) : t_path;
-                }
-                else
-                    t_status = t_path == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_path;
-            }
-            else if (t_path == kTQExecStatusNotHandled && t_front == kTQExecStatusPass)
-                t_status = kTQExecStatusNormal;
-            else if (!provider)
-            {
-                if (IsHandled(t_path))
-                    t_status = kTQExecStatusNormal;
-                else
-                {
-                    Record(kTQExecErrorFunctionCallFailed, line, column, name);
-                    t_status = kTQExecStatusError;
-                }
-            }
-            else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
-                t_status = OfferToProviders(name, first);
-            else
-                t_status = IsHandled(t_path) ? uint32_t(kTQExecStatusNormal) : t_path;
-            TQDynamicPathFlag = t_dynamic_path;
-        }
-    }
-
-    TQCurrentContext = t_outer;
-    if (t_pushed)
-        TQDebugContextPop();
-    ctxt.status = TQExecStatus(t_status);
+    CallHandler(ctxt, handler, first, name, line, column, provider, is_function);
 }
 
 // ---- command calls ----
@@ -397,7 +419,7 @@ uint32_t TQCommandCall::parse(TQScriptLexer &lexer)
 
 void TQCommandCall::exec(TQExecContext &ctxt)
 {
-    m_site.invoke(ctxt, line, column, false);
+    Invoke(m_site, ctxt, line, column, false);
     uint32_t t_status = ctxt.status;
     if (TQExecStatusIsFailed(t_status))
         return;
@@ -438,7 +460,7 @@ uint32_t TQFunctionCall::parse(TQScriptLexer &lexer, bool)
 void TQFunctionCall::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
     r_value = TQExecValueMakeNone();
-    m_site.invoke(ctxt, line, column, true);
+    Invoke(m_site, ctxt, line, column, true);
     if (TQExecStatusIsFailed(ctxt.status))
         return;
     // A number returned is read as it is held.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 bool TQHandlerPassed = false;
@@ -303,11 +304,32 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
             return false;
         }
     }
-    // Slots past the run's count are never read.
-    for (uint16_t i = 0; i < count; i++)
+    // Slots past the run's count are never read. Most handlers take a few
+    // parameters: cleared one by one, not through memset calls.
+    switch (count)
     {
-        t_frame->slots[i] = nullptr;
-        t_frame->borrowed[i] = false;
+    case 4:
+        t_frame->slots[3] = nullptr;
+        t_frame->borrowed[3] = false;
+        [[fallthrough]];
+    case 3:
+        t_frame->slots[2] = nullptr;
+        t_frame->borrowed[2] = false;
+        [[fallthrough]];
+    case 2:
+        t_frame->slots[1] = nullptr;
+        t_frame->borrowed[1] = false;
+        [[fallthrough]];
+    case 1:
+        t_frame->slots[0] = nullptr;
+        t_frame->borrowed[0] = false;
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
+        std::memset(static_cast<void *>(t_frame->slots), 0, count * sizeof(t_frame->slots[0]));
+        std::memset(static_cast<void *>(t_frame->borrowed), 0, count * sizeof(t_frame->borrowed[0]));
+        break;
     }
     x_run.frame = t_frame;
     x_run.slots = t_frame->slots;

@@ -2066,8 +2066,11 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
     // Into a whole plain variable: what set does, without its steps.
     if (preposition == kTQPrepositionInto && elements == nullptr && container != nullptr && !hasTextParts())
     {
-        container->dropOwnName(ctxt);
-        if (TQVariable *t_plain = container->getPlainVariable(ctxt))
+        // Only a variable never set can hold its own name.
+        TQVariable *t_plain = container->getPlainVariable(ctxt);
+        if (t_plain == nullptr || t_plain->never_set)
+            container->dropOwnName(ctxt);
+        if (t_plain != nullptr)
         {
             t_ok = t_plain->setValue(t_value);
             TQValueRelease(t_value);

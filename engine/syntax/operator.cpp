@@ -96,8 +96,8 @@ private:
 
 // Evaluates one operand into the exec type (none: as it comes); on failure
 // records the code at the node's position.
-bool Operand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, TQExecType type,
-             uint16_t code, TQExecValue &r_value)
+[[gnu::always_inline]] inline bool Operand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand,
+                                          TQExecType type, uint16_t code, TQExecValue &r_value)
 {
     r_value = TQExecValueMakeNone();
     if (operand == nullptr)
@@ -192,8 +192,8 @@ void SetUnsigned(TQExecValue &r_value, uint32_t result)
 }
 
 // A number (exec type 11) or an array (6).
-bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
-                          TQExecValue &r_value)
+[[gnu::always_inline]] inline bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node,
+                                                       TQExpression *operand, uint16_t code, TQExecValue &r_value)
 {
     double t_constant;
     if (operand != nullptr && operand->peekNumber(ctxt, t_constant))

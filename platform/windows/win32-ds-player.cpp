@@ -918,13 +918,15 @@ void TQWin32DSPlayer::handleGraphEvents()
         if (t_code != EC_COMPLETE && t_code != EC_USERABORT && t_code != EC_ERRORABORT)
             continue;
         m_state = kStopped;
-        if (m_looping && run())
-            continue;
-        if (!m_looping)
+        if (m_looping)
         {
-            (void)pause(true);
-            TQPlayerNotifyFinished(this);
+            // What the new run raises comes with messages of its own: a
+            // movie shorter than this loop takes would keep it here for ever.
+            (void)run();
+            break;
         }
+        (void)pause(true);
+        TQPlayerNotifyFinished(this);
     }
     release();
 }

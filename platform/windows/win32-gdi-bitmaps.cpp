@@ -84,7 +84,10 @@ bool TQWin32RasterToDIB(HDC dc, const TQImageBitmap &bitmap, HBITMAP &r_bitmap)
     return true;
 }
 
-bool TQWin32ImageToDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap)
+namespace
+{
+
+bool ImageToDIB(HDC dc, TQGImageRef image, bool flatten_all, HBITMAP &r_bitmap)
 {
     TQGRaster t_raster{};
     if (image == nullptr || !TQGImageGetRaster(image, t_raster) || t_raster.pixels == nullptr)
@@ -98,7 +101,22 @@ bool TQWin32ImageToDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap)
     if (t_raster.format != kTQGRasterFormatOpaque)
         TQWin32ScanAlpha(t_bitmap.pixels, t_bitmap.width, t_bitmap.height, t_bitmap.stride, t_bitmap.hasTransparency,
                          t_bitmap.hasPartialAlpha);
+    // Flattening takes alpha 0 to white as well.
+    if (flatten_all && t_bitmap.hasTransparency)
+        t_bitmap.hasPartialAlpha = true;
     return TQWin32RasterToDIB(dc, t_bitmap, r_bitmap);
+}
+
+}  // namespace
+
+bool TQWin32ImageToDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap)
+{
+    return ImageToDIB(dc, image, false, r_bitmap);
+}
+
+bool TQWin32ImageToOpaqueDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap)
+{
+    return ImageToDIB(dc, image, true, r_bitmap);
 }
 
 void TQWin32DrawMetafile(HDC dc, const void *data, size_t size, int32_t x, int32_t y, int32_t width, int32_t height)

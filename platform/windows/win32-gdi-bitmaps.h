@@ -19,6 +19,9 @@ HDC TQWin32MemoryDC();
                                              void *&r_pixels);
 [[nodiscard]] bool TQWin32RasterToDIB(HDC dc, const TQImageBitmap &bitmap, HBITMAP &r_bitmap);
 [[nodiscard]] bool TQWin32ImageToDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap);
+// For printers, which take no alpha: every transparent pixel flattened onto
+// white, fully transparent ones too.
+[[nodiscard]] bool TQWin32ImageToOpaqueDIB(HDC dc, TQGImageRef image, HBITMAP &r_bitmap);
 // Draws nothing for data of an unknown kind or one GDI refuses.
 void TQWin32DrawMetafile(HDC dc, const void *data, size_t size, int32_t x, int32_t y, int32_t width,
                          int32_t height);

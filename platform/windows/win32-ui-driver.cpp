@@ -19,6 +19,7 @@
 #include "graphics/windows/platform-text-dwrite.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
+#include "platform/windows/win32-printer.h"
 #include "platform/windows/windows-version.h"
 
 #include <icm.h>
@@ -642,6 +643,11 @@ uint32_t TQWin32UIDriver::getInputLanguage()
 const TQSystemColors *TQWin32UIDriver::getSystemColors()
 {
     return m_open_count != 0 ? &m_system_colors : nullptr;
+}
+
+TQPrinter *TQWin32UIDriver::createPrinter()
+{
+    return TQWin32PrinterCreate();
 }
 
 bool TQWin32UIDriver::listPrinters(TQStringRef &r_printers)

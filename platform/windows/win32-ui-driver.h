@@ -124,6 +124,7 @@ public:
     TQWindowId getRootWindow() override;
     uint32_t getInputLanguage() override;
     const TQSystemColors *getSystemColors() override;
+    [[nodiscard]] TQPrinter *createPrinter() override;
     [[nodiscard]] bool listPrinters(TQStringRef &r_printers) override;
     [[nodiscard]] bool loadFont(TQStringRef path, bool globally, void *&r_handle) override;
     [[nodiscard]] bool unloadFont(TQStringRef path, bool globally, void *handle) override;

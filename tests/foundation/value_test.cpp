@@ -128,6 +128,60 @@ TEST_F(ValueTest, PoolKeepsAtMost32RecordsAndReusesTheLast)
     TQValueRelease(t_reused);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(TQ_TEST_ADDRESS_SANITIZER)
+// Records past the pool's capacity are kept for later records of their kind;
+// each comes back cleared, with no flag of its last life.
+TEST_F(ValueTest, RecordsPastThePoolAreReusedCleared)
+{
+    constexpr int kCount = 48;
+    std::vector<TQStringRef> t_strings;
+    std::vector<uintptr_t> t_spare_addresses;
+    for (int i = 0; i < kCount; ++i)
+    {
+        char t_text[32];
+        std::snprintf(t_text, sizeof t_text, "spare record %d", i);
+        TQValueRef t_unique = nullptr;
+        ASSERT_TRUE(TQValueInterAndRelease(MakeString(t_text), t_unique));
+        ASSERT_TRUE(TQValueIsUnique(t_unique));
+        t_strings.push_back(static_cast<TQStringRef>(t_unique));
+    }
+    for (int i = 0; i < kCount; ++i)
+    {
+        uint32_t t_pooled = TQValueTestGetPoolCount(kTQValueTypeCodeString);
+        uintptr_t t_address = reinterpret_cast<uintptr_t>(t_strings[i]);
+        TQValueRelease(t_strings[i]);
+        if (TQValueTestGetPoolCount(kTQValueTypeCodeString) == t_pooled)
+            t_spare_addresses.push_back(t_address);
+    }
+    EXPECT_EQ(TQValueTestGetPoolCount(kTQValueTypeCodeString), 32u);
+    EXPECT_GE(t_spare_addresses.size(), size_t(kCount - 32));
+
+    std::vector<TQStringRef> t_again;
+    uint32_t t_spares_reused = 0;
+    for (int i = 0; i < kCount; ++i)
+    {
+        TQStringRef t_string = MakeString("x");
+        EXPECT_FALSE(TQValueIsUnique(t_string));
+        EXPECT_EQ(TQValueGetRetainCount(t_string), 1u);
+        EXPECT_EQ(TQStringGetLength(t_string), 1u);
+        EXPECT_TRUE(TQStringIsEqualToCString(t_string, "x", kTQStringCompareExact));
+        for (uintptr_t t_address : t_spare_addresses)
+            if (reinterpret_cast<uintptr_t>(t_string) == t_address)
+                t_spares_reused += 1;
+        t_again.push_back(t_string);
+    }
+    // The pool's records first, then the spares, the last kept first.
+    EXPECT_EQ(t_spares_reused, uint32_t(kCount - 32));
+    for (TQStringRef t_string : t_again)
+        TQValueRelease(t_string);
+}
+#endif
+
 ////////////////////////////////////////////////////////////////////////////////
 // Interning
 

@@ -25,21 +25,27 @@ inline std::string MovieFolder()
 }
 
 // Dispatches this thread's messages (the player's graph events and ticks)
-// until the condition holds; false after 30 seconds.
-inline bool PumpUntil(const std::function<bool()> &condition)
+// until the condition holds; false after 30 seconds. The observer sees
+// each message before it goes to its window.
+inline bool PumpUntil(const std::function<bool()> &condition,
+                      const std::function<void(const MSG &)> &observer = nullptr)
 {
     DWORD t_start = GetTickCount();
     while (!condition())
     {
         if (GetTickCount() - t_start > 30000)
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        // One message at a time: a player may raise them as fast as they go.
         MSG t_message;
-        while (PeekMessageA(&t_message, nullptr, 0, 0, PM_REMOVE))
+        if (PeekMessageA(&t_message, nullptr, 0, 0, PM_REMOVE))
         {
+            if (observer)
+                observer(t_message);
             TranslateMessage(&t_message);
             DispatchMessageA(&t_message);
         }
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
     return true;
 }

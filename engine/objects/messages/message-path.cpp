@@ -126,7 +126,8 @@ uint32_t HandlerKindOf(const TQScriptHandler *handler)
 // Runs the handler in the context; while a trace stack is set and the
 // debugger has returned, the object's stack being the trace stack turns
 // tracing on for the run, and a trace begun here ends with "traceDone".
-uint32_t RunTraced(TQObject *me, TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *parameters)
+[[gnu::always_inline]] inline uint32_t RunTraced(TQObject *me, TQExecContext &ctxt, TQScriptHandler *handler,
+                                                 TQParameter *parameters)
 {
     TQObject *t_trace_stack = TQTraceStack != nullptr ? TQTraceStack->get() : nullptr;
     if (t_trace_stack == nullptr || t_trace_stack->getType() != kTQObjectTypeStack || !g_debug_continue)

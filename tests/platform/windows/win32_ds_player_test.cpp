@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,15 @@ TEST_F(DirectShowPlayer, ALoopingMovieRunsAgainAtItsEnd)
     SetFlag(m_player, kTQPlatformMoviePlayerPropertyLoop, true);
     EXPECT_TRUE(Flag(m_player, kTQPlatformMoviePlayerPropertyLoop));
     TQPlatformMoviePlayerStart(m_player, 1.0);
-    // Past the end of a tenth of a second, three times over, it still plays.
-    DWORD t_started = GetTickCount();
-    EXPECT_TRUE(PumpUntil([&] { return GetTickCount() - t_started > 400 || !TQPlatformMoviePlayerIsPlaying(m_player); }));
+    // Each run ends with events of the graph's, posted to the player's event
+    // window; a movie that did not loop would stop after the first run's.
+    // (The position does not show it: wine's reader answers the end.)
+    int t_graph_messages = 0;
+    EXPECT_TRUE(PumpUntil([&] { return t_graph_messages >= 8 || !TQPlatformMoviePlayerIsPlaying(m_player); },
+                          [&](const MSG &message) {
+                              if (message.message == 0x8001)
+                                  t_graph_messages += 1;
+                          }));
     EXPECT_TRUE(TQPlatformMoviePlayerIsPlaying(m_player));
     TQPlatformMoviePlayerStop(m_player);
 }
@@ -164,6 +171,17 @@ TEST_F(DirectShowPlayer, AFileThatIsNoMovieFailsToLoad)
     // Mirroring without a graph leaves the flag.
     SetFlag(m_player, kTQPlatformMoviePlayerPropertyMirrored, true);
     EXPECT_FALSE(Flag(m_player, kTQPlatformMoviePlayerPropertyMirrored));
+}
+
+// Wine's mixing renderer draws through the display, and no other renderer
+// takes the video without one: the load fails as any other.
+TEST_F(DirectShowPlayer, WithoutADisplayAMovieWithVideoDoesNotLoad)
+{
+    if (getenv("DISPLAY") != nullptr)
+        GTEST_SKIP() << "a display is open; the desktop tests play video";
+    open("film.avi", windows_media::UncompressedAvi(32, 24, 4, 4));
+    EXPECT_TRUE(Flag(m_player, kTQPlatformMoviePlayerPropertyInvalidFilename));
+    EXPECT_EQ(MediaTypes(m_player), 0u);
 }
 
 TEST_F(DirectShowPlayer, AValueOfAnotherFormIsNotRead)

@@ -128,6 +128,23 @@ TEST(Win32ImageToDIB, TheImagesAlphaDecidesTheFlattening)
     EXPECT_FALSE(TQWin32ImageToDIB(TQWin32MemoryDC(), nullptr, t_dib));
 }
 
+TEST(Win32ImageToDIB, ForPrintersEveryTransparentPixelIsFlattened)
+{
+    // All-or-nothing alpha: the screen's copy keeps the clear pixel clear,
+    // the printer's makes it white.
+    uint32_t t_pixels[2] = {0x00000000, 0xFF00FF00};
+    TQGImageRef t_image = nullptr;
+    ASSERT_TRUE(TQGImageCreateWithRasterCopy(TQGRaster{kTQGRasterFormatPremultiplied, 2, 1, 8, t_pixels}, t_image));
+    HBITMAP t_dib = nullptr;
+    ASSERT_TRUE(TQWin32ImageToDIB(TQWin32MemoryDC(), t_image, t_dib));
+    EXPECT_EQ(PixelsOf(t_dib, 2, 1), (std::vector<uint32_t>{0x00000000, 0xFF00FF00}));
+    DeleteObject(t_dib);
+    ASSERT_TRUE(TQWin32ImageToOpaqueDIB(TQWin32MemoryDC(), t_image, t_dib));
+    EXPECT_EQ(PixelsOf(t_dib, 2, 1), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF00FF00}));
+    DeleteObject(t_dib);
+    TQGImageRelease(t_image);
+}
+
 void DrawNothing(HDC, void *) {}
 
 void FillLeftHalf(HDC dc, void *)

@@ -66,8 +66,14 @@ TEST_F(WindowsMovie, AnUncompressedAviPlaysInAChildOfTheStacksWindow)
     EXPECT_EQ(t_rect.height, 24);
     EXPECT_EQ(Time(m_player, kTQPlatformMoviePlayerPropertyDuration), kSecond * 5 / 2);
     EXPECT_EQ(Time(m_player, kTQPlatformMoviePlayerPropertyTimeScale), kSecond);
-    // The renderer's own window went into the view.
-    EXPECT_NE(GetWindow(t_view, GW_CHILD), nullptr);
+    // The renderer's own window went into the view and follows its size.
+    HWND t_renderer = GetWindow(t_view, GW_CHILD);
+    ASSERT_NE(t_renderer, nullptr);
+    ASSERT_TRUE(MoveWindow(t_view, 10, 10, 64, 48, TRUE));
+    RECT t_client{};
+    ASSERT_TRUE(GetWindowRect(t_renderer, &t_client));
+    EXPECT_EQ(t_client.right - t_client.left, 64);
+    EXPECT_EQ(t_client.bottom - t_client.top, 48);
 
     // A step is one frame of the file's frame rate, either way.
     TQPlatformMoviePlayerStep(m_player, 2);

@@ -18,7 +18,14 @@ namespace
 class Win32ClipboardLogic : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(TQFoundationInitialize()); }
+    // Another suite of this program may have started the foundation.
+    static void SetUpTestSuite()
+    {
+        if (kTQEmptyString == nullptr)
+        {
+            ASSERT_TRUE(TQFoundationInitialize());
+        }
+    }
 
     static std::string Bytes(TQDataRef data)
     {

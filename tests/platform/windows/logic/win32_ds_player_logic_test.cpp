@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-TEST(DirectShowPlayer, VolumeMapsOntoHundredthsOfADecibelAndBack)
+TEST(DirectShowPlayerLogic, VolumeMapsOntoHundredthsOfADecibelAndBack)
 {
     struct Case
     {
@@ -27,7 +27,7 @@ TEST(DirectShowPlayer, VolumeMapsOntoHundredthsOfADecibelAndBack)
         EXPECT_EQ(TQWin32DSVolumeFromGraph(t_case.graph), t_case.volume) << t_case.graph;
 }
 
-TEST(DirectShowPlayer, TheTimeScaleIsUnitsASecondOfTheTimeFormat)
+TEST(DirectShowPlayerLogic, TheTimeScaleIsUnitsASecondOfTheTimeFormat)
 {
     uint64_t t_scale = 7;
     EXPECT_TRUE(TQWin32DSTimeScale(1, t_scale));
@@ -43,7 +43,7 @@ TEST(DirectShowPlayer, TheTimeScaleIsUnitsASecondOfTheTimeFormat)
     EXPECT_EQ(t_scale, 7u);
 }
 
-TEST(DirectShowPlayer, TheSelectionSetsItsStartOnlyAheadOfThePosition)
+TEST(DirectShowPlayerLogic, TheSelectionSetsItsStartOnlyAheadOfThePosition)
 {
     struct Case
     {
@@ -82,7 +82,7 @@ TEST(DirectShowPlayer, TheSelectionSetsItsStartOnlyAheadOfThePosition)
     EXPECT_EQ(TQWin32DSRunStartTime(true, 20, 10), 0u);
 }
 
-TEST(DirectShowPlayer, AStepMovesByWholeFrames)
+TEST(DirectShowPlayerLogic, AStepMovesByWholeFrames)
 {
     EXPECT_EQ(TQWin32DSStepPosition(1000000, 1, 400000), 1400000);
     EXPECT_EQ(TQWin32DSStepPosition(1000000, -2, 400000), 200000);
@@ -94,7 +94,7 @@ TEST(DirectShowPlayer, AStepMovesByWholeFrames)
     EXPECT_EQ(TQWin32DSStepPosition(0, 2, INT64_MAX), -2);
 }
 
-TEST(DirectShowPlayer, TheFrameDurationComesFromLongEnoughVideoHeaders)
+TEST(DirectShowPlayerLogic, TheFrameDurationComesFromLongEnoughVideoHeaders)
 {
     std::vector<uint8_t> t_block(112, 0);
     const int64_t t_duration = 666666;
@@ -120,7 +120,7 @@ TEST(DirectShowPlayer, TheFrameDurationComesFromLongEnoughVideoHeaders)
     EXPECT_FALSE(TQWin32DSFrameDuration(TQWin32DSFormatKind::kVideoInfo, nullptr, 200, t_read));
 }
 
-TEST(DirectShowPlayer, EachMarkerIsReportedOnceAsPlaybackPassesIt)
+TEST(DirectShowPlayerLogic, EachMarkerIsReportedOnceAsPlaybackPassesIt)
 {
     const uint64_t t_markers[] = {10, 20};
     int32_t t_last = -1;
