@@ -204,23 +204,14 @@ TEST(Win32PlayerGeometry, StatusFromLoadedTimeAndPause)
 class Win32PlayerCallbacks : public ::testing::Test
 {
 protected:
-    // Another suite of this program may have started the foundation; one
-    // that starts it after this one finds it stopped again.
+    // Another suite of this program may have started the foundation.
     static void SetUpTestSuite()
     {
         if (kTQEmptyString == nullptr)
         {
             ASSERT_TRUE(TQFoundationInitialize());
-            s_started = true;
         }
     }
-    static void TearDownTestSuite()
-    {
-        if (s_started)
-            TQFoundationFinalize();
-        s_started = false;
-    }
-    static inline bool s_started = false;
     void TearDown() override { TQWin32PlayerClearCallbacks(m_list); }
 
     static std::string Text(TQNameRef name)
