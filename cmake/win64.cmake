@@ -227,6 +227,7 @@ if(BUILD_TESTING)
             WindowsCommonDialogs.AnswerFilesAnswersEveryChosenPathOneALine
             WindowsTheme.APushButtonIsDrawnByTheVisualStyles
             WindowsNativeLayer.*
+            WindowsPlayer.*
             WindowsMovie.*
             WindowsBrowser.ThePageTellsTheCardItsLoadsAndAnswersScripts
             WindowsClipboard.TextAndHTMLTravelBetweenAStackAndAnotherProgram
@@ -251,9 +252,23 @@ if(BUILD_TESTING)
                 $<TARGET_FILE:windows_desktop_tests> --gtest_filter=${_case})
         set_tests_properties(windows_desktop.${_case} PROPERTIES TIMEOUT 180)
     endforeach()
+    # The player's sound plays into an ALSA device the test sets up.
+    set_property(TEST windows_desktop.WindowsPlayer.* APPEND PROPERTY ENVIRONMENT
+        "ALSA_CONFIG_PATH=${CMAKE_BINARY_DIR}/alsa-test/player-asoundrc")
 endif()
 
 # The start-up benchmark's baseline (bench/win64_startup_bench.cpp runs it
 # under wine beside runvane.exe).
 add_executable(win64_hello bench/win64/hello.cpp)
 target_link_libraries(win64_hello PRIVATE runvane_warnings)
+
+# The Windows player against a movie player of the tests' own, on stacks
+# built in code.
+if(BUILD_TESTING)
+    file(GLOB _player_sources CONFIGURE_DEPENDS tests/platform/windows/player/*.cpp)
+    add_executable(windows_player_tests ${_player_sources})
+    runvane_test_program(windows_player_tests GTEST)
+    target_link_libraries(windows_player_tests PRIVATE platform_windows GTest::gtest_main runvane_warnings)
+    target_link_options(windows_player_tests PRIVATE -Wl,--stack,8388608)
+    add_test(NAME windows_player_tests COMMAND windows_player_tests)
+endif()

@@ -4,6 +4,7 @@
 #include "engine/exec/global-property-accessors.h"
 
 #include "engine/objects/media/audio-clip.h"
+#include "engine/objects/media/audio-output.h"
 #include "engine/script/exec-context.h"
 
 namespace
@@ -12,16 +13,6 @@ namespace
 uint16_t s_movie_idle_rate = 50;
 bool s_dont_use_movies = false;
 bool s_dont_use_movie_effects = false;
-
-// The desktop's mixer is not driven: it reads 0 and takes nothing.
-int32_t TQAudioGetLoudness()
-{
-    return 0;
-}
-
-void TQAudioSetLoudness(int32_t)
-{
-}
 
 }  // namespace
 
@@ -38,13 +29,14 @@ void TQMultimediaSetPlayDestination(TQExecContext &, int32_t p_value)
 
 void TQMultimediaGetPlayLoudness(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(TQAudioGetLoudness());
+    uint32_t t_volume = TQAudioGetSystemVolume();
+    r_value = uint16_t(t_volume > 100 ? 100 : t_volume);
 }
 
 void TQMultimediaSetPlayLoudness(TQExecContext &, uint16_t p_value)
 {
     uint16_t t_loudness = p_value > 100 ? 100 : p_value;
-    TQAudioSetLoudness(t_loudness);
+    TQAudioSetSystemVolume(t_loudness);
     if (g_template_audio_clip != nullptr)
         g_template_audio_clip->setLoudness(t_loudness);
 }

@@ -85,5 +85,6 @@ void TQPlatformRegisterSeams()
     TQNativeLayerSetFactory(TQWin32NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQWin32NativeChoosers());
     TQAudioOutputSetFactory(TQWin32AudioOutputCreate);
+    TQAudioSetVolumeSeam(&TQWin32AudioVolumeSeam());
     TQWin32PlayerRegister();
 }

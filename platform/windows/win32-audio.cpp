@@ -87,7 +87,7 @@ uint32_t TemplateLoudness()
 
 // Opens, sets the volume and writes the clip's samples; on any failure the
 // device is closed again.
-bool Start(const TQWin32AudioOutput *owner, const TQAudioClip *clip)
+bool Start(const TQWin32AudioOutput *owner, TQAudioClip *clip)
 {
     const TQAudioSamples &t_samples = clip->getSamples();
     if (t_samples.channels == 0 || t_samples.sample_size == 0 || t_samples.rate == 0)
@@ -108,7 +108,9 @@ bool Start(const TQWin32AudioOutput *owner, const TQAudioClip *clip)
     s_header = WAVEHDR{};
     s_header.lpData = reinterpret_cast<LPSTR>(s_buffer);
     s_header.dwBufferLength = t_samples.size;
-    s_header.dwLoops = 1;
+    // A looping clip is written once, to loop until it is stopped.
+    bool t_looping = TQAudioClipIsLooping();
+    s_header.dwLoops = t_looping ? 0xFFFF : 1;
     if (waveOutSetVolume(s_device, TQWin32WaveVolumeForLoudness(TemplateLoudness(), uint32_t(clip->getLoudness()))) !=
             MMSYSERR_NOERROR ||
         waveOutPrepareHeader(s_device, &s_header, sizeof(s_header)) != MMSYSERR_NOERROR)
@@ -116,12 +118,15 @@ bool Start(const TQWin32AudioOutput *owner, const TQAudioClip *clip)
         CloseDevice();
         return false;
     }
+    if (t_looping)
+        s_header.dwFlags |= WHDR_BEGINLOOP | WHDR_ENDLOOP;
     if (waveOutWrite(s_device, &s_header, sizeof(s_header)) != MMSYSERR_NOERROR ||
         (g_ui_driver != nullptr && !g_ui_driver->addRunloopAction(WatchDevice, nullptr, s_watch)))
     {
         CloseDevice();
         return false;
     }
+    clip->countPlayStart();
     return true;
 }
 
@@ -150,8 +155,8 @@ bool TQWin32AudioOutput::open(uint16_t, uint16_t)
     CloseDevice();
     if (!s_loudness_read)
         TQPlatformInitPlayLoudness(g_template_audio_clip);
-    // Written once: the engine ends a playback, looping or not, when its
-    // output has taken the whole clip.
+    // Written once: the engine ends a playback when its output has taken the
+    // whole clip, which a looping clip's device never reports.
     return Start(this, t_clip);
 }
 
@@ -175,6 +180,9 @@ TQAudioOutput *TQWin32AudioOutputCreate()
 
 uint32_t TQPlatformGetSystemVolume()
 {
+    // A clip stopped since the last run-loop pass no longer holds the device.
+    if (s_device != nullptr)
+        WatchDevice(nullptr);
     if (s_device != nullptr)
         return 0;
     HWAVEOUT t_probe = OpenProbe();
@@ -199,6 +207,12 @@ void TQPlatformSetSystemVolume(uint32_t percent)
         waveOutSetVolume(t_probe, t_volume);
         waveOutClose(t_probe);
     }
+}
+
+const TQAudioVolumeSeam &TQWin32AudioVolumeSeam()
+{
+    static const TQAudioVolumeSeam s_seam = {TQPlatformGetSystemVolume, TQPlatformSetSystemVolume};
+    return s_seam;
 }
 
 void TQPlatformInitPlayLoudness(TQAudioClip *template_clip)

@@ -35,5 +35,7 @@ uint32_t TQPlatformGetSystemVolume();
 // Sets it on the device that plays, else through a probe device; nothing
 // when none opens.
 void TQPlatformSetSystemVolume(uint32_t percent);
+// The engine's playLoudness reads and sets the system's wave volume.
+const TQAudioVolumeSeam &TQWin32AudioVolumeSeam();
 // Stores the system's volume as the engine's play loudness, once.
 void TQPlatformInitPlayLoudness(TQAudioClip *template_clip);

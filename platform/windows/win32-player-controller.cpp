@@ -305,12 +305,7 @@ void TQWin32Player::startSelectionRecording()
     }
     if (getFileName() == nullptr || TQStringIsEmpty(getFileName()))
         return;
-    if (!isPrepared() || isPaused())
-        setRate(1.0);
-    if (isPrepared())
-        (void)setPause(!isPaused());
-    else
-        (void)start();
+    playFromController();
     // Starting may have ended the recording (a pause, a closed movie).
     m_controller_state |= kTQWin32ControllerRecording;
     redrawController();
@@ -353,12 +348,7 @@ void TQWin32Player::controllerMouseDown(int32_t x, int32_t y)
         redrawAll();
         break;
     case kTQPlayerControllerPartPlay:
-        if (!isPrepared() || isPaused())
-            setRate(1.0);
-        if (isPrepared())
-            (void)setPause(!isPaused());
-        else
-            (void)start();
+        playFromController();
         redrawController();
         break;
     case kTQPlayerControllerPartBackStep:

@@ -29,8 +29,6 @@ namespace
 {
 
 constexpr uint32_t kToolHelp = 10;
-constexpr uint32_t kToolEdit = 22;
-constexpr uint32_t kStateHandlesMouse = 0x80000000;
 constexpr uint32_t kKeyStateShift = 1;
 
 TQWin32Player *WindowsPlayer(TQPlayer *player)
@@ -119,6 +117,12 @@ void TQWin32Player::releaseMoviePlayer()
     TQPlatformMoviePlayer *t_player = m_movie_player;
     m_movie_player = nullptr;
     TQPlatformMoviePlayerRelease(t_player);
+}
+
+void TQWin32Player::adoptMoviePlayer(TQPlatformMoviePlayer *movie_player)
+{
+    releaseMoviePlayer();
+    m_movie_player = movie_player;
 }
 
 TQWin32Player *TQWin32Player::getNextWindowsPlayer()
@@ -557,8 +561,15 @@ bool TQWin32Player::setPause(bool pause)
     return true;
 }
 
-void TQWin32Player::playOrToggle()
+void TQWin32Player::playFromController()
 {
+    // A paused movie starts again at the normal rate.
+    if (!isPrepared() || isPaused())
+    {
+        setRate(1.0);
+        if (m_movie_player != nullptr)
+            setPlatformRate(1.0);
+    }
     if (isPrepared())
         (void)setPause(!isPaused());
     else
@@ -708,86 +719,21 @@ bool TQWin32Player::mouseMove(int16_t x, int16_t y)
     return true;
 }
 
-bool TQWin32Player::mouseDown(uint16_t button)
+void TQWin32Player::pressWithBrowseTool()
 {
-    if ((getState() & kTQControlStatePressed) != 0 || (getFlags() & kTQObjectFlagDisabled) != 0)
-        return false;
-    if ((getState() & kStateHandlesMouse) != 0)
-        return TQObject::mouseDown(button);
-    setState(true, kTQControlStatePressed);
-    TQStack *t_stack = getStackObject();
-    if ((getFlags() & kTQObjectFlagTraversalOn) != 0 && (getState() & kTQObjectStateFocused) == 0 &&
-        t_stack != nullptr)
-        t_stack->setKeyboardFocus(this);
-    if (button == 2 || button == 3)
-    {
-        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR(button == 2 ? "2" : "3"));
-        return true;
-    }
-    if (button != 1)
-        return true;
-    uint32_t t_tool = getStackTool();
-    if (t_tool == kTQToolBrowse)
-    {
-        if ((g_modifier_state & kKeyStateShift) != 0)
-            controllerMouseDownShift(getLastMouseX(), getLastMouseY());
-        else
-            controllerMouseDown(getLastMouseX(), getLastMouseY());
-        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
-        if (g_ui_driver != nullptr && getHandle() != nullptr)
-            (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal"), g_blinkrate);
-        return true;
-    }
-    if (t_tool == kToolHelp)
-        return true;
-    if (t_tool == kTQToolPointer || t_tool == kToolEdit)
-    {
-        (void)startEditDrag(true);
-        (void)setPause(true);
-        return true;
-    }
-    return false;
+    if ((g_modifier_state & kKeyStateShift) != 0)
+        controllerMouseDownShift(getLastMouseX(), getLastMouseY());
+    else
+        controllerMouseDown(getLastMouseX(), getLastMouseY());
+    if (g_ui_driver != nullptr && getHandle() != nullptr)
+        (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal"), g_blinkrate);
 }
 
-bool TQWin32Player::mouseUp(uint16_t button, bool release)
+void TQWin32Player::releaseWithBrowseTool()
 {
-    if ((getState() & kTQControlStatePressed) == 0)
-        return false;
-    if ((getState() & kStateHandlesMouse) != 0)
-        return TQObject::mouseUp(button, release);
-    setState(false, kTQControlStatePressed);
-    if ((getState() & kTQControlStateGrabbed) != 0)
-    {
-        endGrab(button);
-        return true;
-    }
-    bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
-    if (button == 1)
-    {
-        uint32_t t_tool = getStackTool();
-        if (t_tool == kTQToolBrowse)
-        {
-            TQObjectHandle *t_handle = getHandle() != nullptr ? getHandle()->retain() : nullptr;
-            (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
-            bool t_alive = t_handle != nullptr && t_handle->get() != nullptr;
-            if (t_alive && g_ui_driver != nullptr)
-                g_ui_driver->cancelMessage(t_handle, TQNAME("internal"), nullptr);
-            if (t_handle != nullptr)
-                t_handle->release();
-            if (t_alive)
-                controllerMouseUp();
-        }
-        else if (t_tool == kToolHelp)
-            handleHelpKey();
-        else if (t_tool == kTQToolPointer || t_tool == kToolEdit)
-            endEditDrag(true, release);
-        else
-            return false;
-        return true;
-    }
-    if (button == 2 || button == 3)
-        (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
-    return true;
+    if (g_ui_driver != nullptr && getHandle() != nullptr)
+        g_ui_driver->cancelMessage(getHandle(), TQNAME("internal"), nullptr);
+    controllerMouseUp();
 }
 
 bool TQWin32Player::mouseDoubleDown(uint16_t button)
@@ -903,15 +849,6 @@ TQWin32Player *PlayerOf(const TQPropertyTarget &target)
     return static_cast<TQWin32Player *>(target.object);
 }
 
-uint64_t ToTime(double value)
-{
-    if (!(value > 0.0))
-        return 0;
-    if (value >= 18446744073709551615.0)
-        return UINT64_MAX;
-    return uint64_t(value);
-}
-
 void SetFileName(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     TQStringRef t_name = *static_cast<const TQStringRef *>(native);
@@ -926,7 +863,7 @@ void SetFileName(TQExecContext &ctxt, const TQPropertyTarget &target, const void
 void SetCurrentTime(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
     TQWin32Player *t_player = PlayerOf(target);
-    t_player->setCurrentTime(ToTime(*static_cast<const double *>(native)), false);
+    t_player->setCurrentTime(TQPlayerTimeFromNumber(*static_cast<const double *>(native)), false);
     if (t_player->getOpenCount() == 0)
         return;
     if (t_player->isLoaded() && t_player->getNativeLayer() == nullptr)

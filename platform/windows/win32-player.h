@@ -41,8 +41,6 @@ public:
     void close() override;
     bool keyDown(TQStringRef text, uint32_t key) override;
     bool mouseMove(int16_t x, int16_t y) override;
-    bool mouseDown(uint16_t button) override;
-    bool mouseUp(uint16_t button, bool release) override;
     bool mouseDoubleDown(uint16_t button) override;
     bool mouseDoubleUp(uint16_t button) override;
     void timer(TQNameRef message, TQParameter *parameters) override;
@@ -103,6 +101,9 @@ public:
     // Stores the loudness without applying it.
     void setLoudnessValue(uint16_t loudness) { setStoredLoudness(loudness); }
     TQPlatformMoviePlayer *getMoviePlayer() const { return m_movie_player; }
+    // Takes over the reference: the movie player the first prepare would
+    // otherwise make.
+    void adoptMoviePlayer(TQPlatformMoviePlayer *movie_player);
     // A platform movie player exists and the file name is not empty.
     bool isLoaded() const;
     bool isPrepared() const { return (getState() & kTQPlayerStatePrepared) != 0; }
@@ -134,8 +135,13 @@ public:
     // The volume pop-up closed (its bit clears).
     void volumePopupClosed();
 
+protected:
+    void pressWithBrowseTool() override;
+    void releaseWithBrowseTool() override;
+
 private:
-    void playOrToggle();
+    // Plays a paused or unprepared movie at rate 1, pauses a playing one.
+    void playFromController();
     void resizeToMovie();
     void setPlatformTime(uint32_t property, uint64_t time);
     uint64_t getPlatformTime(uint32_t property);

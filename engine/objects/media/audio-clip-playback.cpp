@@ -23,6 +23,7 @@ namespace
 constexpr uint32_t kStepDelay = 250;
 
 TQAudioOutputFactory s_output_factory = nullptr;
+const TQAudioVolumeSeam *s_volume_seam = nullptr;
 bool s_available = false;
 
 // The state of the one playback in progress.
@@ -98,6 +99,22 @@ void DeleteClip(TQObject *clip)
 
 // ---- the output's factory ----
 
+void TQAudioSetVolumeSeam(const TQAudioVolumeSeam *seam)
+{
+    s_volume_seam = seam;
+}
+
+uint32_t TQAudioGetSystemVolume()
+{
+    return s_volume_seam != nullptr && s_volume_seam->get != nullptr ? s_volume_seam->get() : 0;
+}
+
+void TQAudioSetSystemVolume(uint32_t percent)
+{
+    if (s_volume_seam != nullptr && s_volume_seam->set != nullptr)
+        s_volume_seam->set(percent);
+}
+
 void TQAudioOutputSetFactory(TQAudioOutputFactory factory)
 {
     s_output_factory = factory;
@@ -113,6 +130,11 @@ TQAudioOutput *TQAudioOutputCreate()
 void TQAudioClipSetLooping(bool looping)
 {
     s_looping = looping;
+}
+
+bool TQAudioClipIsLooping()
+{
+    return s_looping;
 }
 
 bool TQAudioClipIsAvailable()

@@ -110,6 +110,10 @@ public:
     void setDisposable(bool disposable) { m_disposable = disposable; }
     bool isDisposable() const { return m_disposable; }
 
+    // How often the clip started to sound (an output counts its starts).
+    uint32_t getPlayCount() const { return m_play_count; }
+    void countPlayStart() { m_play_count += 1; }
+
 private:
     // The converted buffer goes; the original returns.
     void restoreUnconverted();
@@ -119,6 +123,7 @@ private:
     TQAudioSamples m_unconverted;
     int16_t m_loudness = 100;
     bool m_disposable = false;
+    uint32_t m_play_count = 0;
     TQAudioOutput *m_output = nullptr;
 };
 
@@ -131,6 +136,7 @@ extern TQAudioClip *g_template_audio_clip;
 
 // The clip plays unchanged from its start whenever a step finds it finished.
 void TQAudioClipSetLooping(bool looping);
+bool TQAudioClipIsLooping();
 // Whether a sound output was there at engine start.
 bool TQAudioClipIsAvailable();
 // Sets the availability, makes and drops an output, and turns the template's

@@ -27,3 +27,17 @@ typedef TQAudioOutput *(*TQAudioOutputFactory)();
 void TQAudioOutputSetFactory(TQAudioOutputFactory factory);
 // A new output, or null without a factory.
 TQAudioOutput *TQAudioOutputCreate();
+
+// The system's output volume in percent, where the platform drives one: the
+// engine's playLoudness reads and sets it. Without one it reads 0 and
+// setting it changes nothing.
+struct TQAudioVolumeSeam
+{
+    uint32_t (*get)();
+    void (*set)(uint32_t percent);
+};
+
+// Null removes it.
+void TQAudioSetVolumeSeam(const TQAudioVolumeSeam *seam);
+uint32_t TQAudioGetSystemVolume();
+void TQAudioSetSystemVolume(uint32_t percent);

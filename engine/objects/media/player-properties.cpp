@@ -20,14 +20,9 @@ TQPlayer *PlayerOf(const TQPropertyTarget &target)
     return static_cast<TQPlayer *>(target.object);
 }
 
-// Script numbers to times over the whole unsigned range.
 uint64_t ToTime(double value)
 {
-    if (!(value > 0.0))
-        return 0;
-    if (value >= 18446744073709551615.0)
-        return UINT64_MAX;
-    return uint64_t(value);
+    return TQPlayerTimeFromNumber(value);
 }
 
 template <uint32_t Bit>
@@ -415,6 +410,15 @@ const TQPropertyInfo kPlayerEntries[] = {
 static_assert(sizeof(kPlayerEntries) / sizeof(kPlayerEntries[0]) == 36, "the player has 36 properties");
 
 }  // namespace
+
+uint64_t TQPlayerTimeFromNumber(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 18446744073709551615.0)
+        return UINT64_MAX;
+    return uint64_t(value);
+}
 
 const TQSetPropertyType kTQPlayerMediaTypesType = {"Interface.MediaTypes", 6, kMediaTypeNames};
 const TQCustomPropertyType kTQPlayerTrackType = {"Multimedia.Track", sizeof(TQPlayerTrack), ParseNothing, FormatTrack,

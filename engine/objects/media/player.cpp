@@ -602,7 +602,10 @@ bool TQPlayer::mouseDown(uint16_t button)
         return true;
     uint32_t t_tool = getStackTool();
     if (t_tool == kTQToolBrowse)
+    {
+        pressWithBrowseTool();
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+    }
     else if (t_tool == kTQToolPointer || t_tool == kToolEdit)
     {
         (void)startEditDrag(true);
@@ -630,7 +633,16 @@ bool TQPlayer::mouseUp(uint16_t button, bool release)
     {
         uint32_t t_tool = getStackTool();
         if (t_tool == kTQToolBrowse)
+        {
+            TQObjectHandle *t_handle = getHandle() != nullptr ? getHandle()->retain() : nullptr;
             (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
+            // The handler may have deleted the player.
+            bool t_alive = t_handle != nullptr && t_handle->get() != nullptr;
+            if (t_handle != nullptr)
+                t_handle->release();
+            if (t_alive)
+                releaseWithBrowseTool();
+        }
         else if (t_tool == kToolHelp)
             handleHelpKey();
         else if (t_tool == kTQToolPointer || t_tool == kToolEdit)

@@ -28,6 +28,10 @@ constexpr uint32_t kTQPlayerStatePaused = 0x8000;
 // A start or end time that is not set.
 constexpr uint64_t kTQPlayerTimeNone = 0xFFFFFFFFu;
 
+// A script's number as a time, over the whole unsigned range (0 for what is
+// not above 0).
+uint64_t TQPlayerTimeFromNumber(double value);
+
 // The play rate as the record stores it: rate / 10 × 2147483647, truncated
 // toward zero and kept inside 32 bits; and back.
 int32_t TQPlayerRateToRecord(double rate);
@@ -187,6 +191,10 @@ public:
     TQObjectHandle *getNextHandle() const { return m_next; }
 
 protected:
+    // Around the browse tool's button 1: before "mouseDown" is sent, and
+    // after "mouseUp" or "mouseRelease" when the player is still there.
+    virtual void pressWithBrowseTool() {}
+    virtual void releaseWithBrowseTool() {}
     // Puts the player at the head of the list of players.
     void linkFirst();
     // Stores the name (null: none) and nothing else.

@@ -150,6 +150,27 @@ TEST_F(WaveOutProgram, WithoutADeviceTheEndStillComesAfterTheClipsDuration)
     EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
 }
 
+TEST_F(WaveOutProgram, ALoopingClipPlaysOnUntilStoppedAndThePlayLoudnessIsTheDevices)
+{
+    AlsaConfiguration t_alsa("pcm.!default { type null }\n");
+    ASSERT_TRUE(t_alsa.ready()) << "ALSA_CONFIG_PATH names no file to write";
+    Outcome t_outcome = PlayScript(m_folder,
+                                   "  play audioClip \"tone.wav\" looping\n"
+                                   "  wait 900 milliseconds with messages\n"
+                                   "  put the sound\n"
+                                   "  put the playLoudness\n"
+                                   "  play stop\n"
+                                   "  put the sound\n"
+                                   "  set the playLoudness to 40\n"
+                                   "  put the playLoudness\n",
+                                   false);
+    // Three times the clip's length later it still sounds; while it does the
+    // system volume reads 0. Wine keeps a volume with each device it opens,
+    // so the probe reads full scale again after the set.
+    EXPECT_EQ(t_outcome.out, "tone.wav\n0\nstopped tone.wav\ndone\n100\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
+
 // In this process: wine's sound driver reads the configuration once, so the
 // device stays for the rest of the run. Wine keeps a volume with the device
 // opened for it, so each probe reads full scale whatever was set before.
