@@ -19,9 +19,13 @@ HWAVEOUT s_device = nullptr;
 WAVEHDR s_header;
 uint8_t *s_buffer = nullptr;
 const TQWin32AudioOutput *s_owner = nullptr;
-// The clip the device was opened for; compared only, never followed.
+// The clip and playback the device was opened for; compared only, never
+// followed. The same clip played again is a new playback.
 const TQAudioClip *s_owner_clip = nullptr;
-bool s_loudness_read = false;
+uint32_t s_owner_playback = 0;
+// The engine's initialization the template's loudness was read for; 0 for
+// none (the engine counts from 1).
+uint32_t s_loudness_read_for = 0;
 // Watches the device while it is open.
 TQRunloopAction *s_watch = nullptr;
 
@@ -64,9 +68,14 @@ void CloseDevice()
 
 // The engine's stop only lets go of the clip: the device goes once the clip
 // it was opened for no longer plays.
+bool DeviceIsStale()
+{
+    return TQAudioClipGetPlaying() != s_owner_clip || TQAudioClipGetPlaybackNumber() != s_owner_playback;
+}
+
 void WatchDevice(void *)
 {
-    if (TQAudioClipGetPlaying() != s_owner_clip)
+    if (DeviceIsStale())
         CloseDevice();
 }
 
@@ -105,6 +114,7 @@ bool Start(const TQWin32AudioOutput *owner, TQAudioClip *clip)
     }
     s_owner = owner;
     s_owner_clip = clip;
+    s_owner_playback = TQAudioClipGetPlaybackNumber();
     s_header = WAVEHDR{};
     s_header.lpData = reinterpret_cast<LPSTR>(s_buffer);
     s_header.dwBufferLength = t_samples.size;
@@ -134,13 +144,13 @@ bool Start(const TQWin32AudioOutput *owner, TQAudioClip *clip)
 
 TQWin32AudioOutput::~TQWin32AudioOutput()
 {
-    if (ownsDevice())
+    if (s_device != nullptr && s_owner == this)
         CloseDevice();
 }
 
 bool TQWin32AudioOutput::ownsDevice() const
 {
-    return s_device != nullptr && s_owner == this;
+    return s_device != nullptr && s_owner == this && !DeviceIsStale();
 }
 
 bool TQWin32AudioOutput::open(uint16_t, uint16_t)
@@ -153,7 +163,9 @@ bool TQWin32AudioOutput::open(uint16_t, uint16_t)
     if (t_clip == nullptr)
         return false;
     CloseDevice();
-    if (!s_loudness_read)
+    // A reset template clip starts silent: its loudness comes from the
+    // system's volume again.
+    if (s_loudness_read_for != TQAudioClipGetInitializeNumber())
         TQPlatformInitPlayLoudness(g_template_audio_clip);
     // Written once: the engine ends a playback when its output has taken the
     // whole clip, which a looping clip's device never reports.
@@ -198,6 +210,8 @@ void TQPlatformSetSystemVolume(uint32_t percent)
 {
     DWORD t_volume = TQWin32WaveVolumeForPercent(percent);
     if (s_device != nullptr)
+        WatchDevice(nullptr);
+    if (s_device != nullptr)
     {
         waveOutSetVolume(s_device, t_volume);
         return;
@@ -217,7 +231,7 @@ const TQAudioVolumeSeam &TQWin32AudioVolumeSeam()
 
 void TQPlatformInitPlayLoudness(TQAudioClip *template_clip)
 {
-    s_loudness_read = true;
+    s_loudness_read_for = TQAudioClipGetInitializeNumber();
     if (template_clip != nullptr)
         template_clip->setLoudness(int32_t(TQPlatformGetSystemVolume()));
 }

@@ -32,6 +32,8 @@ bool s_looping = false;
 uint32_t s_position = 0;
 // When the last byte handed over has sounded (engine clock, seconds).
 double s_end_time = 0;
+uint32_t s_playback_number = 0;
+uint32_t s_initialize_number = 0;
 
 TQNameRef InternalName()
 {
@@ -147,8 +149,14 @@ void TQAudioClipInitialize(TQAudioClip *template_clip)
     TQAudioOutput *t_output = TQAudioOutputCreate();
     s_available = t_output != nullptr;
     delete t_output;
+    s_initialize_number++;
     if (template_clip != nullptr)
         template_clip->setLoudness(0);
+}
+
+uint32_t TQAudioClipGetInitializeNumber()
+{
+    return s_initialize_number;
 }
 
 void TQAudioClipCancelTimer(TQAudioClip *clip)
@@ -172,10 +180,16 @@ void TQAudioClipForgetPlaying()
     TQObjectHandleAssign(g_playing_clip_stack, nullptr);
 }
 
+uint32_t TQAudioClipGetPlaybackNumber()
+{
+    return s_playback_number;
+}
+
 TQAudioClip *TQAudioClipStartPlaying(TQAudioClip *clip, bool looping)
 {
     TQAudioClipStopPlaying();
     TQObjectHandleAssign(g_playing_clip, clip);
+    s_playback_number++;
     s_position = 0;
     s_end_time = 0;
     TQAudioClipSetLooping(looping);

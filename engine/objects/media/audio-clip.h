@@ -142,12 +142,18 @@ bool TQAudioClipIsAvailable();
 // Sets the availability, makes and drops an output, and turns the template's
 // loudness to 0.
 void TQAudioClipInitialize(TQAudioClip *template_clip);
+// Counts those initializations: a platform that reads the template's
+// loudness from the system's volume reads it again after each.
+uint32_t TQAudioClipGetInitializeNumber();
 void TQAudioClipCancelTimer(TQAudioClip *clip);
 // Drops the engine's hold on the playing clip without a message: the clip
 // is going away.
 void TQAudioClipForgetPlaying();
 // The clip that plays, or null.
 TQAudioClip *TQAudioClipGetPlaying();
+// Counts the playbacks started: an output tells a clip played again from
+// the playback it is still sounding.
+uint32_t TQAudioClipGetPlaybackNumber();
 // Stops the clip that plays, makes this one the playing clip from its start,
 // runs a first step and, while it plays on, schedules its timer. The clip
 // still playing afterwards, or null when it finished at once.

@@ -162,12 +162,19 @@ TEST_F(WaveOutProgram, ALoopingClipPlaysOnUntilStoppedAndThePlayLoudnessIsTheDev
                                    "  play stop\n"
                                    "  put the sound\n"
                                    "  set the playLoudness to 40\n"
-                                   "  put the playLoudness\n",
+                                   "  put the playLoudness\n"
+                                   "  play audioClip \"tone.wav\" looping\n"
+                                   "  play stop\n"
+                                   "  play audioClip \"tone.wav\"\n"
+                                   "  wait until the sound is \"done\" with messages\n"
+                                   "  put the sound\n",
                                    false);
     // Three times the clip's length later it still sounds; while it does the
     // system volume reads 0. Wine keeps a volume with each device it opens,
-    // so the probe reads full scale again after the set.
-    EXPECT_EQ(t_outcome.out, "tone.wav\n0\nstopped tone.wav\ndone\n100\n") << t_outcome.error;
+    // so the probe reads full scale again after the set. The clip played
+    // again at once after a stop starts anew, once, and ends.
+    EXPECT_EQ(t_outcome.out, "tone.wav\n0\nstopped tone.wav\ndone\n100\nstopped tone.wav\nstopped tone.wav\ndone\n")
+        << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
 }
 
