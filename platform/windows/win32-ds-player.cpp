@@ -789,6 +789,10 @@ void TQWin32DSPlayer::close()
         (void)attachVideoWindow(m_graph, nullptr);
     }
     (void)installGraph(nullptr);
+    // Without a graph nothing plays: the tick and the running state go too.
+    if (m_event_window != nullptr)
+        KillTimer(m_event_window, kTickTimer);
+    m_state = kStopped;
 }
 
 void TQWin32DSPlayer::videoWindowSized(uint16_t width, uint16_t height)
@@ -827,6 +831,9 @@ bool TQWin32DSPlayer::pause(bool stopped)
     HRESULT t_result = m_media_control->Pause();
     if (t_result == S_FALSE)
     {
+        // Messages handled while the graph settles may run scripts that let
+        // go of this player: it lives until the wait is over.
+        retain();
         OAFilterState t_filter_state;
         while (m_media_control != nullptr &&
                m_media_control->GetState(10, &t_filter_state) == VFW_S_STATE_INTERMEDIATE)
@@ -836,6 +843,10 @@ bool TQWin32DSPlayer::pause(bool stopped)
             else
                 Sleep(10);
         }
+        bool t_alone = !isShared();
+        release();
+        if (t_alone)
+            return false;
     }
     else if (FAILED(t_result))
         return false;

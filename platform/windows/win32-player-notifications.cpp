@@ -22,16 +22,19 @@ namespace
 
 constexpr uint32_t kKeyStateShift = 1;
 
-void Queue(TQWin32Player *player, TQNameRef message, TQParameter *parameters)
+// Whether the message was queued.
+bool Queue(TQWin32Player *player, TQNameRef message, TQParameter *parameters)
 {
     if (g_ui_driver == nullptr || player->getHandle() == nullptr)
     {
         TQParameterFreeChain(parameters);
-        return;
+        return false;
     }
     // A message that cannot be queued has its parameters freed.
-    if (g_ui_driver->addMessage(player->getHandle(), message, TQEngineClockNow(), parameters))
-        g_ui_driver->wake();
+    if (!g_ui_driver->addMessage(player->getHandle(), message, TQEngineClockNow(), parameters))
+        return false;
+    g_ui_driver->wake();
+    return true;
 }
 
 TQParameter *NumberParameter(double value)
@@ -115,8 +118,11 @@ void TQWin32Player::handleCurrentTimeChanged()
     redrawController();
     if ((getState() & kTQWin32PlayerStateTimePending) != 0)
         return;
-    setState(true, kTQWin32PlayerStateTimePending);
-    Queue(this, TQNAME("currentTimeChanged"), NumberParameter(double(getCurrentTime())));
+    // Only a queued message clears the mark when it is delivered: one that
+    // was never queued must not hold back every later one.
+    TQParameter *t_time = NumberParameter(double(getCurrentTime()));
+    if (t_time != nullptr && Queue(this, TQNAME("currentTimeChanged"), t_time))
+        setState(true, kTQWin32PlayerStateTimePending);
 }
 
 void TQWin32Player::handleFinished()

@@ -119,6 +119,8 @@ public:
                                   TQPlatformPropertyType type, void *r_value) = 0;
 
     void retain() { m_references += 1; }
+    // Whether another holder than the caller remains.
+    bool isShared() const { return m_references > 1; }
     // Destroys the object when the count was 1.
     void release();
 
