@@ -13,6 +13,7 @@
 #include "platform/windows/win32-fonts.h"
 #include "platform/windows/win32-gdi-bitmaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -164,8 +165,10 @@ TQPrinterResult TQWin32PrinterDevice::beginRegion(const double p_source[4], cons
         m_page_open = true;
     }
     double t_x = std::floor(p_source[0]), t_y = std::floor(p_source[1]);
-    TQRectangle t_bounds = {int16_t(t_x), int16_t(t_y), uint16_t(std::ceil(p_source[2]) - t_x),
-                            uint16_t(std::ceil(p_source[3]) - t_y)};
+    // An area turned inside out is empty, not a page of 65,535 points.
+    auto Side = [](double length) { return uint16_t(std::clamp(length, 0.0, 65535.0)); };
+    TQRectangle t_bounds = {int16_t(t_x), int16_t(t_y), Side(std::ceil(p_source[2]) - t_x),
+                            Side(std::ceil(p_source[3]) - t_y)};
     TQWin32PrinterContext *t_context = new (std::nothrow) TQWin32PrinterContext(t_bounds);
     if (t_context == nullptr || t_context->getRoot() == nullptr)
     {
@@ -328,6 +331,10 @@ void TQWin32PrinterContext::renderMark(const TQMark *p_mark)
             t_pen_brush = {BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(StippleBitmap(0))};
         t_pen = ExtCreatePen(t_style, t_width, &t_pen_brush, DWORD(t_dashes.size()),
                              t_dashes.empty() ? nullptr : t_dashes.data());
+        // GDI takes at most 16 dash entries: a longer list strokes solid
+        // rather than not at all.
+        if (t_pen == nullptr && !t_dashes.empty())
+            t_pen = ExtCreatePen((t_style & ~DWORD(PS_STYLE_MASK)) | PS_SOLID, t_width, &t_pen_brush, 0, nullptr);
         t_old_pen = SelectObject(t_dc, t_pen != nullptr ? static_cast<HGDIOBJ>(t_pen) : GetStockObject(NULL_PEN));
         t_old_brush = SelectObject(t_dc, GetStockObject(NULL_BRUSH));
     }

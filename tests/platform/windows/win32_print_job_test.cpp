@@ -137,8 +137,8 @@ TEST(Win32PrintJob, DashedLinesDrawAndAllZeroDashesDrawSolid)
         bool gap_at_5;
     };
     // Dashes of 4 on, 2 off, from the start of the line: point 5 of the
-    // line is in a gap.
-    for (const Case &t_case : {Case{{4, 2}, true}, Case{{0, 0}, false}})
+    // line is in a gap. A list longer than GDI's pens take strokes solid.
+    for (const Case &t_case : {Case{{4, 2}, true}, Case{{0, 0}, false}, Case{std::vector<uint8_t>(20, 4), false}})
     {
         Page t_page;
         ASSERT_TRUE(t_page.ready());
