@@ -104,7 +104,13 @@ bool TQCefBrowserBase::createCefBrowser()
     CefRefPtr<CefBrowser> t_created =
         CefBrowserHost::CreateBrowserSync(t_info, m_client.get(), t_url, t_settings, nullptr);
     t_created = nullptr;
-    return m_cef_browser != nullptr;
+    if (m_cef_browser != nullptr)
+        return true;
+    // The runtime may still hold the client: it must not reach this browser,
+    // which its caller deletes.
+    m_client->detach();
+    m_client = nullptr;
+    return false;
 }
 
 bool TQCefBrowserBase::hostWindow(cef_window_handle_t &r_window)

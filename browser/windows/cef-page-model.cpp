@@ -18,6 +18,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -97,16 +98,48 @@ bool RunOnUiThread(const std::function<void()> &p_task)
         p_task();
         return true;
     }
-    HANDLE t_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (t_done == nullptr)
+    // The task reaches into the caller's frame: once posted, it either runs
+    // while the caller waits or, when the wait fails first, never.
+    struct Handoff
+    {
+        std::mutex lock;
+        bool started = false;
+        bool cancelled = false;
+        HANDLE done = nullptr;
+        ~Handoff()
+        {
+            if (done != nullptr)
+                CloseHandle(done);
+        }
+    };
+    std::shared_ptr<Handoff> t_handoff = std::make_shared<Handoff>();
+    t_handoff->done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (t_handoff->done == nullptr)
         return false;
-    bool t_posted = Post([&p_task, t_done] {
+    bool t_posted = Post([&p_task, t_handoff] {
+        {
+            std::lock_guard<std::mutex> t_guard(t_handoff->lock);
+            if (t_handoff->cancelled)
+                return;
+            t_handoff->started = true;
+        }
         p_task();
-        SetEvent(t_done);
+        SetEvent(t_handoff->done);
     });
-    bool t_ran = t_posted && WaitAnsweringSentMessages(t_done);
-    CloseHandle(t_done);
-    return t_ran;
+    if (!t_posted)
+        return false;
+    if (WaitAnsweringSentMessages(t_handoff->done))
+        return true;
+    {
+        std::lock_guard<std::mutex> t_guard(t_handoff->lock);
+        if (!t_handoff->started)
+        {
+            t_handoff->cancelled = true;
+            return false;
+        }
+    }
+    // Already running: it may not outlive this frame.
+    return WaitForSingleObject(t_handoff->done, INFINITE) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI UiThreadMain(void *)
