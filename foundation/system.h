@@ -54,6 +54,9 @@ int TQSErrorGetCode();
 // Loading never leaves a pending error except for an invalid path: callers
 // test the result and report in their own words.
 
+// The file name suffix of the system's shared libraries, without its dot:
+// "so", or "dll" on Windows.
+const char *TQSLibraryGetSuffix();
 // A path beginning with "./" names a file in the program's own folder, never
 // in the current folder.
 [[nodiscard]] bool TQSLibraryCreateWithPath(TQStringRef path, TQSLibraryRef &r_library);

@@ -103,7 +103,7 @@ bool ResolveLibraryPath(TQStringRef name, TQStringRef &r_path)
     uindex_t t_dot;
     if (TQStringFirstIndexOfChar(t_placed.Get(), '.', t_leaf, kTQStringCompareExact, t_dot))
         return TQStringCopy(t_placed.Get(), r_path);
-    return TQStringFormat(r_path, "%@.%s", t_placed.Get(), "so");
+    return TQStringFormat(r_path, "%@.%s", t_placed.Get(), TQSLibraryGetSuffix());
 }
 
 void DiscardPendingError()

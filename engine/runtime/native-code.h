@@ -2,7 +2,8 @@
 // a library name stands for: "./name" is looked up in the library mapping and
 // placed in the application folder, any other relative name with a folder in
 // it is placed there too (never in the current folder), and a name without an
-// extension gets ".so". Bare names are left to the system loader's search.
+// extension gets the system's suffix (".so", ".dll"). Bare names are left to
+// the system loader's search.
 //
 // Nothing here reports: null means "not loaded" or "not found", and no pending
 // error is left behind.

@@ -69,6 +69,11 @@ bool TQSErrorGetDescription(int code, TQStringRef &r_description)
 
 // ---- Libraries ----
 
+const char *TQSLibraryGetSuffix()
+{
+    return "so";
+}
+
 bool TQSLibraryCreateWithPath(TQStringRef path, TQSLibraryRef &r_library)
 {
     char *t_native;

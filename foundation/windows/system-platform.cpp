@@ -233,6 +233,11 @@ bool TQSErrorGetDescription(int code, TQStringRef &r_description)
 
 // ---- Libraries ----
 
+const char *TQSLibraryGetSuffix()
+{
+    return "dll";
+}
+
 bool TQSLibraryCreateWithPath(TQStringRef path, TQSLibraryRef &r_library)
 {
     std::wstring t_native;
