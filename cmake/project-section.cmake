@@ -57,7 +57,7 @@ if(RUNVANE_CONFIG STREQUAL "win64")
     function(runvane_program target section)
         add_executable(${target} ${ARGN} platform/windows/main.cpp ${section} ${RUNVANE_WINDOWS_RESOURCES})
         target_link_libraries(${target} PRIVATE platform_windows runvane_warnings)
-        add_dependencies(${target} kwxsecurity)
+        add_dependencies(${target} kwxsecurity kwxpdfprinter)
     endfunction()
     # The development program keeps a console: the build and the tests run
     # it for what it prints. The deliverable is a windowed program, which
@@ -66,10 +66,11 @@ if(RUNVANE_CONFIG STREQUAL "win64")
     runvane_dialog_stacks_beside(runvane)
     runvane_program(runvane_app ${CMAKE_BINARY_DIR}/project/word-app.S WIN32)
     set_target_properties(runvane_app PROPERTIES OUTPUT_NAME runvane RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/app)
-    # The security library beside the deliverable, which loads it from its
-    # own folder.
+    # The security and PDF printer libraries beside the deliverable, which
+    # loads them from its own folder.
     add_custom_command(TARGET runvane_app POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kwxsecurity> ${CMAKE_BINARY_DIR}/app/)
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kwxsecurity> $<TARGET_FILE:kwxpdfprinter>
+            ${CMAKE_BINARY_DIR}/app/)
     return()
 endif()
 

@@ -145,6 +145,20 @@ target_link_options(kwxsecurity PRIVATE "LINKER:--export-all-symbols")
 set_target_properties(kwxsecurity PROPERTIES PREFIX "" OUTPUT_NAME kwxsecurity
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+# The PDF printer library, from the Linux library's source, with Cairo and
+# FreeType linked in; built beside the program and the test programs.
+add_library(kwxpdfprinter SHARED platform/linux/kwxpdfprinter/kwxpdfprinter.c)
+target_include_directories(kwxpdfprinter PRIVATE ${PROJECT_SOURCE_DIR})
+# Cairo's checked copies (-lssp) must follow Cairo on the link line.
+add_library(runvane_cairo_checked INTERFACE)
+target_link_libraries(runvane_cairo_checked INTERFACE PkgConfig::CAIRO ssp)
+target_link_libraries(kwxpdfprinter PRIVATE runvane_cairo_checked msimg32 gdi32 runvane_warnings)
+# The libraries linked in stay unexported, but for what FreeType and pixman
+# mark for export themselves.
+target_link_options(kwxpdfprinter PRIVATE "LINKER:--exclude-libs,ALL")
+set_target_properties(kwxpdfprinter PROPERTIES PREFIX "" OUTPUT_NAME kwxpdfprinter
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 # The program's icon and manifest are resource scripts.
 enable_language(RC)
 

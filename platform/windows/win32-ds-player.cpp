@@ -4,6 +4,7 @@
 #include "engine/runtime/ui-driver.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "platform/windows/com-held.h"
 #include "platform/windows/logic/win32-ds-player-logic.h"
 #include "platform/windows/win32-player-notifications.h"
 
@@ -26,35 +27,6 @@ constexpr UINT kTickPeriod = 100;
 const wchar_t kASFReaderName[] = L"TQWin32DSASFReaderFilter";
 const wchar_t kSourceName[] = L"TQWin32DSSourceFilter";
 const wchar_t kRendererName[] = L"TQWin32DSVMR9Filter";
-
-// One reference to a COM object, released when it goes.
-template <typename T> class Held
-{
-public:
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { reset(); }
-
-    T *get() const { return m_object; }
-    T *operator->() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-    T **out()
-    {
-        reset();
-        return &m_object;
-    }
-    void **outVoid() { return reinterpret_cast<void **>(out()); }
-    void reset()
-    {
-        if (m_object != nullptr)
-            m_object->Release();
-        m_object = nullptr;
-    }
-
-private:
-    T *m_object = nullptr;
-};
 
 template <typename T> void ReleaseAndClear(T *&x_object)
 {
@@ -90,7 +62,7 @@ bool Succeeded(HRESULT result)
 
 bool IsConnected(IPin *pin)
 {
-    Held<IPin> t_peer;
+    TQComHeld<IPin> t_peer;
     return pin->ConnectedTo(t_peer.out()) == S_OK && t_peer;
 }
 
@@ -181,14 +153,14 @@ bool RegisterVideoWindowClass()
 // pin) take, and the frame duration of the video they take.
 bool ExamineGraph(IGraphBuilder *graph, uint32_t &r_kinds, int64_t &r_frame_duration)
 {
-    Held<IEnumFilters> t_filters;
+    TQComHeld<IEnumFilters> t_filters;
     if (FAILED(graph->EnumFilters(t_filters.out())))
         return false;
     uint32_t t_kinds = 0;
     int64_t t_frame_duration = 0;
     for (;;)
     {
-        Held<IBaseFilter> t_filter;
+        TQComHeld<IBaseFilter> t_filter;
         HRESULT t_result = t_filters->Next(1, t_filter.out(), nullptr);
         if (t_result != S_OK)
         {
@@ -196,14 +168,14 @@ bool ExamineGraph(IGraphBuilder *graph, uint32_t &r_kinds, int64_t &r_frame_dura
                 return false;
             break;
         }
-        Held<IEnumPins> t_pins;
+        TQComHeld<IEnumPins> t_pins;
         if (FAILED(t_filter->EnumPins(t_pins.out())))
             return false;
         bool t_renderer = true;
         uint32_t t_filter_kinds = 0;
         for (;;)
         {
-            Held<IPin> t_pin;
+            TQComHeld<IPin> t_pin;
             HRESULT t_pin_result = t_pins->Next(1, t_pin.out(), nullptr);
             if (t_pin_result != S_OK)
             {
@@ -258,8 +230,8 @@ void ReconnectAsARGB(IGraphBuilder *graph, IPin *renderer_pin)
     FreeMediaTypeContents(t_current);
     if (t_is_argb)
         return;
-    Held<IPin> t_upstream;
-    Held<IEnumMediaTypes> t_types;
+    TQComHeld<IPin> t_upstream;
+    TQComHeld<IEnumMediaTypes> t_types;
     if (renderer_pin->ConnectedTo(t_upstream.out()) != S_OK || FAILED(t_upstream->EnumMediaTypes(t_types.out())))
         return;
     for (;;)
@@ -269,7 +241,7 @@ void ReconnectAsARGB(IGraphBuilder *graph, IPin *renderer_pin)
             return;
         if (IsEqualGUID(t_type->subtype, MEDIASUBTYPE_ARGB32))
         {
-            Held<IFilterGraph2> t_graph2;
+            TQComHeld<IFilterGraph2> t_graph2;
             if (SUCCEEDED(graph->QueryInterface(IID_IFilterGraph2, t_graph2.outVoid())))
                 (void)t_graph2->ReconnectEx(renderer_pin, t_type);
             DeleteMediaType(t_type);
@@ -280,9 +252,9 @@ void ReconnectAsARGB(IGraphBuilder *graph, IPin *renderer_pin)
 }
 
 // The renderer's first pin, which is its input.
-bool FirstPin(IBaseFilter *filter, Held<IPin> &r_pin)
+bool FirstPin(IBaseFilter *filter, TQComHeld<IPin> &r_pin)
 {
-    Held<IEnumPins> t_pins;
+    TQComHeld<IEnumPins> t_pins;
     return SUCCEEDED(filter->EnumPins(t_pins.out())) && t_pins->Next(1, r_pin.out(), nullptr) == S_OK && r_pin;
 }
 
@@ -485,7 +457,7 @@ void TQWin32DSPlayer::setProperty(TQPlatformMoviePlayerProperty property, TQPlat
     case kTQPlatformMoviePlayerPropertyVolume:
         if (m_graph != nullptr)
         {
-            Held<IBasicAudio> t_audio;
+            TQComHeld<IBasicAudio> t_audio;
             if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicAudio, t_audio.outVoid())))
                 (void)t_audio->put_Volume(TQWin32DSVolumeToGraph(*static_cast<uint16_t *>(value)));
         }
@@ -522,7 +494,7 @@ void TQWin32DSPlayer::getProperty(TQPlatformMoviePlayerProperty property, TQPlat
             *static_cast<TQRectangle *>(r_value) = TQRectangle{0, 0, 0, 0};
         else if (m_graph != nullptr)
         {
-            Held<IBasicVideo> t_video;
+            TQComHeld<IBasicVideo> t_video;
             long t_width, t_height;
             if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicVideo, t_video.outVoid())) &&
                 SUCCEEDED(t_video->get_VideoWidth(&t_width)) && SUCCEEDED(t_video->get_VideoHeight(&t_height)))
@@ -565,7 +537,7 @@ void TQWin32DSPlayer::getProperty(TQPlatformMoviePlayerProperty property, TQPlat
     case kTQPlatformMoviePlayerPropertyVolume:
         if (m_graph != nullptr)
         {
-            Held<IBasicAudio> t_audio;
+            TQComHeld<IBasicAudio> t_audio;
             long t_volume;
             if (SUCCEEDED(m_graph->QueryInterface(IID_IBasicAudio, t_audio.outVoid())) &&
                 SUCCEEDED(t_audio->get_Volume(&t_volume)))
@@ -618,7 +590,7 @@ bool TQWin32DSPlayer::load(TQStringRef path)
         t_loaded = attachVideoWindow(m_graph, m_video_window);
     if (t_loaded && rendersVideo())
     {
-        Held<IVideoWindow> t_video;
+        TQComHeld<IVideoWindow> t_video;
         t_loaded = SUCCEEDED(m_graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())) &&
                    SUCCEEDED(t_video->put_MessageDrain(reinterpret_cast<OAHWND>(m_event_window)));
     }
@@ -627,7 +599,7 @@ bool TQWin32DSPlayer::load(TQStringRef path)
                                                            kGraphEventMessage, reinterpret_cast<LONG_PTR>(this)));
     if (t_loaded && rendersVideo())
     {
-        Held<IVideoWindow> t_video;
+        TQComHeld<IVideoWindow> t_video;
         t_loaded = SUCCEEDED(m_graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())) &&
                    SUCCEEDED(t_video->put_Visible(OATRUE));
     }
@@ -645,7 +617,7 @@ bool TQWin32DSPlayer::load(TQStringRef path)
 
 bool TQWin32DSPlayer::buildGraph(TQStringRef path)
 {
-    Held<IGraphBuilder> t_graph;
+    TQComHeld<IGraphBuilder> t_graph;
     wchar_t *t_path = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_ALL, IID_IGraphBuilder, t_graph.outVoid())) ||
         !TQStringConvertToBSTR(path, t_path))
@@ -655,10 +627,10 @@ bool TQWin32DSPlayer::buildGraph(TQStringRef path)
     }
 
     bool t_built = true;
-    Held<IBaseFilter> t_source;
+    TQComHeld<IBaseFilter> t_source;
     {
-        Held<IFileSourceFilter> t_reader;
-        Held<IBaseFilter> t_reader_filter;
+        TQComHeld<IFileSourceFilter> t_reader;
+        TQComHeld<IBaseFilter> t_reader_filter;
         if (SUCCEEDED(CoCreateInstance(CLSID_WMAsfReader, nullptr, CLSCTX_INPROC_SERVER, IID_IFileSourceFilter,
                                        t_reader.outVoid())) &&
             SUCCEEDED(t_reader->Load(t_path, nullptr)) &&
@@ -672,11 +644,11 @@ bool TQWin32DSPlayer::buildGraph(TQStringRef path)
     if (!t_source)
         t_built = SUCCEEDED(t_graph->AddSourceFilter(t_path, kSourceName, t_source.out()));
 
-    Held<IBaseFilter> t_renderer;
+    TQComHeld<IBaseFilter> t_renderer;
     if (t_built && SUCCEEDED(CoCreateInstance(CLSID_VideoMixingRenderer9, nullptr, CLSCTX_INPROC_SERVER,
                                               IID_IBaseFilter, t_renderer.outVoid())))
     {
-        Held<IVMRFilterConfig9> t_config;
+        TQComHeld<IVMRFilterConfig9> t_config;
         t_built = SUCCEEDED(t_renderer->QueryInterface(IID_IVMRFilterConfig9, t_config.outVoid())) &&
                   SUCCEEDED(t_config->SetNumberOfStreams(1)) &&
                   SUCCEEDED(t_graph->AddFilter(t_renderer.get(), kRendererName));
@@ -684,11 +656,11 @@ bool TQWin32DSPlayer::buildGraph(TQStringRef path)
 
     if (t_built)
     {
-        Held<IEnumPins> t_pins;
+        TQComHeld<IEnumPins> t_pins;
         t_built = SUCCEEDED(t_source->EnumPins(t_pins.out()));
         while (t_built)
         {
-            Held<IPin> t_pin;
+            TQComHeld<IPin> t_pin;
             if (t_pins->Next(1, t_pin.out(), nullptr) != S_OK)
                 break;
             PIN_DIRECTION t_direction;
@@ -701,7 +673,7 @@ bool TQWin32DSPlayer::buildGraph(TQStringRef path)
 
     if (t_built && t_renderer)
     {
-        Held<IPin> t_input;
+        TQComHeld<IPin> t_input;
         if (FirstPin(t_renderer.get(), t_input) && IsConnected(t_input.get()))
             ReconnectAsARGB(t_graph.get(), t_input.get());
         else
@@ -743,7 +715,7 @@ bool TQWin32DSPlayer::installGraph(IGraphBuilder *graph)
             (void)m_media_control->Stop();
         if (rendersVideo())
         {
-            Held<IVideoWindow> t_video;
+            TQComHeld<IVideoWindow> t_video;
             if (SUCCEEDED(m_graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())))
                 (void)t_video->put_Visible(OAFALSE);
             (void)attachVideoWindow(m_graph, nullptr);
@@ -765,7 +737,7 @@ bool TQWin32DSPlayer::installGraph(IGraphBuilder *graph)
 
 bool TQWin32DSPlayer::attachVideoWindow(IGraphBuilder *graph, HWND window)
 {
-    Held<IVideoWindow> t_video;
+    TQComHeld<IVideoWindow> t_video;
     if (FAILED(graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())) ||
         FAILED(t_video->put_Owner(reinterpret_cast<OAHWND>(window))) ||
         FAILED(t_video->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS)))
@@ -783,7 +755,7 @@ void TQWin32DSPlayer::close()
         (void)m_media_event->SetNotifyWindow(0, 0, 0);
     if (m_graph != nullptr && rendersVideo())
     {
-        Held<IVideoWindow> t_video;
+        TQComHeld<IVideoWindow> t_video;
         if (SUCCEEDED(m_graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())))
             (void)t_video->put_MessageDrain(0);
         (void)attachVideoWindow(m_graph, nullptr);
@@ -799,7 +771,7 @@ void TQWin32DSPlayer::videoWindowSized(uint16_t width, uint16_t height)
 {
     if (m_graph == nullptr || !rendersVideo())
         return;
-    Held<IVideoWindow> t_video;
+    TQComHeld<IVideoWindow> t_video;
     if (SUCCEEDED(m_graph->QueryInterface(IID_IVideoWindow, t_video.outVoid())))
         (void)t_video->SetWindowPosition(0, 0, width, height);
 }
@@ -893,8 +865,8 @@ void TQWin32DSPlayer::setMirrored(bool mirrored)
 {
     if (mirrored == m_mirrored || m_graph == nullptr)
         return;
-    Held<IBaseFilter> t_renderer;
-    Held<IVMRMixerControl9> t_mixer;
+    TQComHeld<IBaseFilter> t_renderer;
+    TQComHeld<IVMRMixerControl9> t_mixer;
     if (FAILED(m_graph->FindFilterByName(kRendererName, t_renderer.out())) ||
         FAILED(t_renderer->QueryInterface(IID_IVMRMixerControl9, t_mixer.outVoid())))
         return;

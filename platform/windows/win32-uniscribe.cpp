@@ -5,10 +5,12 @@
 
 #include "platform/windows/win32-uniscribe.h"
 
+#include "platform/windows/com-held.h"
 #include "platform/windows/logic/win32-font-logic.h"
 #include "platform/windows/win32-fonts.h"
 
 #include <windows.h>
+#include <dwrite.h>
 #include <usp10.h>
 
 #include <algorithm>
@@ -40,6 +42,11 @@ struct LayoutFont
     SCRIPT_CACHE cache;
     // The glyph that marks a missing character.
     WORD default_glyph;
+    // The font file its glyph ids index, for printers that embed the face;
+    // looked up on the first run, empty when the system cannot tell.
+    bool file_looked_up = false;
+    std::string file_path;
+    TQFontFaceFile file = {nullptr, 0, false, false};
 };
 
 std::vector<LayoutFont *> s_layout_fonts;
@@ -109,7 +116,7 @@ LayoutFont *LayoutFontFor(LOGFONTW logical)
     HFONT t_handle = CreateFontIndirectW(&logical);
     if (t_handle == nullptr)
         return nullptr;
-    LayoutFont *t_font = new (std::nothrow) LayoutFont{LinksOf(logical.lfFaceName), logical, t_handle, nullptr, 0};
+    LayoutFont *t_font = new (std::nothrow) LayoutFont{LinksOf(logical.lfFaceName), logical, t_handle, nullptr, 0, false, std::string(), {nullptr, 0, false, false}};
     if (t_font == nullptr)
     {
         DeleteObject(t_handle);
@@ -133,6 +140,70 @@ LayoutFont *LinkedFont(const LayoutFont &font, const std::u16string &face)
     memset(t_logical.lfFaceName, 0, sizeof t_logical.lfFaceName);
     memcpy(t_logical.lfFaceName, face.data(), std::min(face.size(), kTQWin32FaceNameUnits) * 2);
     return LayoutFontFor(t_logical);
+}
+
+// The local file DirectWrite finds behind the GDI font, in UTF-8.
+bool FindFaceFile(HFONT font, std::string &r_path, TQFontFaceFile &r_file)
+{
+    static IDWriteGdiInterop *s_interop = nullptr;
+    if (s_interop == nullptr)
+    {
+        TQComHeld<IDWriteFactory> t_factory;
+        if (FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                       reinterpret_cast<IUnknown **>(t_factory.out()))) ||
+            FAILED(t_factory->GetGdiInterop(&s_interop)))
+        {
+            s_interop = nullptr;
+            return false;
+        }
+    }
+    HDC t_dc = CreateCompatibleDC(nullptr);
+    if (t_dc == nullptr)
+        return false;
+    HGDIOBJ t_old = SelectObject(t_dc, font);
+    TQComHeld<IDWriteFontFace> t_face;
+    HRESULT t_made = s_interop->CreateFontFaceFromHdc(t_dc, t_face.out());
+    SelectObject(t_dc, t_old);
+    DeleteDC(t_dc);
+    UINT32 t_count = 1;
+    TQComHeld<IDWriteFontFile> t_file;
+    TQComHeld<IDWriteFontFileLoader> t_loader;
+    TQComHeld<IDWriteLocalFontFileLoader> t_local;
+    const void *t_key = nullptr;
+    UINT32 t_key_size = 0, t_length = 0;
+    // A face of more than one file (a Type 1 font) is not one a printer can embed.
+    if (FAILED(t_made) || FAILED(t_face->GetFiles(&t_count, nullptr)) || t_count != 1 ||
+        FAILED(t_face->GetFiles(&t_count, t_file.out())) ||
+        FAILED(t_file->GetReferenceKey(&t_key, &t_key_size)) ||
+        FAILED(t_file->GetLoader(t_loader.out())) ||
+        FAILED(t_loader->QueryInterface(__uuidof(IDWriteLocalFontFileLoader),
+                                               t_local.outVoid())) ||
+        FAILED(t_local->GetFilePathLengthFromKey(t_key, t_key_size, &t_length)))
+        return false;
+    std::wstring t_wide(size_t(t_length) + 1, L'\0');
+    if (FAILED(t_local->GetFilePathFromKey(t_key, t_key_size, t_wide.data(), t_length + 1)))
+        return false;
+    int t_bytes = WideCharToMultiByte(CP_UTF8, 0, t_wide.c_str(), int(t_length), nullptr, 0, nullptr, nullptr);
+    if (t_bytes <= 0)
+        return false;
+    r_path.assign(size_t(t_bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, t_wide.c_str(), int(t_length), r_path.data(), t_bytes, nullptr, nullptr);
+    DWRITE_FONT_SIMULATIONS t_simulations = t_face->GetSimulations();
+    r_file = TQFontFaceFile{r_path.c_str(), int32_t(t_face->GetIndex()),
+                            (t_simulations & DWRITE_FONT_SIMULATIONS_BOLD) != 0,
+                            (t_simulations & DWRITE_FONT_SIMULATIONS_OBLIQUE) != 0};
+    return true;
+}
+
+const TQFontFaceFile &FaceFileOf(LayoutFont &font)
+{
+    if (!font.file_looked_up)
+    {
+        font.file_looked_up = true;
+        if (!FindFaceFile(font.font, font.file_path, font.file))
+            font.file = TQFontFaceFile{nullptr, 0, false, false};
+    }
+    return font.file;
 }
 
 struct Run
@@ -484,7 +555,7 @@ bool LayOut(Layout &x_layout, const WCHAR *chars, int count, uint16_t size, TQFo
                                    t_glyphs.data(),
                                    uindex_t(t_glyphs.size()),
                                    t_run.font->font,
-                                   TQFontFaceFile{nullptr, 0, false, false}};
+                                   FaceFileOf(*t_run.font)};
         callback(context, t_record);
     }
     return true;

@@ -18,7 +18,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#ifdef _WIN32
+#define EXPORT __declspec(dllexport)
+#else
 #define EXPORT __attribute__((visibility("default")))
+#endif
 #define MAX_LEVELS 32
 
 /* A face made for a font file, kept while the device lives. */
