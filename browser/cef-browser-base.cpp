@@ -341,7 +341,11 @@ bool TQCefBrowserBase::sendAndWait(CefRefPtr<CefProcessMessage> p_message)
         t_result.outstanding = false;
         return false;
     }
-    return waitForResult();
+    if (waitForResult())
+        return true;
+    if (!t_result.process_gone)
+        m_client->abandonRequest();
+    return false;
 }
 
 bool TQCefBrowserBase::executeScript(const CefString &p_script, CefString &r_result)

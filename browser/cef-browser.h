@@ -37,6 +37,10 @@ struct TQCefScriptResult
     std::atomic<bool> outstanding{false};
     std::atomic<bool> process_gone{false};
     bool expired = false;
+    // Requests to the page process that stopped waiting before their answer
+    // came: the page answers each once and in order, so that many answers
+    // still due belong to none of the later requests.
+    std::atomic<uint32_t> abandoned{0};
 };
 
 struct TQCefLoadError
@@ -190,6 +194,12 @@ public:
     // when its last reference has gone.
     TQCefBrowserBase *acquireOwner();
     TQCefScriptResult &result() { return m_result; }
+    // The request sent to the page process waits no longer: its answer, when
+    // it comes, is dropped.
+    void abandonRequest() { m_result.abandoned.fetch_add(1); }
+    // Whether an answer from the page process belongs to the request now
+    // waiting: false for one still owed to a request that gave up.
+    bool claimAnswer();
     void setUrlState(const CefString &p_url, TQCefUrlState p_state);
     TQCefUrlState urlState(const CefString &p_url) const;
     TQCefUrlState mainFrameUrlState() const { return m_main_frame_url_state; }

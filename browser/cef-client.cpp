@@ -113,6 +113,15 @@ TQCefUrlState TQCefBrowserClient::urlState(const CefString &p_url) const
     return t_found != m_url_states.end() ? t_found->second : kTQCefUrlStateNone;
 }
 
+bool TQCefBrowserClient::claimAnswer()
+{
+    uint32_t t_due = m_result.abandoned.load();
+    while (t_due != 0 && !m_result.abandoned.compare_exchange_weak(t_due, t_due - 1))
+    {
+    }
+    return t_due == 0;
+}
+
 bool TQCefBrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProcessId,
                                                   CefRefPtr<CefProcessMessage> p_message)
 {
@@ -122,6 +131,8 @@ bool TQCefBrowserClient::OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProc
     CefRefPtr<CefListValue> t_arguments = p_message->GetArgumentList();
     if (t_name == CefString(kTQCefMessageResult))
     {
+        if (!claimAnswer())
+            return true;
         CefValueType t_type = t_arguments != nullptr ? t_arguments->GetType(1) : VTYPE_INVALID;
         if (t_type == VTYPE_INT || t_type == VTYPE_STRING)
         {
@@ -289,6 +300,7 @@ void TQCefBrowserClient::OnRenderProcessTerminated(CefRefPtr<CefBrowser>, cef_te
 {
     // No answer can come now: a waiting request ends, and later ones fail.
     m_result.process_gone = true;
+    m_result.abandoned = 0;
     TQBrowserRunloopBreakWait();
 }
 
