@@ -15,6 +15,7 @@
 #include "foundation/properlist.h"
 #include "foundation/text-utilities.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,7 @@ enum class Shape
     abort();
 }
 
-Shape ShapeOf(uint32_t code)
+constexpr Shape ShapeOfCode(uint32_t code)
 {
     switch (code)
     {
@@ -85,6 +86,19 @@ Shape ShapeOf(uint32_t code)
             return Shape::kMixed;
         return Shape::kNone;
     }
+}
+
+// Every property read and write asks: a table, not a switch behind a call.
+constexpr auto kShapes = [] {
+    std::array<Shape, kTQPropertyTypeLast + 1> t_shapes{};
+    for (uint32_t i = 0; i <= kTQPropertyTypeLast; i++)
+        t_shapes[i] = ShapeOfCode(i);
+    return t_shapes;
+}();
+
+inline Shape ShapeOf(uint32_t code)
+{
+    return code <= kTQPropertyTypeLast ? kShapes[code] : Shape::kNone;
 }
 
 bool IsFetchOnly(uint32_t code)
@@ -583,6 +597,17 @@ namespace
 bool ConvertTo(TQExecContext &ctxt, TQExecValue &x_value, TQExecType type, TQExecPayload &r_payload)
 {
     r_payload.bits = 0;
+    // A number given as text that was read before (a literal set again and
+    // again) takes no conversion's round.
+    if (TQExecValueTypeIsNumber(type) && (x_value.type == kTQExecTypeString || x_value.type == kTQExecTypeName) &&
+        x_value.payload.valueref != nullptr &&
+        TQExecCachedTextToNumeric(x_value.type == kTQExecTypeString ? x_value.payload.stringref
+                                                                    : TQNameGetString(x_value.payload.nameref),
+                                  type, r_payload))
+    {
+        TQExecValueFree(x_value);
+        return true;
+    }
     bool t_success = ctxt.convertExecValue(x_value.type, x_value.payload, type, r_payload);
     x_value = TQExecValueMakeNone();
     return t_success;
