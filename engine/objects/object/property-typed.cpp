@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,13 +89,18 @@ constexpr Shape ShapeOfCode(uint32_t code)
     }
 }
 
-// Every property read and write asks: a table, not a switch behind a call.
-constexpr auto kShapes = [] {
-    std::array<Shape, kTQPropertyTypeLast + 1> t_shapes{};
+// What every property read and write asks of its code is looked up in a
+// table, not worked out by a switch behind a call.
+template <typename T, typename Rule>
+constexpr std::array<T, kTQPropertyTypeLast + 1> CodeTable(Rule rule)
+{
+    std::array<T, kTQPropertyTypeLast + 1> t_table{};
     for (uint32_t i = 0; i <= kTQPropertyTypeLast; i++)
-        t_shapes[i] = ShapeOfCode(i);
-    return t_shapes;
-}();
+        t_table[i] = T(rule(i));
+    return t_table;
+}
+
+constexpr auto kShapes = CodeTable<Shape>(ShapeOfCode);
 
 inline Shape ShapeOf(uint32_t code)
 {
@@ -107,7 +113,7 @@ bool IsFetchOnly(uint32_t code)
 }
 
 // The code whose native form a mixed or optional code shares.
-uint32_t PlainCodeOf(uint32_t code)
+constexpr uint32_t PlainCodeOfCode(uint32_t code)
 {
     switch (code)
     {
@@ -129,6 +135,14 @@ uint32_t PlainCodeOf(uint32_t code)
     case 64: return 39;
     default: return code;
     }
+}
+
+static_assert(kTQPropertyTypeLast <= UINT8_MAX, "a plain code fits its table's byte");
+constexpr auto kPlainCodes = CodeTable<uint8_t>(PlainCodeOfCode);
+
+inline uint32_t PlainCodeOf(uint32_t code)
+{
+    return code <= kTQPropertyTypeLast ? kPlainCodes[code] : code;
 }
 
 bool IsOptionalCode(uint32_t code)
