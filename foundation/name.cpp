@@ -593,11 +593,6 @@ TQStringRef TQNameGetString(TQNameRef name)
     return TQNameRecordOf(name)->string;
 }
 
-bool TQNameIsEmpty(TQNameRef name)
-{
-    return name == kTQEmptyName;
-}
-
 bool TQNameIsEqualToCaseless(TQNameRef name, TQNameRef other)
 {
     return name == other || TQNameRecordOf(name)->key == TQNameRecordOf(other)->key;

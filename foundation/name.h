@@ -23,7 +23,11 @@ TQNameRef TQNameLookupIndex(index_t index);
 [[nodiscard]] bool TQNameGetListedIndex(TQNameRef name, index_t &r_index);
 TQNameRef TQNameGetCaselessSearchKey(TQNameRef name);
 TQStringRef TQNameGetString(TQNameRef name);
-[[nodiscard]] bool TQNameIsEmpty(TQNameRef name);
+// Asked on every property and message: a comparison, not a call.
+[[nodiscard]] inline bool TQNameIsEmpty(TQNameRef name)
+{
+    return name == kTQEmptyName;
+}
 [[nodiscard]] bool TQNameIsEqualToCaseless(TQNameRef name, TQNameRef other);
 [[nodiscard]] bool TQNameIsEqualTo(TQNameRef name, TQNameRef other, TQStringCompareOption option);
 

@@ -6,6 +6,7 @@
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/string-private.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
 #include "foundation/value-private.h"
@@ -660,6 +661,13 @@ bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value)
 
 bool TQValueCopy(TQValueRef value, TQValueRef &r_copy)
 {
+    // Text that cannot change, copied by every put, is shared without the
+    // string unit's round.
+    if (TypeCodeOf(value) == kTQValueTypeCodeString && (value->flags & kTQStringFlagMutable) == 0)
+    {
+        r_copy = TQValueRetain(value);
+        return true;
+    }
     return CopyByKind(value, false, r_copy);
 }
 

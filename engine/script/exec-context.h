@@ -330,6 +330,11 @@ private:
 // The text of a value as convertToString makes it, with an explicit format.
 bool TQValueConvertToStringWithNumberFormat(TQValueRef value, const TQNumberFormat &format, TQStringRef &r_string);
 
+// Text whose number a reading already found (a literal's, say), as a numeric
+// exec type, as convertExecValue would give it; false, with nothing taken,
+// when no number is known yet.
+[[nodiscard]] bool TQExecCachedTextToNumeric(TQStringRef text, uint32_t to_type, TQExecPayload &r_to);
+
 // Elements of an array converted as the context conversions do; false when
 // the key is missing or the element has no such form.
 bool TQArrayFetchBoolean(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive, bool &r_value);

@@ -535,11 +535,22 @@ void TQExecContext::convertNumericExecValue(uint32_t from_type, const TQExecPayl
     r_to = t_to;
 }
 
+bool TQExecCachedTextToNumeric(TQStringRef text, uint32_t to_type, TQExecPayload &r_to)
+{
+    double t_real;
+    if (!TQStringGetNumericValue(text, t_real))
+        return false;
+    RealToNumeric(t_real, to_type, r_to);
+    return true;
+}
+
 bool TQExecContext::convertTextToNumeric(TQStringRef string, uint32_t to_type, TQExecPayload &r_to)
 {
     // The string's numeric cache first; a parse fills it (octals off).
     double t_real;
-    bool t_found = convertToReal(string, t_real);
+    bool t_found = string != nullptr && TQValueGetTypeCode(string) == kTQValueTypeCodeString
+                       ? StringToReal(string, getConvertOctals(), t_real)
+                       : convertToReal(string, t_real);
     if (t_found)
         RealToNumeric(t_real, to_type, r_to);
     TQValueRelease(string);

@@ -16,19 +16,3 @@ bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy)
     return true;
 }
 
-void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value)
-{
-    // The exec type of each value type code; the rest are plain values.
-    static constexpr uint8_t kTypes[] = {kTQExecTypeNone,  kTQExecTypeBoolean, kTQExecTypeNumber,
-                                         kTQExecTypeName,  kTQExecTypeString,  kTQExecTypeData,
-                                         kTQExecTypeArray};
-    r_value.payload.bits = 0;
-    r_value.payload.valueref = value;
-    if (value == nullptr)
-    {
-        r_value.type = kTQExecTypeNone;
-        return;
-    }
-    uint32_t t_code = TQValueGetTypeCode(value);
-    r_value.type = t_code < sizeof(kTypes) ? TQExecType(kTypes[t_code]) : kTQExecTypeValue;
-}

@@ -98,7 +98,22 @@ inline void TQExecValueFree(TQExecValue &x_value)
 // with the error pending, when a reference cannot be copied.
 bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy);
 // Takes over the reference; the type follows the value's kind.
-void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value);
+inline void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value)
+{
+    // The exec type of each value type code; the rest are plain values.
+    static constexpr uint8_t kTypes[] = {kTQExecTypeNone,  kTQExecTypeBoolean, kTQExecTypeNumber,
+                                         kTQExecTypeName,  kTQExecTypeString,  kTQExecTypeData,
+                                         kTQExecTypeArray};
+    r_value.payload.bits = 0;
+    r_value.payload.valueref = value;
+    if (value == nullptr)
+    {
+        r_value.type = kTQExecTypeNone;
+        return;
+    }
+    uint32_t t_code = TQValueGetTypeCode(value);
+    r_value.type = t_code < sizeof(kTypes) ? TQExecType(kTypes[t_code]) : kTQExecTypeValue;
+}
 // The value the payload stands for (a reference retained, a plain payload
 // boxed); false when it cannot be made. Needs no context: no conversion
 // depends on one.

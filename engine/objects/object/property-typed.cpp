@@ -15,7 +15,9 @@
 #include "foundation/properlist.h"
 #include "foundation/text-utilities.h"
 
+#include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +67,7 @@ enum class Shape
     abort();
 }
 
-Shape ShapeOf(uint32_t code)
+constexpr Shape ShapeOfCode(uint32_t code)
 {
     switch (code)
     {
@@ -87,13 +89,31 @@ Shape ShapeOf(uint32_t code)
     }
 }
 
+// What every property read and write asks of its code is looked up in a
+// table, not worked out by a switch behind a call.
+template <typename T, typename Rule>
+constexpr std::array<T, kTQPropertyTypeLast + 1> CodeTable(Rule rule)
+{
+    std::array<T, kTQPropertyTypeLast + 1> t_table{};
+    for (uint32_t i = 0; i <= kTQPropertyTypeLast; i++)
+        t_table[i] = T(rule(i));
+    return t_table;
+}
+
+constexpr auto kShapes = CodeTable<Shape>(ShapeOfCode);
+
+inline Shape ShapeOf(uint32_t code)
+{
+    return code <= kTQPropertyTypeLast ? kShapes[code] : Shape::kNone;
+}
+
 bool IsFetchOnly(uint32_t code)
 {
     return code == 4 || code == 37 || code == 43 || code == 49 || code == 51 || code == 54 || code == 64;
 }
 
 // The code whose native form a mixed or optional code shares.
-uint32_t PlainCodeOf(uint32_t code)
+constexpr uint32_t PlainCodeOfCode(uint32_t code)
 {
     switch (code)
     {
@@ -115,6 +135,14 @@ uint32_t PlainCodeOf(uint32_t code)
     case 64: return 39;
     default: return code;
     }
+}
+
+static_assert(kTQPropertyTypeLast <= UINT8_MAX, "a plain code fits its table's byte");
+constexpr auto kPlainCodes = CodeTable<uint8_t>(PlainCodeOfCode);
+
+inline uint32_t PlainCodeOf(uint32_t code)
+{
+    return code <= kTQPropertyTypeLast ? kPlainCodes[code] : code;
 }
 
 bool IsOptionalCode(uint32_t code)
@@ -583,6 +611,17 @@ namespace
 bool ConvertTo(TQExecContext &ctxt, TQExecValue &x_value, TQExecType type, TQExecPayload &r_payload)
 {
     r_payload.bits = 0;
+    // A number given as text that was read before (a literal set again and
+    // again) takes no conversion's round.
+    if (TQExecValueTypeIsNumber(type) && (x_value.type == kTQExecTypeString || x_value.type == kTQExecTypeName) &&
+        x_value.payload.valueref != nullptr &&
+        TQExecCachedTextToNumeric(x_value.type == kTQExecTypeString ? x_value.payload.stringref
+                                                                    : TQNameGetString(x_value.payload.nameref),
+                                  type, r_payload))
+    {
+        TQExecValueFree(x_value);
+        return true;
+    }
     bool t_success = ctxt.convertExecValue(x_value.type, x_value.payload, type, r_payload);
     x_value = TQExecValueMakeNone();
     return t_success;
