@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQDrawContext;
@@ -149,7 +150,7 @@ public:
     int32_t getLength();
     void setText(const std::u16string &text);
     // The run that took the text, for the caller to style.
-    TQTextBlock *appendText(const std::u16string &text);
+    TQTextBlock *appendText(std::u16string_view text);
     // At the caret, splitting at every LF and U+2029; true when a split
     // happened.
     bool insertText(const std::u16string &text);
@@ -436,6 +437,8 @@ public:
     float getXOfIndex(const TQLine &line, int32_t index) const;
 
 private:
+    // What a field keeps of its text and layout holds until its ring changes.
+    bool countsLinkChanges() const override { return true; }
     TQParagraphAttributes *ensureAttributes();
     uint32_t moveFocusVisually(uint32_t code);
     void deleteLines();
@@ -480,7 +483,9 @@ private:
     TQParagraphAttributes *m_attributes = nullptr;
     TQLine *m_lines = nullptr;
     TQLineSegment *m_segments = nullptr;
-    uint64_t m_layout_stamp = 0;
+    // A new paragraph counts as a change of layout: one made where another
+    // was freed must not pass for it.
+    uint64_t m_layout_stamp = ++s_layout_changes;
 
     static uint64_t s_text_changes;
     static uint64_t s_layout_changes;
