@@ -6,7 +6,9 @@ uint64_t TQDLList::s_link_changes = 0;
 
 TQDLList::~TQDLList()
 {
-    s_link_changes++;
+    // What the node was no longer shows here: a node still in a ring counts.
+    if (m_next != this)
+        s_link_changes++;
     m_next->m_prev = m_prev;
     m_prev->m_next = m_next;
 }
@@ -15,7 +17,7 @@ void TQDLList::hook() {}
 
 void TQDLList::unlink()
 {
-    s_link_changes++;
+    noteLinkChange();
     m_next->m_prev = m_prev;
     m_prev->m_next = m_next;
     m_next = this;
@@ -24,7 +26,7 @@ void TQDLList::unlink()
 
 void TQDLList::appendToList(TQDLList *&x_list)
 {
-    s_link_changes++;
+    noteLinkChange();
     if (x_list == nullptr)
     {
         x_list = this;
@@ -35,7 +37,7 @@ void TQDLList::appendToList(TQDLList *&x_list)
 
 void TQDLList::prependToList(TQDLList *&x_list)
 {
-    s_link_changes++;
+    noteLinkChange();
     // Prepending is appending to the ring and then moving the head back.
     appendToList(x_list);
     x_list = this;
@@ -51,7 +53,7 @@ void TQDLList::moveToHead(TQDLList *&x_list)
 
 TQDLList *TQDLList::removeFromList(TQDLList *&x_list)
 {
-    s_link_changes++;
+    noteLinkChange();
     if (x_list == this)
         x_list = m_next != this ? m_next : nullptr;
     unlink();
@@ -60,7 +62,7 @@ TQDLList *TQDLList::removeFromList(TQDLList *&x_list)
 
 void TQDLList::spliceBefore(TQDLList *other)
 {
-    s_link_changes++;
+    noteLinkChange();
     // The ring goes in starting with this node's successor, so that this node
     // ends up last, directly in front of the other.
     TQDLList *t_first = m_next;
@@ -73,7 +75,7 @@ void TQDLList::spliceBefore(TQDLList *other)
 
 void TQDLList::concatenate(TQDLList *other)
 {
-    s_link_changes++;
+    noteLinkChange();
     TQDLList *t_last = m_prev;
     TQDLList *t_other_last = other->m_prev;
     t_last->m_next = other;

@@ -21,8 +21,8 @@ public:
     // Does nothing; kept as a slot that subclasses may take over.
     virtual void hook();
 
-    // Counts every change of links in any ring, so that what is built from
-    // a ring can be kept until one happens.
+    // Counts every change of links in any ring whose nodes count them, so
+    // that what is built from a ring can be kept until one happens.
     static uint64_t linkChanges() { return s_link_changes; }
 
     TQDLList *next() const { return m_next; }
@@ -75,9 +75,20 @@ public:
         return t_node;
     }
 
+protected:
+    // Only the rings that something is kept for count their changes: the
+    // many others (lines remade by each layout, queued events) would void
+    // it for nothing.
+    virtual bool countsLinkChanges() const { return false; }
+
 private:
     // Unlinks from the ring and makes a ring of one.
     void unlink();
+    void noteLinkChange() const
+    {
+        if (countsLinkChanges())
+            s_link_changes++;
+    }
 
     static uint64_t s_link_changes;
     TQDLList *m_next;

@@ -73,7 +73,23 @@ TQParagraph *TQField::beginRangeUpdate(TQFieldRangeUpdate &r_update, bool full, 
         r_update.selection_start = getSelectionStart();
         r_update.selection_end = getSelectionEnd();
     }
-    return paragraphAtIndex(t_paragraphs, x_start, x_end);
+    if (t_paragraphs != m_paragraphs || !m_index.describes(m_paragraphs))
+        return paragraphAtIndex(t_paragraphs, x_start, x_end);
+    // The kept index finds the paragraph without a walk from the start.
+    x_start = std::max(x_start, 0);
+    uint32_t t_at = m_index.find(x_start);
+    if (t_at >= m_index.count())
+    {
+        // Beyond the text: the empty range at its end.
+        TQParagraph *t_last = m_index.at(m_index.count() - 1);
+        x_start = x_end = t_last->getLength();
+        return t_last;
+    }
+    int32_t t_start = m_index.startOf(t_at);
+    x_start -= t_start;
+    if (x_end != INT32_MAX)
+        x_end -= t_start;
+    return m_index.at(t_at);
 }
 
 void TQField::paragraphChanged(TQParagraph *paragraph, TQFieldRangeUpdate &x_update, bool now)

@@ -554,7 +554,10 @@ void TQField::applySelection()
             m_focused_y = t_top;
         }
         t_offset = t_end_of + 1;
-        t_top += p->getHeight(m_fixed_height);
+        // Tops are read only at the caret's and the first selected
+        // paragraph: past both, no height need be summed.
+        if (t_caret >= t_offset || (m_sel_start < m_sel_end && !t_first_seen))
+            t_top += p->getHeight(m_fixed_height);
     });
     // A caret leaves no paragraph marked.
     if (m_sel_start == m_sel_end)

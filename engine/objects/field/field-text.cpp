@@ -543,7 +543,7 @@ TQParagraph *TQFieldBuildParagraphsFromText(TQField *field, TQStringRef text)
         size_t t_stop = t_end == std::u16string::npos ? t_chars.size() : t_end;
         // A fresh run: no font of its own.
         if (t_stop > t_from)
-            (void)t_paragraph->appendText(t_chars.substr(t_from, t_stop - t_from));
+            (void)t_paragraph->appendText(std::u16string_view(t_chars).substr(t_from, t_stop - t_from));
         t_paragraph->mergeBlocks();
         if (t_end == std::u16string::npos)
             return t_ring;

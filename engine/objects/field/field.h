@@ -603,6 +603,8 @@ private:
     // The stack's device scale the kept measures were taken under.
     uint64_t m_measured_device = 0;
     uint64_t m_layout_changes_seen = UINT64_MAX;
+    // The layout changes counted when every measure was last seen to hold.
+    uint64_t m_measures_held = UINT64_MAX;
     // The count of selection marks when the last selection left none.
     uint64_t m_selection_marks_seen = kTQFieldMarksUnknown;
     bool m_layout_deferred = false;

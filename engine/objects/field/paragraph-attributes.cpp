@@ -301,61 +301,6 @@ uint32_t TQParagraph::loadAttributes(TQFileHandle *handle, uint32_t version)
 
 // ---- own values ----
 
-uint8_t TQParagraph::getOwnTextAlign() const
-{
-    return hasAttribute(kTQParagraphAttrTextAlign) ? uint8_t((m_attributes->flags >> 20) & 3) : 0;
-}
-
-uint8_t TQParagraph::getListStyle() const
-{
-    return isList() ? uint8_t((m_attributes->flags >> 22) & 0xF) : 0;
-}
-
-uint8_t TQParagraph::getListDepth() const
-{
-    return isList() ? uint8_t((m_attributes->flags >> 26) & 0xF) : 0;
-}
-
-uint16_t TQParagraph::getListIndex() const
-{
-    return hasListIndex() ? m_attributes->listIndex : 0;
-}
-
-int16_t TQParagraph::getSpaceAbove() const
-{
-    return hasAttribute(kTQParagraphAttrSpaceAbove) ? m_attributes->spaceAbove : 0;
-}
-
-int16_t TQParagraph::getSpaceBelow() const
-{
-    return hasAttribute(kTQParagraphAttrSpaceBelow) ? m_attributes->spaceBelow : 0;
-}
-
-uint8_t TQParagraph::getBorderWidth() const
-{
-    return hasAttribute(kTQParagraphAttrBorderWidth) ? m_attributes->borderWidth : 0;
-}
-
-uint8_t TQParagraph::getPadding() const
-{
-    return hasAttribute(kTQParagraphAttrPadding) ? m_attributes->padding : 0;
-}
-
-int16_t TQParagraph::getLeftIndent() const
-{
-    return hasAttribute(kTQParagraphAttrLeftIndent) ? m_attributes->leftIndent : 0;
-}
-
-int16_t TQParagraph::getRightIndent() const
-{
-    return hasAttribute(kTQParagraphAttrRightIndent) ? m_attributes->rightIndent : 0;
-}
-
-bool TQParagraph::getHidden() const
-{
-    return m_attributes != nullptr && (m_attributes->switches & 2) != 0;
-}
-
 TQNameRef TQParagraph::getMetadata() const
 {
     return hasAttribute(kTQParagraphAttrMetadata) ? m_attributes->metadata : kTQEmptyName;

@@ -215,7 +215,9 @@ void TQField::layoutAll(bool force)
             if (measureParagraphs(0, m_index.count(), force, t_fixed))
                 t_changed = true;
         }
-        else
+        // No paragraph anywhere changed its layout since every measure was
+        // last seen to hold: they all still do.
+        else if (!m_index.isMeasured() || m_measures_held != TQParagraph::layoutChanges())
         {
             // A changed paragraph measures its neighbours again too: the
             // grid lines and insets they share.
@@ -237,6 +239,7 @@ void TQField::layoutAll(bool force)
                 i = t_to;
             }
         }
+        m_measures_held = TQParagraph::layoutChanges();
         if (takeLayoutTotals(t_line_height, t_old_width, t_changed))
             t_changed = true;
     }

@@ -156,7 +156,7 @@ void TQParagraph::setText(const std::u16string &text)
     resetBlocks();
 }
 
-TQTextBlock *TQParagraph::appendText(const std::u16string &text)
+TQTextBlock *TQParagraph::appendText(std::u16string_view text)
 {
     if (m_blocks == nullptr)
         resetBlocks();
@@ -172,7 +172,7 @@ TQTextBlock *TQParagraph::appendText(const std::u16string &text)
     int64_t t_old = int64_t(m_text.size());
     int64_t t_count = std::min<int64_t>(int64_t(text.size()), kTQParagraphMaxLength - t_old);
     textChanged();
-    m_text.append(text, 0, size_t(t_count));
+    m_text.append(text.substr(0, size_t(t_count)));
     t_block->setRange(int32_t(t_old), int32_t(t_count));
     markChanged();
     return t_block;

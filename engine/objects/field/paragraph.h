@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQDrawContext;
@@ -149,7 +150,7 @@ public:
     int32_t getLength();
     void setText(const std::u16string &text);
     // The run that took the text, for the caller to style.
-    TQTextBlock *appendText(const std::u16string &text);
+    TQTextBlock *appendText(std::u16string_view text);
     // At the caret, splitting at every LF and U+2029; true when a split
     // happened.
     bool insertText(const std::u16string &text);
@@ -292,21 +293,24 @@ public:
     uint32_t measureAttributes(uint32_t version) const;
 
     // Own values (0, false or empty without the attribute).
-    uint8_t getOwnTextAlign() const;
+    uint8_t getOwnTextAlign() const
+    {
+        return hasAttribute(kTQParagraphAttrTextAlign) ? uint8_t((m_attributes->flags >> 20) & 3) : 0;
+    }
     bool hasOwnTextAlign() const { return hasAttribute(kTQParagraphAttrTextAlign); }
     bool isList() const { return hasAttribute(kTQParagraphAttrList); }
-    uint8_t getListStyle() const;
+    uint8_t getListStyle() const { return isList() ? uint8_t((m_attributes->flags >> 22) & 0xF) : 0; }
     // The stored depth minus 1.
-    uint8_t getListDepth() const;
-    uint16_t getListIndex() const;
+    uint8_t getListDepth() const { return isList() ? uint8_t((m_attributes->flags >> 26) & 0xF) : 0; }
+    uint16_t getListIndex() const { return hasListIndex() ? m_attributes->listIndex : 0; }
     bool hasListIndex() const { return hasAttribute(kTQParagraphAttrListIndex); }
-    int16_t getSpaceAbove() const;
-    int16_t getSpaceBelow() const;
-    uint8_t getBorderWidth() const;
-    uint8_t getPadding() const;
-    int16_t getLeftIndent() const;
-    int16_t getRightIndent() const;
-    bool getHidden() const;
+    int16_t getSpaceAbove() const { return hasAttribute(kTQParagraphAttrSpaceAbove) ? m_attributes->spaceAbove : 0; }
+    int16_t getSpaceBelow() const { return hasAttribute(kTQParagraphAttrSpaceBelow) ? m_attributes->spaceBelow : 0; }
+    uint8_t getBorderWidth() const { return hasAttribute(kTQParagraphAttrBorderWidth) ? m_attributes->borderWidth : 0; }
+    uint8_t getPadding() const { return hasAttribute(kTQParagraphAttrPadding) ? m_attributes->padding : 0; }
+    int16_t getLeftIndent() const { return hasAttribute(kTQParagraphAttrLeftIndent) ? m_attributes->leftIndent : 0; }
+    int16_t getRightIndent() const { return hasAttribute(kTQParagraphAttrRightIndent) ? m_attributes->rightIndent : 0; }
+    bool getHidden() const { return m_attributes != nullptr && (m_attributes->switches & 2) != 0; }
     TQNameRef getMetadata() const;
     bool hasAttribute(uint32_t bit) const { return m_attributes != nullptr && (m_attributes->flags & bit) != 0; }
 
@@ -436,6 +440,8 @@ public:
     float getXOfIndex(const TQLine &line, int32_t index) const;
 
 private:
+    // What a field keeps of its text and layout holds until its ring changes.
+    bool countsLinkChanges() const override { return true; }
     TQParagraphAttributes *ensureAttributes();
     uint32_t moveFocusVisually(uint32_t code);
     void deleteLines();
@@ -480,7 +486,9 @@ private:
     TQParagraphAttributes *m_attributes = nullptr;
     TQLine *m_lines = nullptr;
     TQLineSegment *m_segments = nullptr;
-    uint64_t m_layout_stamp = 0;
+    // A new paragraph counts as a change of layout: one made where another
+    // was freed must not pass for it.
+    uint64_t m_layout_stamp = ++s_layout_changes;
 
     static uint64_t s_text_changes;
     static uint64_t s_layout_changes;

@@ -186,7 +186,7 @@ TQParagraph *TextToParagraphs(const TQHyperCardReader &p_reader, const TQHyperCa
                     break;
                 }
             }
-            TQTextBlock *t_block = t_paragraph->appendText(t_chars.substr(t_at, t_next - t_at));
+            TQTextBlock *t_block = t_paragraph->appendText(std::u16string_view(t_chars).substr(t_at, t_next - t_at));
             const TQHyperCardStyle *t_style = t_run != nullptr ? FindStyle(p_reader, t_run->style) : nullptr;
             if (t_block != nullptr && t_style != nullptr && t_next > t_at)
             {
