@@ -70,6 +70,35 @@ inline std::string Describe(TQValueRef value)
     return t_out;
 }
 
+// A property of the object as text, as a script reads it: "<error>" when the
+// read fails, "<none>" when its value has no text.
+inline std::string PropertyText(TQObject &object, uint32_t id, bool effective = false)
+{
+    TQExecContext t_ctxt;
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (!object.getProperty(t_ctxt, 0, id, nullptr, effective, t_value))
+        return "<error>";
+    TQValueRef t_result = nullptr;
+    bool t_ok = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_result);
+    TQExecValueFree(t_value);
+    if (!t_ok)
+        return "<none>";
+    std::string t_text = Text(t_result);
+    TQValueRelease(t_result);
+    return t_text;
+}
+
+// Sets the property from text, as a script does; false when it is refused.
+inline bool SetPropertyText(TQObject &object, uint32_t id, const char *text)
+{
+    TQExecContext t_ctxt;
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (!TQStringCreateWithCString(text, t_value.payload.stringref))
+        return false;
+    t_value.type = kTQExecTypeString;
+    return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value) && t_ctxt.status != kTQExecStatusError;
+}
+
 inline TQNameRef Name(const char *text)
 {
     TQNameRef t_name = nullptr;

@@ -112,29 +112,6 @@ protected:
         TQMemoryFileHandle t_handle(record.data() + 1, uint32_t(record.size() - 1));
         return clip.loadRecord(&t_handle, 8100);
     }
-    std::string Get(TQAudioClip &clip, uint32_t id)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        if (!clip.getProperty(t_ctxt, 0, id, nullptr, false, t_value))
-            return "<error>";
-        TQValueRef t_result = nullptr;
-        bool t_ok = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_result);
-        TQExecValueFree(t_value);
-        if (!t_ok)
-            return "<none>";
-        std::string t_text = Text(t_result);
-        TQValueRelease(t_result);
-        return t_text;
-    }
-    bool Set(TQAudioClip &clip, uint32_t id, const char *text)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        EXPECT_TRUE(TQStringCreateWithCString(text, t_value.payload.stringref));
-        t_value.type = kTQExecTypeString;
-        return clip.setProperty(t_ctxt, 0, id, nullptr, false, t_value);
-    }
 };
 
 struct ImportCase
@@ -327,10 +304,10 @@ TEST_F(AudioClipTest, Properties)
     constexpr uint32_t kPropPlayLoudness = 41, kPropPlayDestination = 42, kPropSize = 355;
     TQAudioClip t_clip;
     ASSERT_TRUE(Import(t_clip, Bytes(70000, 1), "big"));
-    EXPECT_EQ(Get(t_clip, kPropSize), "70000");
-    EXPECT_FALSE(Set(t_clip, kPropSize, "3"));
-    EXPECT_EQ(Get(t_clip, kPropPlayLoudness), "100");
-    EXPECT_EQ(Get(t_clip, kPropPlayDestination), "internal");
+    EXPECT_EQ(PropertyText(t_clip, kPropSize), "70000");
+    EXPECT_FALSE(SetPropertyText(t_clip, kPropSize, "3"));
+    EXPECT_EQ(PropertyText(t_clip, kPropPlayLoudness), "100");
+    EXPECT_EQ(PropertyText(t_clip, kPropPlayDestination), "internal");
 
     struct Case
     {
@@ -346,13 +323,13 @@ TEST_F(AudioClipTest, Properties)
     };
     for (const Case &t_case : kCases)
     {
-        ASSERT_TRUE(Set(t_clip, t_case.id, t_case.value)) << t_case.value;
-        EXPECT_EQ(Get(t_clip, t_case.id), t_case.expected) << t_case.value;
+        ASSERT_TRUE(SetPropertyText(t_clip, t_case.id, t_case.value)) << t_case.value;
+        EXPECT_EQ(PropertyText(t_clip, t_case.id), t_case.expected) << t_case.value;
         EXPECT_EQ((t_clip.getFlags() & kTQAudioClipFlagLoudness) != 0, t_case.loudness_flag) << t_case.value;
     }
-    ASSERT_TRUE(Set(t_clip, kPropPlayDestination, "external"));
+    ASSERT_TRUE(SetPropertyText(t_clip, kPropPlayDestination, "external"));
     EXPECT_NE(t_clip.getFlags() & kTQAudioClipFlagExternal, 0u);
-    EXPECT_FALSE(Set(t_clip, kPropPlayDestination, "loud"));
+    EXPECT_FALSE(SetPropertyText(t_clip, kPropPlayDestination, "loud"));
 }
 
 TEST_F(AudioClipTest, StackFileKeepsItsClips)

@@ -141,29 +141,6 @@ protected:
         TQMemoryFileHandle t_handle(record.data() + 1, uint32_t(record.size() - 1));
         return object.loadRecord(&t_handle, 8100);
     }
-    std::string Get(TQObject &object, uint32_t id)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        if (!object.getProperty(t_ctxt, 0, id, nullptr, false, t_value))
-            return "<error>";
-        TQValueRef t_result = nullptr;
-        bool t_ok = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_result);
-        TQExecValueFree(t_value);
-        if (!t_ok)
-            return "<none>";
-        std::string t_text = Text(t_result);
-        TQValueRelease(t_result);
-        return t_text;
-    }
-    bool Set(TQObject &object, uint32_t id, const char *text)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        EXPECT_TRUE(TQStringCreateWithCString(text, t_value.payload.stringref));
-        t_value.type = kTQExecTypeString;
-        return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value);
-    }
     // A player on an open card of an open stack.
     TQPlayer *OpenPlayer(const char *name, const char *script = nullptr, const char *file = nullptr)
     {
@@ -179,7 +156,7 @@ protected:
         t_card->addObject(t_player);
         if (file != nullptr)
         {
-            EXPECT_TRUE(Set(*t_player, kPropFileName, file));
+            EXPECT_TRUE(SetPropertyText(*t_player, kPropFileName, file));
             t_player->setFlag(true, kTQPlayerFlagAlwaysBuffer);
         }
         t_player->open();
@@ -196,7 +173,7 @@ TEST_F(PlayerTest, ANewPlayerIsTraversableAndSquare)
     EXPECT_EQ(t_player.getRect().width, 128);
     EXPECT_EQ(t_player.getRect().height, 128);
     EXPECT_NE(t_player.getFlags() & kTQObjectFlagTraversalOn, 0u);
-    EXPECT_EQ(Get(t_player, kPropFileName), "");
+    EXPECT_EQ(PropertyText(t_player, kPropFileName), "");
     // Nothing to prepare: true, yet not prepared.
     EXPECT_TRUE(t_player.prepare());
     EXPECT_EQ(t_player.getState() & kTQPlayerStatePrepared, 0u);
@@ -207,8 +184,8 @@ TEST_F(PlayerTest, RecordKeepsTheRateTimesAndTexts)
 {
     TQPlayer t_player;
     t_player.setName(TQNAME("Film"));
-    ASSERT_TRUE(Set(t_player, kPropFileName, "clip.mpg"));
-    ASSERT_TRUE(Set(t_player, kPropPlayRate, "2.5"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropFileName, "clip.mpg"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropPlayRate, "2.5"));
     t_player.setCallbacks(TQSTR("10,tick"));
     Bytes t_record = Save(t_player);
     ASSERT_EQ(t_record[0], kTQRecordTagPlayer);
@@ -225,7 +202,7 @@ TEST_F(PlayerTest, RecordKeepsTheRateTimesAndTexts)
     ASSERT_EQ(Load(t_read, t_record), 0u);
     EXPECT_EQ(t_read.getRate(), 2.4999999965075403);
     EXPECT_EQ(t_read.getStartTime(), kTQPlayerTimeNone);
-    EXPECT_EQ(Get(t_read, kPropStartTime), "");
+    EXPECT_EQ(PropertyText(t_read, kPropStartTime), "");
     EXPECT_EQ(Text(t_read.getFileName()), "clip.mpg");
     EXPECT_EQ(Text(t_read.getCallbacks()), "10,tick");
     EXPECT_EQ(Save(t_read), t_record);
@@ -257,66 +234,66 @@ TEST_F(PlayerTest, RatesAndScalesStayInsideThirtyTwoBits)
 TEST_F(PlayerTest, PropertyRules)
 {
     PanPlayer t_player;
-    EXPECT_EQ(Get(t_player, kPropStartTime), "");
-    EXPECT_EQ(Get(t_player, kPropEndTime), "");
+    EXPECT_EQ(PropertyText(t_player, kPropStartTime), "");
+    EXPECT_EQ(PropertyText(t_player, kPropEndTime), "");
     // Without a back end the duration is 0: a start sets the end to it, and
     // an end beyond it becomes it.
-    ASSERT_TRUE(Set(t_player, kPropStartTime, "10"));
-    EXPECT_EQ(Get(t_player, kPropStartTime) + "/" + Get(t_player, kPropEndTime), "10/0");
-    ASSERT_TRUE(Set(t_player, kPropEndTime, "500"));
-    EXPECT_EQ(Get(t_player, kPropStartTime) + "/" + Get(t_player, kPropEndTime), "0/0");
-    ASSERT_TRUE(Set(t_player, kPropStartTime, ""));
-    EXPECT_EQ(Get(t_player, kPropStartTime) + "/" + Get(t_player, kPropEndTime), "/");
+    ASSERT_TRUE(SetPropertyText(t_player, kPropStartTime, "10"));
+    EXPECT_EQ(PropertyText(t_player, kPropStartTime) + "/" + PropertyText(t_player, kPropEndTime), "10/0");
+    ASSERT_TRUE(SetPropertyText(t_player, kPropEndTime, "500"));
+    EXPECT_EQ(PropertyText(t_player, kPropStartTime) + "/" + PropertyText(t_player, kPropEndTime), "0/0");
+    ASSERT_TRUE(SetPropertyText(t_player, kPropStartTime, ""));
+    EXPECT_EQ(PropertyText(t_player, kPropStartTime) + "/" + PropertyText(t_player, kPropEndTime), "/");
 
-    ASSERT_TRUE(Set(t_player, kPropPlayLoudness, "150"));
-    EXPECT_EQ(Get(t_player, kPropPlayLoudness), "100");
-    ASSERT_TRUE(Set(t_player, kPropAudioPan, "-300"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropPlayLoudness, "150"));
+    EXPECT_EQ(PropertyText(t_player, kPropPlayLoudness), "100");
+    ASSERT_TRUE(SetPropertyText(t_player, kPropAudioPan, "-300"));
     EXPECT_EQ(t_player.pan, -100);
-    ASSERT_TRUE(Set(t_player, kPropLeftBalance, "120"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropLeftBalance, "120"));
     EXPECT_EQ(t_player.left, 100);
-    ASSERT_TRUE(Set(t_player, kPropPlayRate, "0"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropPlayRate, "0"));
     EXPECT_NE(t_player.getState() & kTQPlayerStatePaused, 0u);
-    ASSERT_TRUE(Set(t_player, kPropPlayRate, "1"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropPlayRate, "1"));
     EXPECT_EQ(t_player.getState() & kTQPlayerStatePaused, 0u);
 
-    ASSERT_TRUE(Set(t_player, kPropAlwaysBuffer, "true"));
-    ASSERT_TRUE(Set(t_player, kPropShowBadge, "true"));
-    EXPECT_EQ(Get(t_player, kPropShowBadge), "false");
+    ASSERT_TRUE(SetPropertyText(t_player, kPropAlwaysBuffer, "true"));
+    ASSERT_TRUE(SetPropertyText(t_player, kPropShowBadge, "true"));
+    EXPECT_EQ(PropertyText(t_player, kPropShowBadge), "false");
 
     const std::pair<uint32_t, const char *> kConstants[] = {
         {kPropDuration, "0"}, {kPropFormattedWidth, "0"}, {kPropTrackCount, "0"}, {kPropTracks, ""},
         {kPropPaused, "false"}, {kPropCurrentTime, "0"}, {kPropConstraints, "0.000000,0.000000\n0.000000,0.000000\n0.000000,0.000000"}};
     for (const auto &t_constant : kConstants)
-        EXPECT_EQ(Get(t_player, t_constant.first), t_constant.second) << t_constant.first;
-    EXPECT_FALSE(Set(t_player, kPropDuration, "3"));
+        EXPECT_EQ(PropertyText(t_player, t_constant.first), t_constant.second) << t_constant.first;
+    EXPECT_FALSE(SetPropertyText(t_player, kPropDuration, "3"));
 }
 
 TEST_F(PlayerTest, PreparesPlaysAndStopsThroughTheBackEnd)
 {
     TQPlatformPlayerSetSeam(&kRecordingSeam);
     TQPlayer t_closed;
-    ASSERT_TRUE(Set(t_closed, kPropFileName, "/movies/a.mpg"));
+    ASSERT_TRUE(SetPropertyText(t_closed, kPropFileName, "/movies/a.mpg"));
     // A closed player does not prepare.
     EXPECT_FALSE(t_closed.prepare());
     EXPECT_EQ(s_back_end.calls, "");
 
     TQPlayer *t_player = OpenPlayer("Film", "on playStopped p\n  note \"stopped\", p\nend playStopped\n");
-    ASSERT_TRUE(Set(*t_player, kPropFileName, "/movies/a.mpg"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kPropFileName, "/movies/a.mpg"));
     EXPECT_EQ(s_back_end.calls, "open:/movies/a.mpg ");
     EXPECT_EQ(t_player->getState() & (kTQPlayerStatePrepared | kTQPlayerStatePaused),
               kTQPlayerStatePrepared | kTQPlayerStatePaused);
     EXPECT_EQ(TQPlayerListFirst(), t_player);
     EXPECT_EQ(TQPlayerFindByName(TQSTR("FILM")), t_player);
-    EXPECT_EQ(Get(*t_player, kPropPaused), "true");
-    EXPECT_EQ(Get(*t_player, kPropDuration) + " " + Get(*t_player, kPropPlayLoudness), "1000 33");
+    EXPECT_EQ(PropertyText(*t_player, kPropPaused), "true");
+    EXPECT_EQ(PropertyText(*t_player, kPropDuration) + " " + PropertyText(*t_player, kPropPlayLoudness), "1000 33");
 
     s_back_end.calls.clear();
     ASSERT_TRUE(t_player->start());
-    ASSERT_TRUE(Set(*t_player, kPropPlayLoudness, "40"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kPropPlayLoudness, "40"));
     t_player->stepForward();
     t_player->stepBackward();
     EXPECT_EQ(s_back_end.calls, "play volume40 step seek-5 ");
-    EXPECT_EQ(Get(*t_player, kPropPaused), "false");
+    EXPECT_EQ(PropertyText(*t_player, kPropPaused), "false");
 
     // A click with the pointer tool pauses it.
     s_back_end.calls.clear();
@@ -338,8 +315,8 @@ TEST_F(PlayerTest, PreparesPlaysAndStopsThroughTheBackEnd)
     // The same name that resolves to nothing changes nothing the second
     // time; an absolute one always prepares again.
     s_back_end.calls.clear();
-    ASSERT_TRUE(Set(*t_player, kPropFileName, "nowhere.mpg"));
-    ASSERT_TRUE(Set(*t_player, kPropFileName, "nowhere.mpg"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kPropFileName, "nowhere.mpg"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kPropFileName, "nowhere.mpg"));
     EXPECT_EQ(s_back_end.calls, "open:nowhere.mpg ");
 }
 
@@ -381,8 +358,8 @@ TEST_F(PlayerTest, VideoClipRecordAndProperties)
 {
     TQVideoClip t_clip;
     t_clip.setName(TQNAME("intro"));
-    EXPECT_EQ(Get(t_clip, kPropScale), "1");
-    EXPECT_EQ(Get(t_clip, kPropFrameRate), "");
+    EXPECT_EQ(PropertyText(t_clip, kPropScale), "1");
+    EXPECT_EQ(PropertyText(t_clip, kPropFrameRate), "");
     Bytes t_plain = Save(t_clip);
     ASSERT_EQ(t_plain[0], kTQRecordTagVideoClip);
     // No data: size 0, then no data, rate, scale or property sets.
@@ -390,10 +367,10 @@ TEST_F(PlayerTest, VideoClipRecordAndProperties)
     TQStringRef t_none = nullptr;
     EXPECT_FALSE(t_clip.writeTempFile(t_none));
 
-    ASSERT_TRUE(Set(t_clip, kPropText, "ABC"));
-    ASSERT_TRUE(Set(t_clip, kPropScale, "0.5"));
-    ASSERT_TRUE(Set(t_clip, kPropFrameRate, "25"));
-    EXPECT_EQ(Get(t_clip, kPropSize), "3");
+    ASSERT_TRUE(SetPropertyText(t_clip, kPropText, "ABC"));
+    ASSERT_TRUE(SetPropertyText(t_clip, kPropScale, "0.5"));
+    ASSERT_TRUE(SetPropertyText(t_clip, kPropFrameRate, "25"));
+    EXPECT_EQ(PropertyText(t_clip, kPropSize), "3");
     Bytes t_record = Save(t_clip);
     EXPECT_EQ(Bytes(t_record.end() - 13, t_record.end()),
               (Bytes{0, 0, 0, 3, 'A', 'B', 'C', 0, 25, 0, 0, 0x7F, 0xFF}));
@@ -401,12 +378,12 @@ TEST_F(PlayerTest, VideoClipRecordAndProperties)
     TQVideoClip t_read;
     ASSERT_EQ(Load(t_read, t_record), 0u);
     EXPECT_EQ(t_read.getScale(), 32767 / 65535.0);
-    EXPECT_EQ(Get(t_read, kPropFrameRate), "25");
-    EXPECT_EQ(Get(t_read, kPropText), "ABC");
+    EXPECT_EQ(PropertyText(t_read, kPropFrameRate), "25");
+    EXPECT_EQ(PropertyText(t_read, kPropText), "ABC");
     EXPECT_EQ(Save(t_read), t_record);
 
-    ASSERT_TRUE(Set(t_read, kPropFrameRate, ""));
-    EXPECT_EQ(Get(t_read, kPropFrameRate), "");
+    ASSERT_TRUE(SetPropertyText(t_read, kPropFrameRate, ""));
+    EXPECT_EQ(PropertyText(t_read, kPropFrameRate), "");
     EXPECT_EQ(Save(t_read).size(), t_record.size() - 2);
 
     // A size beyond the stream fails before allocating.
@@ -439,7 +416,7 @@ TEST_F(PlayerTest, StackFileKeepsPlayersAndVideoClips)
     t_player->setId(t_stack->allocateObjectId());
     t_stack->appendControl(t_player);
     t_card->addObject(t_player);
-    ASSERT_TRUE(Set(*t_player, kPropPlayRate, "2.5"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kPropPlayRate, "2.5"));
     TQVideoClip *t_clip = new TQVideoClip;
     ASSERT_TRUE(t_clip->setData(reinterpret_cast<const uint8_t *>("movie"), 5));
     t_clip->setName(TQNAME("trailer"));

@@ -51,18 +51,7 @@ class StackPropertiesTest : public StackFixture
 protected:
     std::string Get(TQStack *stack, uint32_t id, bool effective = false)
     {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        if (!stack->getProperty(t_ctxt, 0, id, nullptr, effective, t_value))
-            return "<error>";
-        TQValueRef t_result = nullptr;
-        bool t_ok = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_result);
-        TQExecValueFree(t_value);
-        if (!t_ok)
-            return "<none>";
-        std::string t_text = Text(t_result);
-        TQValueRelease(t_result);
-        return t_text;
+        return PropertyText(*stack, id, effective);
     }
     bool Set(TQStack *stack, uint32_t id, const char *text)
     {

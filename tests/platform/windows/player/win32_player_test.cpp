@@ -199,29 +199,6 @@ protected:
         StackFixture::TearDown();
     }
 
-    std::string Get(TQObject &object, uint32_t id)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        if (!object.getProperty(t_ctxt, 0, id, nullptr, false, t_value))
-            return "<error>";
-        TQValueRef t_result = nullptr;
-        bool t_ok = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_result);
-        TQExecValueFree(t_value);
-        if (!t_ok)
-            return "<none>";
-        std::string t_text = Text(t_result);
-        TQValueRelease(t_result);
-        return t_text;
-    }
-    bool Set(TQObject &object, uint32_t id, const char *text)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        EXPECT_TRUE(TQStringCreateWithCString(text, t_value.payload.stringref));
-        t_value.type = kTQExecTypeString;
-        return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value) && t_ctxt.status != kTQExecStatusError;
-    }
 
     // A player with the fake, named after a file that exists, on an open
     // card, with the controller shown.
@@ -281,11 +258,11 @@ TEST_F(Win32PlayerTest, ANewPlayerHasTheWindowsStartValues)
     EXPECT_EQ(t_made->getRect().height, 128);
     EXPECT_NE(t_made->getFlags() & kTQObjectFlagTraversalOn, 0u);
     EXPECT_STREQ(t_made->getVersionText(), "0.0");
-    EXPECT_EQ(Get(*t_made, kTQPropertyPlayRate), "1");
-    EXPECT_EQ(Get(*t_made, kTQPropertyPlayLoudness), "100");
-    EXPECT_EQ(Get(*t_made, kTQPropertyStartTime), "");
-    EXPECT_EQ(Get(*t_made, kTQPropertyEndTime), "");
-    EXPECT_EQ(Get(*t_made, kTQPropertyStatus), "paused");
+    EXPECT_EQ(PropertyText(*t_made, kTQPropertyPlayRate), "1");
+    EXPECT_EQ(PropertyText(*t_made, kTQPropertyPlayLoudness), "100");
+    EXPECT_EQ(PropertyText(*t_made, kTQPropertyStartTime), "");
+    EXPECT_EQ(PropertyText(*t_made, kTQPropertyEndTime), "");
+    EXPECT_EQ(PropertyText(*t_made, kTQPropertyStatus), "paused");
     delete t_made;
 }
 
@@ -297,12 +274,12 @@ TEST_F(Win32PlayerTest, AnAudioOnlyFileMakesTheBarTallPlayerPreparedAndPaused)
     EXPECT_NE(m_state.calls.find("file "), std::string::npos);
     EXPECT_EQ(t_player->getRect().height, 26);
     EXPECT_EQ(t_player->getRect().width, 200);
-    EXPECT_EQ(Get(*t_player, kTQPropertyMediaTypes), "audio");
-    EXPECT_EQ(Get(*t_player, kTQPropertyDuration), "50000000");
-    EXPECT_EQ(Get(*t_player, kTQPropertyTimeScale), "10000000");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyMediaTypes), "audio");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyDuration), "50000000");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyTimeScale), "10000000");
     // Preparing leaves the rate at 0 until playback starts.
-    EXPECT_EQ(Get(*t_player, kTQPropertyPlayRate), "0");
-    EXPECT_EQ(Get(*t_player, kTQPropertyStatus), "paused");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPlayRate), "0");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyStatus), "paused");
 }
 
 TEST_F(Win32PlayerTest, AVideoIsCentredWithItsBarAndALockedPlayerKeepsItsPlace)
@@ -316,8 +293,8 @@ TEST_F(Win32PlayerTest, AVideoIsCentredWithItsBarAndALockedPlayerKeepsItsPlace)
     EXPECT_EQ(t_rect.height, 150);
     EXPECT_EQ(t_rect.x, 10 + 100 - 82);
     EXPECT_EQ(t_rect.y, 10 + 75 - 75);
-    EXPECT_EQ(Get(*t_player, kTQPropertyFormattedHeight), "150");
-    EXPECT_EQ(Get(*t_player, kTQPropertyMediaTypes), "video,audio");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyFormattedHeight), "150");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyMediaTypes), "video,audio");
     // Its video window would cover the movie area only.
     TQRectangle t_area = t_player->mapRectToView(t_rect);
     EXPECT_EQ(t_area.height, 120);
@@ -334,15 +311,15 @@ TEST_F(Win32PlayerTest, AFileThePlayerCannotOpenLeavesItUnprepared)
     m_state.invalid = true;
     TQWin32Player *t_player = OpenPlayer();
     EXPECT_FALSE(t_player->isPrepared());
-    EXPECT_EQ(Get(*t_player, kTQPropertyStatus), "paused");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyStatus), "paused");
     // A name that cannot be found is taken once; the same name again is an
     // error that changes nothing.
     m_state.invalid = false;
-    EXPECT_TRUE(Set(*t_player, kTQPropertyFileName, "missing-sound.wav"));
+    EXPECT_TRUE(SetPropertyText(*t_player, kTQPropertyFileName, "missing-sound.wav"));
     EXPECT_FALSE(t_player->isPrepared());
-    EXPECT_FALSE(Set(*t_player, kTQPropertyFileName, "missing-sound.wav"));
-    EXPECT_EQ(Get(*t_player, kTQPropertyFileName), "missing-sound.wav");
-    EXPECT_TRUE(Set(*t_player, kTQPropertyFileName, m_file.c_str()));
+    EXPECT_FALSE(SetPropertyText(*t_player, kTQPropertyFileName, "missing-sound.wav"));
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyFileName), "missing-sound.wav");
+    EXPECT_TRUE(SetPropertyText(*t_player, kTQPropertyFileName, m_file.c_str()));
     EXPECT_TRUE(t_player->isPrepared());
 }
 
@@ -355,12 +332,12 @@ TEST_F(Win32PlayerTest, ThePlayButtonPlaysAtRateOneAndTheScriptHearsIt)
     Press(t_player, kTQPlayerControllerPartPlay);
     EXPECT_EQ(m_state.calls, "rate10 start10 ");
     EXPECT_EQ(log, "started|");
-    EXPECT_EQ(Get(*t_player, kTQPropertyPlayRate), "1");
-    EXPECT_EQ(Get(*t_player, kTQPropertyStatus), "playing");
-    EXPECT_EQ(Get(*t_player, kTQPropertyPaused), "false");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPlayRate), "1");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyStatus), "playing");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPaused), "false");
     Press(t_player, kTQPlayerControllerPartPlay);
     EXPECT_EQ(log, "started|paused|");
-    EXPECT_EQ(Get(*t_player, kTQPropertyPlayRate), "0");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPlayRate), "0");
     EXPECT_FALSE(m_state.playing);
 }
 
@@ -422,7 +399,7 @@ TEST_F(Win32PlayerTest, OnlyOneCurrentTimeMessageWaitsAndItCarriesTheTimeAtDeliv
     // The end: the rate reads 0 and the script gets "playStopped".
     (void)t_player->setPause(false);
     TQPlayerNotifyFinished(t_movie);
-    EXPECT_EQ(Get(*t_player, kTQPropertyPlayRate), "0");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPlayRate), "0");
     Deliver();
     EXPECT_EQ(log, "stopped|");
     // A movie player no player holds reports to nobody.
@@ -438,7 +415,7 @@ TEST_F(Win32PlayerTest, CallbacksBecomeMarkersAndPassingOneSendsItsMessages)
     TQWin32Player *t_player = OpenPlayer("on atTen p\n note \"ten\",p\nend atTen\n"
                                          "on alsoTen p\n note \"also\",p\nend alsoTen\n"
                                          "on atTwenty p\n note \"twenty\",p\nend atTwenty");
-    ASSERT_TRUE(Set(*t_player, kTQPropertyCallbacks, "10,atTen\n10,alsoTen\n20,atTwenty some words"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kTQPropertyCallbacks, "10,atTen\n10,alsoTen\n20,atTwenty some words"));
     EXPECT_EQ(m_state.markers, (std::vector<uint64_t>{10, 10, 20}));
     TQPlayerNotifyMarkerChanged(t_player->getMoviePlayer(), 10);
     Deliver();
@@ -449,7 +426,7 @@ TEST_F(Win32PlayerTest, CallbacksBecomeMarkersAndPassingOneSendsItsMessages)
     EXPECT_EQ(log, "twenty, some words|");
     // A line without a comma ends the list there: no markers are sent.
     m_state.markers.clear();
-    ASSERT_TRUE(Set(*t_player, kTQPropertyCallbacks, "10,atTen\nno comma\n30,atTwenty"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kTQPropertyCallbacks, "10,atTen\nno comma\n30,atTwenty"));
     EXPECT_TRUE(m_state.markers.empty());
 }
 
@@ -457,17 +434,17 @@ TEST_F(Win32PlayerTest, MirroredLoudnessAndStatusReachTheMoviePlayer)
 {
     TQWin32Player *t_player = OpenPlayer();
     m_state.calls.clear();
-    ASSERT_TRUE(Set(*t_player, kTQPropertyMirrored, "true"));
-    ASSERT_TRUE(Set(*t_player, kTQPropertyMirrored, "true"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kTQPropertyMirrored, "true"));
+    ASSERT_TRUE(SetPropertyText(*t_player, kTQPropertyMirrored, "true"));
     EXPECT_EQ(m_state.calls, "mirrored ");
-    EXPECT_EQ(Get(*t_player, kTQPropertyMirrored), "true");
-    ASSERT_TRUE(Set(*t_player, kTQPropertyPlayLoudness, "50"));
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyMirrored), "true");
+    ASSERT_TRUE(SetPropertyText(*t_player, kTQPropertyPlayLoudness, "50"));
     EXPECT_EQ(m_state.volume, 50);
     m_state.volume = 30;
-    EXPECT_EQ(Get(*t_player, kTQPropertyPlayLoudness), "30");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyPlayLoudness), "30");
     m_state.times[kTQPlatformMoviePlayerPropertyLoadedTime] = kSecond;
-    EXPECT_EQ(Get(*t_player, kTQPropertyStatus), "loading");
-    EXPECT_EQ(Get(*t_player, kTQPropertyLoadedTime), "10000000");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyStatus), "loading");
+    EXPECT_EQ(PropertyText(*t_player, kTQPropertyLoadedTime), "10000000");
 }
 
 TEST_F(Win32PlayerTest, SpaceTogglesPlayAndShiftSpaceRecordsWithoutTheControlsKeyHandling)
